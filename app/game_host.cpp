@@ -1,0 +1,191 @@
+#include "game_host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "console/console.h"
+#include "content/data/data_file.h"
+#include "content/data/game_config.h"
+#include "content/game_content.h"
+#include "demo_script.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/store/sqlite_store.h"
+#include "window/sdl_window.h"
+
+namespace app {
+
+std::string default_save_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/korvalent";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/korvalent";
+  return "korvalent-save";
+}
+
+namespace {
+
+class HeadlessHost : public FrameHost {
+ public:
+  HeadlessHost(eng::World& world, double dt) : world_(world), dt_(dt) {}
+  void run_frames(int count) override { world_.run_frames(count, dt_); }
+  double frame_seconds() const override { return dt_; }
+
+ private:
+  eng::World& world_;
+  double dt_;
+};
+
+// Runs the console's lines; returns the exit code: 0, or 1 when any command failed.
+int run_lines(Console& console, std::istream& in, const eng::World& world) {
+  std::string line;
+  while (!world.quit_requested() && std::getline(in, line)) console.run_and_print(line);
+  return console.error_count() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+GameHost::GameHost(Options options) : options_(std::move(options)), log_(std::make_shared<eng::Log>()) {
+  log_->add_sink(std::make_shared<eng::StreamSink>([](const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+  }));
+}
+
+GameHost::~GameHost() = default;
+
+bool GameHost::set_up(bool with_sound_device) {
+  const std::filesystem::path save_dir = options_.save_dir.empty() ? default_save_dir() : options_.save_dir;
+  std::error_code ec;
+  std::filesystem::create_directories(save_dir, ec);
+  auto file_sink = std::make_shared<eng::FileSink>((save_dir / "korvalent.log").string());
+  if (file_sink->is_open()) log_->add_sink(file_sink);
+
+  world_ = std::make_unique<eng::World>(log_);
+  if (options_.seed) world_->random().reseed(*options_.seed);
+  if (with_sound_device) {
+    if (auto mixer = eng::make_sdl_mixer_audio_backend(*log_)) world_->set_audio(std::move(mixer));
+  }
+  world_->set_store(std::make_unique<eng::SqliteStore>(save_dir, *log_));
+
+  const std::filesystem::path assets = options_.assets_dir.empty() ? content::default_assets_dir()
+                                                                   : std::filesystem::path(options_.assets_dir);
+  std::shared_ptr<const content::ContentData> data;
+  try {
+    data = std::make_shared<const content::ContentData>(content::load_content_data(assets));
+  } catch (const content::DataError& e) {
+    log_->error(e.what());
+    return false;
+  }
+  content::install_game(*world_, std::move(data));
+  world_->load_scene_now(0);
+  return true;
+}
+
+int GameHost::run() {
+  if (options_.headless || options_.demo) return run_headless();
+  return run_window();
+}
+
+int GameHost::run_headless() {
+  if (!set_up(false)) return 2;
+  return run_commands_headless();
+}
+
+int GameHost::run_commands_headless() {
+  HeadlessHost host(*world_, options_.fixed_dt);
+  Console console(*world_, host);
+  add_core_commands(console);
+  int code = 0;
+  if (options_.script) {
+    std::ifstream in(*options_.script);
+    code = run_lines(console, in, *world_);
+  } else if (options_.console) {
+    run_lines(console, std::cin, *world_);  // a person at the console sees each error as it comes
+  } else {
+    std::printf("Running the built-in demo script headless.\n");
+    std::istringstream in(kDemoScript);
+    code = run_lines(console, in, *world_);
+  }
+  if (!world_->quit_requested()) world_->request_quit();
+  return code;
+}
+
+int GameHost::run_window() {
+  std::string why;
+  auto window = SdlWindow::open("Korvalent", 1280, 720, why);
+  if (!window) {
+    std::printf("No display available (%s): running the built-in demo script headless instead.\n", why.c_str());
+    std::fflush(stdout);
+    options_.headless = true;
+    return run_headless();
+  }
+  if (!set_up(true)) return 2;
+
+  // Commands typed on standard input reach the main thread through this queue.
+  std::mutex mutex;
+  std::deque<std::string> lines;
+  if (options_.console) {
+    std::thread([&mutex, &lines] {
+      std::string line;
+      while (std::getline(std::cin, line)) {
+        std::lock_guard lock(mutex);
+        lines.push_back(line);
+      }
+    }).detach();
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  auto one_frame = [&] {
+    if (!window->pump(world_->input())) world_->request_quit();
+    world_->screen() = {window->width(), window->height()};
+    const auto now = Clock::now();
+    // A long stall (a breakpoint, a dragged window) counts as a tenth of a second, no more.
+    const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+    last = now;
+    world_->frame(dt);
+    window->present();
+  };
+
+  class WindowHost : public FrameHost {
+   public:
+    explicit WindowHost(std::function<void()> frame) : frame_(std::move(frame)) {}
+    void run_frames(int count) override {
+      for (int i = 0; i < count; ++i) frame_();
+    }
+    double frame_seconds() const override { return 1.0 / 60.0; }
+
+   private:
+    std::function<void()> frame_;
+  } host(one_frame);
+  Console console(*world_, host);
+  add_core_commands(console);
+
+  std::vector<std::string> script_lines;
+  if (options_.script) {
+    std::ifstream in(*options_.script);
+    for (std::string line; std::getline(in, line);) script_lines.push_back(line);
+  }
+  std::size_t next_script_line = 0;
+  while (!world_->quit_requested()) {
+    one_frame();
+    if (next_script_line < script_lines.size()) console.run_and_print(script_lines[next_script_line++]);
+    std::deque<std::string> pending;
+    {
+      std::lock_guard lock(mutex);
+      pending.swap(lines);
+    }
+    for (const auto& line : pending) console.run_and_print(line);
+  }
+  return options_.script && console.error_count() > 0 ? 1 : 0;
+}
+
+}  // namespace app

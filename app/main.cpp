@@ -1,0 +1,22 @@
+// korvalent: the game. Opens a window, or runs headless with --headless; a developer console
+// reads commands from standard input (--console) or a file (--script FILE).
+
+#include <CLI/CLI.hpp>
+
+#include "game_host.h"
+
+int main(int argc, char** argv) {
+  app::Options options;
+  CLI::App cli{"Korvalent: a first-person shooter. Clear twenty missions, survive endless waves."};
+  cli.add_flag("--headless", options.headless, "Run without a window, at a fixed frame time");
+  cli.add_flag("--console", options.console, "Read developer console commands from standard input");
+  cli.add_option("--script", options.script, "Run developer console commands from FILE")->check(CLI::ExistingFile);
+  cli.add_flag("--demo", options.demo, "Run the built-in demo script");
+  cli.add_option("--save-dir", options.save_dir, "Folder of the saved progress (default: " + app::default_save_dir() + ")");
+  cli.add_option("--assets", options.assets_dir, "Folder of the game's data files");
+  cli.add_option("--seed", options.seed, "Seed of the game's randomness");
+  cli.add_option("--fixed-dt", options.fixed_dt, "Frame time of headless runs, in seconds")
+      ->check(CLI::Range(1e-4, 1.0));
+  CLI11_PARSE(cli, argc, argv);
+  return app::GameHost(std::move(options)).run();
+}

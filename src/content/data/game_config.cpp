@@ -1,0 +1,59 @@
+#include "content/data/game_config.h"
+
+#include <set>
+
+#include "content/data/data_file.h"
+#include "engine/audio/wav_file.h"
+
+namespace content {
+
+namespace {
+
+std::string display_name(const std::filesystem::path& assets_dir, std::string_view file) {
+  return (assets_dir.filename() / std::string(file)).string();
+}
+
+GameConfig read_config(const std::filesystem::path& assets_dir) {
+  DataNode root = load_data_file(assets_dir / "config.json", display_name(assets_dir, "config.json"));
+  GameConfig config;
+  DataNode loading = root["loading_screen"];
+  config.loading_screen.min_seconds = loading["min_seconds"].as_float(0.0f, 10.0f);
+  for (const DataNode& tip : loading["tips"].as_array(1)) config.loading_screen.tips.push_back(tip.as_name());
+  return config;
+}
+
+std::vector<SoundData> read_sounds(const std::filesystem::path& assets_dir) {
+  DataNode root = load_data_file(assets_dir / "sounds.json", display_name(assets_dir, "sounds.json"));
+  std::vector<SoundData> sounds;
+  for (const DataNode& entry : root["sounds"].as_array(1)) {
+    SoundData sound;
+    sound.name = entry["name"].as_name();
+    DataNode clip = entry["clip"];
+    sound.clip = clip.as_asset_path(assets_dir);
+    if (auto wav = eng::read_wav_info(sound.clip.string()); !wav) clip.fail(wav.error);
+    sound.volume = entry["volume"].as_float(0.0f, 1.0f);
+    sound.loop = entry["loop"].as_bool();
+    sounds.push_back(std::move(sound));
+  }
+  // The game plays these by name; a table without them would leave menus silent without a word.
+  std::set<std::string> names;
+  for (const auto& s : sounds) names.insert(s.name);
+  for (const char* required : {"buttonclick", "back", "mainmenu", "healthup"}) {
+    if (!names.contains(required)) root["sounds"].fail(std::string("has no entry named \"") + required + "\"");
+  }
+  return sounds;
+}
+
+}  // namespace
+
+ContentData load_content_data(const std::filesystem::path& assets_dir) {
+  ContentData data;
+  data.assets_dir = assets_dir;
+  data.config = read_config(assets_dir);
+  data.sounds = read_sounds(assets_dir);
+  return data;
+}
+
+std::filesystem::path default_assets_dir() { return KORVALENT_ASSET_DIR; }
+
+}  // namespace content

@@ -1,0 +1,36 @@
+#pragma once
+// The build's data: the configuration and the sound table, read once at start-up through the
+// data-file reader. Any bad value stops the game with one line naming the file and the field.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/scene_loader/scene_loader.h"
+
+namespace content {
+
+struct SoundData {
+  std::string name;
+  std::filesystem::path clip;  // full path of the WAV file
+  float volume = 1.0f;
+  bool loop = false;
+};
+
+struct GameConfig {
+  platform::LoadingScreenSettings loading_screen;
+};
+
+struct ContentData {
+  std::filesystem::path assets_dir;
+  GameConfig config;
+  std::vector<SoundData> sounds;
+};
+
+// Reads assets/config.json and assets/sounds.json. Throws DataError on the first bad field.
+ContentData load_content_data(const std::filesystem::path& assets_dir);
+
+// Where the assets are: the given folder if any, else the one this build was made from.
+std::filesystem::path default_assets_dir();
+
+}  // namespace content

@@ -1,0 +1,21 @@
+#include "content/game_content.h"
+
+#include "content/menus/menu_templates.h"
+#include "content/scenes/scenes.h"
+#include "engine/audio/audio_player.h"
+#include "engine/core/world.h"
+#include "platform/scene_loader/scene_loader.h"
+
+namespace content {
+
+void install_game(eng::World& world, std::shared_ptr<const ContentData> data) {
+  world.provide(data);
+  world.provide(std::make_shared<eng::ClipLibrary>(world.audio()));
+  if (!world.service<platform::SceneLoader>()) {
+    world.provide<platform::SceneLoader>(platform::make_desktop_scene_loader(world, data->config.loading_screen));
+  }
+  register_scenes(world, *data);
+  register_menu_templates(world, *data);
+}
+
+}  // namespace content

@@ -1,0 +1,77 @@
+#include "content/menus/menu_templates.h"
+
+#include <string>
+
+#include "content/data/game_config.h"
+#include "content/menus/panels.h"
+#include "content/ui/builders.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "game/core/panels.h"
+
+namespace content {
+
+namespace {
+
+using Builder = eng::Object& (*)(eng::World&, const MenuTemplateInfo&, const ContentData&);
+
+struct MenuTemplate {
+  MenuTemplateInfo info;
+  Builder build;
+};
+
+// The panel's name is the last part of its path: "Menus/MainMenu" -> "MainMenu".
+std::string panel_name(std::string_view path) {
+  auto slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// A panel whose contents are still to come: the right root, name and tag, and a title.
+eng::Object& build_placeholder(eng::World& world, const MenuTemplateInfo& info, const ContentData&) {
+  eng::Object& root = make_panel(world, {.name = panel_name(info.path), .tag = std::string(info.tag),
+                                         .backdrop = {0.05f, 0.07f, 0.1f, 0.85f}});
+  make_text(root, {.name = "Title", .text = panel_name(info.path), .anchor = {0.5f, 0.85f}, .font_size = 40});
+  return root;
+}
+
+const std::vector<MenuTemplate>& templates() {
+  static const std::vector<MenuTemplate> table = {
+      {{game::menus::MainMenu, game::tags::MainMenu}, build_placeholder},
+      {{game::menus::DailyRewardsLandscapeCustom, ""}, build_placeholder},
+      {{game::menus::modeselections, game::tags::MainMenu}, build_placeholder},
+      {{game::menus::Inventory, game::tags::InventoryMenu}, build_placeholder},
+      {{game::menus::LevelSelectionMenu, game::tags::ModeMenu}, build_placeholder},
+      {{game::menus::QuitMenu, game::tags::QuitMenu}, build_placeholder},
+      {{game::menus::MoreGamesMenu, ""}, build_placeholder},
+      {{game::menus::SettingsMenu, game::tags::SettingsMenu}, build_placeholder},
+      {{game::menus::GamePauseMenu, game::tags::PausedMenu}, build_placeholder},
+      {{game::menus::MedikitPanel, game::tags::MedikitMenu}, build_placeholder},
+      {{game::menus::GranadePanel, game::tags::GranadeMenu}, build_placeholder},
+      {{game::menus::OtherOptions, game::tags::OtherOptionsPanel}, build_placeholder},
+      {{game::menus::LevelClearMenu, game::tags::ClearMenu}, build_placeholder},
+      {{game::menus::LevelFailMenu, game::tags::FailedMenu}, build_placeholder},
+      {{game::menus::Loading, ""}, build_loading_panel},
+  };
+  return table;
+}
+
+}  // namespace
+
+const std::vector<MenuTemplateInfo>& menu_template_table() {
+  static const std::vector<MenuTemplateInfo> infos = [] {
+    std::vector<MenuTemplateInfo> out;
+    for (const auto& t : templates()) out.push_back(t.info);
+    return out;
+  }();
+  return infos;
+}
+
+void register_menu_templates(eng::World& world, const ContentData& data) {
+  for (const MenuTemplate& t : templates()) {
+    world.templates().add(std::string(t.info.path), [&t, &data](eng::World& w) -> eng::Object& {
+      return t.build(w, t.info, data);
+    });
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,49 @@
+#include "content/scenes/scenes.h"
+
+#include "content/data/game_config.h"
+#include "engine/audio/audio_player.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/constants.h"
+#include "game/core/panels.h"
+#include "game/core/start_up.h"
+
+namespace content {
+
+namespace {
+
+// The sound table. Each scene carries one; the first to wake keeps itself, later ones go.
+void add_audio_manager(eng::World& world, const ContentData& data) {
+  eng::Object& object = world.create("AudioManager");
+  auto& manager = object.add_component<game::AudioManager>();
+  auto* clips = world.service<eng::ClipLibrary>();
+  for (const SoundData& sound : data.sounds) {
+    manager.sounds.push_back({.name = sound.name,
+                              .clip = clips ? clips->get(sound.clip.string()) : nullptr,
+                              .volume = sound.volume,
+                              .loop = sound.loop,
+                              .source = {}});
+  }
+}
+
+void build_main_menu(eng::World& world, const ContentData& data) {
+  add_audio_manager(world, data);
+  world.create("GameState").add_component<game::Constants>();
+  world.create("StartGame").add_component<game::StartGame>();
+}
+
+void build_gameplay(eng::World& world, const ContentData& data) {
+  add_audio_manager(world, data);
+  world.create("GameState").add_component<game::Constants>();
+  world.create("Environment");
+}
+
+}  // namespace
+
+void register_scenes(eng::World& world, const ContentData& data) {
+  world.scenes().add(std::string(game::scenes::kMainMenu), [&data](eng::World& w) { build_main_menu(w, data); });
+  world.scenes().add(std::string(game::scenes::kGameplay), [&data](eng::World& w) { build_gameplay(w, data); });
+}
+
+}  // namespace content

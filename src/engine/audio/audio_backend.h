@@ -1,0 +1,51 @@
+#pragma once
+// Audio output behind one small interface: a silent backend that keeps the full playback state
+// (for headless runs and tests) and an SDL2_mixer backend that makes the sound.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Log;
+
+// A loaded sound. Clips are shared between the players that use them.
+struct AudioClip {
+  std::string name;        // file stem, e.g. "buttonclick"
+  std::string path;        // where it was loaded from
+  double length_seconds = 0.0;
+  int sample_rate = 0;
+  int channels = 0;
+  std::shared_ptr<void> native;  // backend-owned sample data (a Mix_Chunk for SDL2_mixer)
+};
+
+using VoiceId = std::uint32_t;  // 0 is never a valid voice
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+
+  // Reads a WAV file; returns null and logs one error line when it cannot.
+  virtual std::shared_ptr<AudioClip> load_clip(const std::string& path) = 0;
+
+  // Starts a clip from its beginning on a new voice.
+  virtual VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) = 0;
+  virtual void stop(VoiceId voice) = 0;
+  virtual void set_volume(VoiceId voice, float volume) = 0;
+  // False once a voice was stopped or a non-looping clip reached its end.
+  virtual bool is_playing(VoiceId voice) const = 0;
+
+  // The global output volume over every voice, 0 to 1.
+  virtual void set_master_volume(float volume) = 0;
+  virtual float master_volume() const = 0;
+
+  // Advances playback by real (unscaled) seconds; the silent backend ends finished clips here.
+  virtual void advance(double real_seconds) = 0;
+};
+
+std::unique_ptr<AudioBackend> make_silent_audio_backend(Log& log);
+// Returns null (after logging why) when no audio device can be opened.
+std::unique_ptr<AudioBackend> make_sdl_mixer_audio_backend(Log& log);
+
+}  // namespace eng

@@ -1,0 +1,200 @@
+#include "engine/audio/audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/wav_file.h"
+#include "engine/log/log.h"
+
+namespace eng {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkSize = 1024;  // frames per device buffer: about 23 ms, short enough for clicks
+constexpr int kInitialChannels = 16;
+constexpr int kMaxChannels = 256;
+
+// SDL_mixer's channels are process-wide, so two outputs would fight over them.
+bool g_output_open = false;
+
+float clamp_volume(float volume) {
+  if (!(volume > 0.0f)) return 0.0f;  // also catches NaN
+  return volume < 1.0f ? volume : 1.0f;
+}
+
+int to_mix_volume(float volume) {
+  return static_cast<int>(std::lround(clamp_volume(volume) * MIX_MAX_VOLUME));
+}
+
+std::string mix_error() { return Mix_GetError(); }
+
+// Each voice plays on one SDL_mixer channel. A channel is handed to a new voice only from play()
+// on this thread, so channel_owner_ always names the voice whose sound a channel holds; a handle
+// to an older voice on that channel no longer matches and cannot touch the newer sound.
+class SdlMixerAudioBackend final : public AudioBackend {
+ public:
+  explicit SdlMixerAudioBackend(Log& log) : log_(log), channel_owner_(kInitialChannels, 0) {
+    Mix_AllocateChannels(kInitialChannels);
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+    g_output_open = true;
+  }
+
+  ~SdlMixerAudioBackend() override {
+    Mix_HaltChannel(-1);
+    voices_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_output_open = false;
+  }
+
+  SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
+  SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
+
+  std::shared_ptr<AudioClip> load_clip(const std::string& path) override {
+    WavReadResult wav = read_wav_info(path);
+    if (!wav) {
+      log_.error("audio: cannot load '" + path + "': " + wav.error);
+      return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+      log_.error("audio: cannot load '" + path + "': " + mix_error());
+      return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::filesystem::path(path).stem().string();
+    clip->path = path;
+    clip->length_seconds = wav.info->length_seconds;
+    clip->sample_rate = wav.info->sample_rate;
+    clip->channels = wav.info->channels;
+    // Freeing a chunk also halts any channel still playing it; voices hold the clip to avoid that.
+    clip->native =
+        std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
+    return clip;
+  }
+
+  VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override {
+    if (!clip || !clip->native) return 0;
+    const int channel = free_channel();
+    if (channel < 0) {
+      if (!logged_full_)
+        log_.error("audio: all " + std::to_string(kMaxChannels) + " channels are busy");
+      logged_full_ = true;  // once is enough to explain the missing sounds
+      return 0;
+    }
+    volume = clamp_volume(volume);
+    // The volume is set while the channel is idle, so not one buffer plays at the old level.
+    Mix_Volume(channel, to_mix_volume(volume));
+    auto* chunk = static_cast<Mix_Chunk*>(clip->native.get());
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+      log_.error("audio: cannot play '" + clip->name + "': " + mix_error());
+      return 0;
+    }
+    if (VoiceId previous = channel_owner_[channel]; previous != 0) voices_.erase(previous);
+    const VoiceId id = next_id();
+    channel_owner_[channel] = id;
+    voices_[id] = Voice{clip, channel, volume};
+    return id;
+  }
+
+  void stop(VoiceId voice) override {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    const int channel = it->second.channel;
+    Mix_HaltChannel(channel);
+    channel_owner_[channel] = 0;
+    voices_.erase(it);
+  }
+
+  void set_volume(VoiceId voice, float volume) override {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.volume = clamp_volume(volume);
+    Mix_Volume(it->second.channel, to_mix_volume(it->second.volume));
+  }
+
+  bool is_playing(VoiceId voice) const override {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && Mix_Playing(it->second.channel) != 0;
+  }
+
+  void set_master_volume(float volume) override {
+    master_volume_ = clamp_volume(volume);
+    Mix_MasterVolume(to_mix_volume(master_volume_));
+  }
+  float master_volume() const override { return master_volume_; }
+
+  // The device mixes on its own; here voices whose sound has ended let go of their clips.
+  void advance(double) override {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+      if (Mix_Playing(it->second.channel) == 0) {
+        channel_owner_[it->second.channel] = 0;
+        it = voices_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+ private:
+  // Invariant: voices_ holds exactly the voices that own a channel (channel_owner_ names them).
+  struct Voice {
+    std::shared_ptr<AudioClip> clip;  // keeps the chunk alive while it plays
+    int channel = -1;
+    float volume = 1.0f;
+  };
+
+  // Returns an idle channel, growing the channel count when every one is busy; -1 at the cap.
+  int free_channel() {
+    const int count = static_cast<int>(channel_owner_.size());
+    for (int channel = 0; channel < count; ++channel)
+      if (Mix_Playing(channel) == 0) return channel;
+    if (count >= kMaxChannels) return -1;
+    const int grown = Mix_AllocateChannels(count * 2 < kMaxChannels ? count * 2 : kMaxChannels);
+    channel_owner_.resize(static_cast<std::size_t>(grown), 0);
+    return grown > count ? count : -1;
+  }
+
+  // Ids only count up, so a handle to a finished voice can never reach a later one.
+  VoiceId next_id() {
+    ++last_id_;
+    if (last_id_ == 0) ++last_id_;  // 0 means "no voice"; only reachable after 2^32 plays
+    return last_id_;
+  }
+
+  Log& log_;
+  std::unordered_map<VoiceId, Voice> voices_;
+  std::vector<VoiceId> channel_owner_;  // 0 for a channel no voice holds
+  VoiceId last_id_ = 0;
+  float master_volume_ = 1.0f;
+  bool logged_full_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> make_sdl_mixer_audio_backend(Log& log) {
+  if (g_output_open) {
+    log.error("audio: an SDL_mixer output is already open");
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log.error(std::string("audio: cannot start SDL audio: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
+    log.error("audio: cannot open the audio device: " + mix_error());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  log.info(std::string("audio: output open on driver ") + (driver ? driver : "unknown"));
+  return std::make_unique<SdlMixerAudioBackend>(log);
+}
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+#include "engine/audio/audio_backend.h"
+
+#include <cmath>
+#include <filesystem>
+#include <unordered_map>
+
+#include "engine/audio/wav_file.h"
+#include "engine/log/log.h"
+
+namespace eng {
+namespace {
+
+float clamp_volume(float volume) {
+  if (!(volume > 0.0f)) return 0.0f;  // also catches NaN
+  return volume < 1.0f ? volume : 1.0f;
+}
+
+// Plays nothing but keeps every voice's state exactly as a real output would, so headless runs
+// and tests see the same starts, ends and volumes as a device would produce.
+class SilentAudioBackend final : public AudioBackend {
+ public:
+  explicit SilentAudioBackend(Log& log) : log_(log) {}
+
+  std::shared_ptr<AudioClip> load_clip(const std::string& path) override {
+    WavReadResult wav = read_wav_info(path);
+    if (!wav) {
+      log_.error("audio: cannot load '" + path + "': " + wav.error);
+      return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::filesystem::path(path).stem().string();
+    clip->path = path;
+    clip->length_seconds = wav.info->length_seconds;
+    clip->sample_rate = wav.info->sample_rate;
+    clip->channels = wav.info->channels;
+    return clip;
+  }
+
+  VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override {
+    if (!clip) return 0;
+    const VoiceId id = next_id();
+    voices_[id] = Voice{clip, clamp_volume(volume), loop, 0.0};
+    return id;
+  }
+
+  void stop(VoiceId voice) override { voices_.erase(voice); }
+
+  void set_volume(VoiceId voice, float volume) override {
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) it->second.volume = clamp_volume(volume);
+  }
+
+  bool is_playing(VoiceId voice) const override { return voices_.contains(voice); }
+
+  void set_master_volume(float volume) override { master_volume_ = clamp_volume(volume); }
+  float master_volume() const override { return master_volume_; }
+
+  void advance(double real_seconds) override {
+    if (!(real_seconds > 0.0)) return;  // time never runs backwards; NaN is ignored too
+    for (auto it = voices_.begin(); it != voices_.end();) {
+      Voice& voice = it->second;
+      voice.position_seconds += real_seconds;
+      const double length = voice.clip->length_seconds;
+      if (voice.loop) {
+        if (length > 0.0) voice.position_seconds = std::fmod(voice.position_seconds, length);
+        ++it;
+      } else if (voice.position_seconds >= length) {
+        it = voices_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+ private:
+  // Only voices still playing are kept; a stopped or finished voice is simply absent.
+  struct Voice {
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1.0f;
+    bool loop = false;
+    double position_seconds = 0.0;
+  };
+
+  // Ids only count up, so a handle to a finished voice can never reach a later one.
+  VoiceId next_id() {
+    ++last_id_;
+    if (last_id_ == 0) ++last_id_;  // 0 means "no voice"; only reachable after 2^32 plays
+    return last_id_;
+  }
+
+  Log& log_;
+  std::unordered_map<VoiceId, Voice> voices_;
+  VoiceId last_id_ = 0;
+  float master_volume_ = 1.0f;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> make_silent_audio_backend(Log& log) {
+  return std::make_unique<SilentAudioBackend>(log);
+}
+
+}  // namespace eng

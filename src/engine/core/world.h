@@ -1,0 +1,243 @@
+#pragma once
+// The world: every object of the running game, the frame loop, scenes, templates and the
+// engine's services.
+//
+// One frame, in this order:
+//   1. clocks advance (game time by real time × time_scale)
+//   2. start steps of components that have not started yet
+//   3. fixed physics steps (60 Hz of game time), each followed by its trigger events
+//   4. per-frame steps
+//   5. routines and timed calls that are due
+//   6. late steps
+//   7. drawing and the immediate-mode GUI pass
+//   8. end-of-frame routines
+//   9. destruction of what was destroyed this frame
+//  10. a requested scene load: everything not kept across loads is destroyed, the new scene is
+//      built, level time starts again at 0
+// Input for the frame is set before frame() is called and cleared after it.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/core/routine.h"
+#include "engine/input/input.h"
+#include "engine/random/random.h"
+#include "engine/time/clock.h"
+#include "engine/time/time.h"
+#include "engine/ui/gui.h"
+
+namespace eng {
+
+class AudioBackend;
+class Log;
+class Store;
+
+struct Screen {
+  int width = 1280;
+  int height = 720;
+};
+
+// Something that advances with the fixed step and reports trigger events afterwards (physics).
+class FixedStepper {
+ public:
+  virtual ~FixedStepper() = default;
+  virtual void step(float fixed_dt) = 0;
+};
+
+class World final : private RoutineScheduler {
+ public:
+  explicit World(std::shared_ptr<Log> log);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Objects.
+  // Creates an object (at the top level when parent is null).
+  Object& create(std::string name, Object* parent = nullptr);
+  // Destroys an object and everything below it at the end of the frame.
+  void destroy(Object& object);
+  void destroy(Component& component);
+  // Creates a copy of the template stored under path, named after it with "(Clone)" appended.
+  // Logs an error and returns null when no template has that path.
+  Object* instantiate(std::string_view path);
+  // Builds an object tree with builder; its components wake only once the builder has returned,
+  // so the builder can fill their fields first.
+  Object& build(const TemplateBuilder& builder);
+  // Runs fn with component wake-up held back until it returns (see build()).
+  void building(const std::function<void()>& fn);
+
+  // Lookups among active objects that are not being destroyed.
+  Object* find_with_tag(std::string_view tag) const;
+  std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+  Object* find(std::string_view name) const;
+  template <class T>
+  T* find_component() const {
+    for (Component* c : components_) {
+      if (!c->is_active_and_enabled()) continue;
+      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> find_components() const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+      if (!c->is_active_and_enabled()) continue;
+      if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+    }
+    return out;
+  }
+  // The first active, enabled component whose script class has this name.
+  Component* find_script(std::string_view class_name) const;
+  // Top-level objects, in creation order (including inactive ones).
+  std::vector<Object*> roots() const;
+  std::size_t object_count() const { return objects_.size(); }
+
+  // Scenes and templates.
+  TemplateRegistry& templates() { return templates_; }
+  SceneRegistry& scenes() { return scenes_; }
+  // Asks for a scene load at the end of this frame. False (and logged) for an unknown scene.
+  bool load_scene(std::string_view name);
+  bool load_scene(int build_index);
+  // Loads a scene now, outside any frame (start-up and tests).
+  void load_scene_now(int build_index);
+  const std::string& scene_name() const { return scene_name_; }
+  int scene_index() const { return scene_index_; }
+  bool scene_load_pending() const { return pending_scene_.has_value(); }
+
+  // The frame loop.
+  void frame(double real_dt);
+  // Runs frames of the fixed frame time (the time's fixed_delta_time unless frame_dt is given).
+  void run_frames(int count, double frame_dt);
+  void set_draw_hook(std::function<void(World&)> hook) { draw_hook_ = std::move(hook); }
+  void set_fixed_stepper(FixedStepper* stepper) { fixed_stepper_ = stepper; }
+
+  // Quitting: every active component hears application_quit, then the app ends its loop.
+  void request_quit();
+  bool quit_requested() const { return quit_requested_; }
+
+  // Services.
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Log& log() const { return *log_; }
+  Store& store() const { return *store_; }
+  void set_store(std::unique_ptr<Store> store);
+  Clock& clock() const { return *clock_; }
+  void set_clock(std::unique_ptr<Clock> clock);
+  AudioBackend& audio() const { return *audio_; }
+  void set_audio(std::unique_ptr<AudioBackend> audio);
+  Input& input() { return input_; }
+  Gui& gui() { return gui_; }
+  Random& random() { return random_; }
+  Screen& screen() { return screen_; }
+
+  // Services of the layers above (scene loader, ad networks, ...), one per type.
+  template <class T>
+  void provide(std::shared_ptr<T> service) {
+    services_[std::type_index(typeid(T))] = std::move(service);
+  }
+  template <class T>
+  T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it == services_.end()) return nullptr;
+    return std::any_cast<const std::shared_ptr<T>&>(it->second).get();
+  }
+
+  // Routines and timed calls (used through Component).
+  RoutineId start_routine(Component& owner, Routine routine);
+  void stop_routine(RoutineId id);
+  void stop_routines_of(const Component& owner);
+  std::size_t running_routine_count() const;
+  void invoke(Component& owner, std::function<void()> fn, float delay_seconds);
+  void cancel_invokes_of(const Component& owner);
+
+ private:
+  friend class Object;
+  friend class Component;
+
+  struct RunningRoutine {
+    RoutineId id = 0;
+    Component* owner = nullptr;
+    Routine::Handle handle;
+    bool running = false;
+    bool stopped = false;
+  };
+  struct TimedCall {
+    Handle<Component> owner;
+    double due = 0.0;
+    std::uint64_t order = 0;
+    std::function<void()> fn;
+  };
+
+  // RoutineScheduler
+  double game_time() const override { return time_.game_time; }
+  double real_time() const override { return time_.real_time; }
+  std::uint64_t frame_count() const override { return time_.frame_count; }
+
+  void component_attached(Component& component);
+  void wake(Component& component);
+  void hierarchy_activated(Object& object);
+  void hierarchy_deactivated(Object& object);
+  void notify_enabled(Component& component);
+  void notify_disabled(Component& component);
+
+  void run_start_phase();
+  void run_fixed_steps();
+  void run_update(void (Component::*step)());
+  void run_gui();
+  void run_due_timed_calls();
+  void resume_routines(bool end_of_frame);
+  bool routine_due(const RunningRoutine& routine, bool end_of_frame) const;
+  void resume(RunningRoutine& routine);
+  void sweep_routines();
+  void flush_destruction();
+  void perform_scene_load();
+  void mark_destroyed(Object& object);
+
+  std::shared_ptr<Log> log_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<AudioBackend> audio_;
+  Input input_;
+  Gui gui_;
+  Random random_;
+  Screen screen_;
+  Time time_;
+  std::unordered_map<std::type_index, std::any> services_;
+
+  std::vector<std::unique_ptr<Object>> objects_;  // every object, in creation order
+  std::vector<Component*> components_;            // every component, in creation order
+  std::vector<Object*> pending_destroy_;
+  std::vector<Component*> pending_component_destroy_;
+  int build_depth_ = 0;
+  std::vector<Handle<Component>> pending_wake_;
+
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  RoutineId next_routine_id_ = 1;
+  std::vector<TimedCall> timed_calls_;
+  std::uint64_t next_call_order_ = 0;
+
+  TemplateRegistry templates_;
+  SceneRegistry scenes_;
+  std::optional<int> pending_scene_;
+  std::string scene_name_;
+  int scene_index_ = -1;
+
+  std::function<void(World&)> draw_hook_;
+  FixedStepper* fixed_stepper_ = nullptr;
+  double fixed_accumulator_ = 0.0;
+  bool quit_requested_ = false;
+};
+
+}  // namespace eng
