@@ -136,20 +136,22 @@ void World::notify_disabled(Component& component) {
 }
 
 void World::hierarchy_activated(Object& object) {
-  if (build_depth_ > 0) {
-    for (auto& c : object.components_) pending_wake_.emplace_back(c.get());
-  } else {
-    // Copies: a hook may add components or children while we walk.
-    std::vector<Handle<Component>> components;
-    for (auto& c : object.components_) components.emplace_back(c.get());
-    for (auto& handle : components) {
-      Component* c = handle.get();
-      if (!c || !object.active_in_hierarchy()) continue;
-      if (!c->awoken_) {
+  // Copies: a hook may add components or children while we walk.
+  std::vector<Handle<Component>> components;
+  for (auto& c : object.components_) components.emplace_back(c.get());
+  for (auto& handle : components) {
+    Component* c = handle.get();
+    if (!c || !object.active_in_hierarchy()) continue;
+    if (!c->awoken_) {
+      // Inside a build, waking waits until the builder has filled every field.
+      if (build_depth_ > 0) {
+        pending_wake_.emplace_back(*c);
+      } else {
         wake(*c);
-      } else if (c->enabled_ && !c->destroyed_) {
-        notify_enabled(*c);
       }
+    } else if (c->enabled_ && !c->destroyed_) {
+      // Already awake (a kept object shown again by a scene builder): only enabling is due.
+      notify_enabled(*c);
     }
   }
   std::vector<Handle<Object>> children(object.children_.begin(), object.children_.end());
@@ -350,10 +352,13 @@ void World::cancel_invokes_of(const Component& owner) {
 }
 
 void World::run_due_timed_calls() {
+  // Calls made by the calls of this pass wait for the next frame; else a call that schedules
+  // itself again with no delay would never let the frame end.
+  const std::uint64_t made_before = next_call_order_;
   for (;;) {
     auto due = timed_calls_.end();
     for (auto it = timed_calls_.begin(); it != timed_calls_.end(); ++it) {
-      if (it->due > time_.game_time + kClockTolerance) continue;
+      if (it->order >= made_before || it->due > time_.game_time + kClockTolerance) continue;
       if (due == timed_calls_.end() || it->due < due->due || (it->due == due->due && it->order < due->order)) due = it;
     }
     if (due == timed_calls_.end()) return;
@@ -491,17 +496,19 @@ void World::flush_destruction() {
     });
     sweep_routines();
 
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    // Only what this pass collected is freed: whatever the hooks above destroyed is marked but
+    // still waits in the pending lists for its own hooks in the next pass.
+    std::erase_if(components_, [&](Component* c) { return unique.contains(c) || seen.contains(c->object_); });
     // Components destroyed on their own leave their object's list; whole objects go below.
     for (Component* c : dying) {
       Object& o = *c->object_;
-      if (o.destroyed_) continue;
+      if (seen.contains(&o)) continue;
       std::erase_if(o.components_, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
     for (Object* o : dying_objects) {
-      if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
+      if (o->parent_ && !seen.contains(o->parent_)) std::erase(o->parent_->children_, o);
     }
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+    std::erase_if(objects_, [&](const std::unique_ptr<Object>& o) { return seen.contains(o.get()); });
   }
 }
 

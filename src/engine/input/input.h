@@ -10,7 +10,11 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/handle.h"
+
 namespace eng {
+
+class Object;
 
 enum class TouchPhase { began, moved, stationary, ended, canceled };
 
@@ -36,8 +40,17 @@ class Input {
 
   glm::vec2 mouse_position() const { return mouse_position_; }
   void set_mouse_position(glm::vec2 position) { mouse_position_ = position; }
+  // Held this frame (0 is the primary button).
   bool mouse_button(int button) const { return mouse_buttons_.contains(button); }
+  // Went down this frame.
+  bool mouse_button_down(int button) const { return mouse_buttons_down_.contains(button); }
+  // A fresh press of the primary button forgets the previous pressed object; its release too.
   void set_mouse_button(int button, bool down);
+  // The object whose collider the primary button went down on, as the app's picking found it;
+  // null when that press hit nothing. It stays while the button is held.
+  Object* pressed_object() const { return pressed_object_.get(); }
+  // Set by the app's picking after the press itself has been set.
+  void set_pressed_object(Object* object);
 
   // Held this frame.
   bool key(Key key) const { return keys_held_.contains(key); }
@@ -46,7 +59,7 @@ class Input {
   void press_key(Key key);
   void release_key(Key key) { keys_held_.erase(key); }
 
-  // Clears what lasts one frame: key presses, axes, ended touches.
+  // Clears what lasts one frame: key and mouse-button presses, axes, ended touches.
   void end_frame();
 
  private:
@@ -54,6 +67,8 @@ class Input {
   std::map<std::string, float, std::less<>> axes_;
   glm::vec2 mouse_position_{0.0f};
   std::set<int> mouse_buttons_;
+  std::set<int> mouse_buttons_down_;
+  Handle<Object> pressed_object_;
   std::set<Key> keys_held_;
   std::set<Key> keys_down_;
 };

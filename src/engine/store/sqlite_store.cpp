@@ -12,14 +12,20 @@
 namespace eng {
 namespace fs = std::filesystem;
 
+void SqliteDbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+void SqliteStatementFinalizer::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
+
 namespace {
 
-// Long enough to ride out a tool reading the save in another process, short enough not to freeze
-// the game when another process holds the write lock for good.
+// Long enough to ride out a short write by another process (a tool editing the save), short
+// enough not to freeze the game when another process holds the write lock for good.
 constexpr int kBusyTimeoutMs = 200;
 
-// Files SQLite keeps beside a database. They belong to that database: moving a save aside without
-// them, or creating a fresh save next to a stale one, would let SQLite replay foreign pages.
+// Files SQLite keeps beside a database. They belong to that database: a save moved aside without
+// its WAL loses its latest writes, and SQLite deletes a WAL it finds beside a new database.
 constexpr std::array<std::string_view, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
 constexpr std::string_view kIntType = "int";
@@ -46,14 +52,8 @@ constexpr const char* kUpsertSql =
     "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
-struct CloseDb {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Db = std::unique_ptr<sqlite3, CloseDb>;
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+using Db = std::unique_ptr<sqlite3, SqliteDbCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer>;
 
 std::string message_of(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -91,7 +91,8 @@ std::optional<std::string> query_text(sqlite3* db, const char* sql) {
 
 std::string column_string(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+  return std::string(text ? text : "",
+                     static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
 }
 
 // Reads one row into a typed value; nullopt when the row is not one this code could have written.
@@ -189,10 +190,14 @@ bool any_companion_exists(const fs::path& path) {
 // "<path>.bad-YYYYMMDD-HHMMSS", with "-2", "-3"... when that name or one of its companions is
 // taken, so an earlier moved-aside save is never replaced.
 fs::path aside_name(const fs::path& path) {
-  const fs::path base = with_suffix(path, ".bad-" + timestamp_now());
+  std::string stamp = ".bad-";
+  stamp += timestamp_now();
+  const fs::path base = with_suffix(path, stamp);
   fs::path candidate = base;
   for (int n = 2; entry_exists(candidate) || any_companion_exists(candidate); ++n) {
-    candidate = with_suffix(base, "-" + std::to_string(n));
+    std::string count = "-";
+    count += std::to_string(n);
+    candidate = with_suffix(base, count);
   }
   return candidate;
 }
@@ -233,12 +238,6 @@ std::string_view type_name(const StoreValue& value) {
 
 }  // namespace
 
-void SqliteStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-
-void SqliteStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
-}
-
 SqliteStore::SqliteStore(const fs::path& save_dir, Log& log, SqliteStoreOptions options)
     : log_(log), options_(options), file_path_(save_dir / kFileName) {
   open(save_dir);
@@ -269,12 +268,12 @@ void SqliteStore::open(const fs::path& save_dir) {
       return;
     }
     const MoveResult moved = move_aside(file_path_);
+    if (entry_exists(moved.to)) moved_aside_path_ = moved.to.string();
     if (!moved.error.empty()) {
       log_.error("store: save file " + file_path_.string() + " " + contents.problem +
                  " and cannot be moved aside (" + moved.error + ")" + not_saved);
       return;
     }
-    moved_aside_path_ = moved.to.string();
     log_.error("store: save file " + file_path_.string() + " " + contents.problem +
                "; moved it to " + moved.to.string() + " and starting from defaults");
   } else if (any_companion_exists(file_path_)) {
@@ -365,7 +364,9 @@ std::string SqliteStore::get_string(std::string_view key, std::string_view fallb
 
 bool SqliteStore::has_key(std::string_view key) const { return cache_.has_key(key); }
 
-std::optional<StoreValue> SqliteStore::lookup(std::string_view key) const { return cache_.lookup(key); }
+std::optional<StoreValue> SqliteStore::lookup(std::string_view key) const {
+  return cache_.lookup(key);
+}
 
 void SqliteStore::set_int(std::string_view key, std::int32_t value) { write(key, value); }
 

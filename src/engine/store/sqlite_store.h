@@ -4,6 +4,7 @@
 // Every write is its own transaction in a WAL journal, so a value set before the process is killed
 // is there on the next start. Reads come from an in-memory copy loaded at open. A save file that is
 // damaged or belongs to something else is moved aside under a timestamped name, never overwritten.
+// Used from one thread, like the log.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +21,14 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
+
+// Deleters for the SQLite handles the store owns.
+struct SqliteDbCloser {
+  void operator()(sqlite3* db) const;
+};
+struct SqliteStatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const;
+};
 
 struct SqliteStoreOptions {
   // Largest size of the save file in database pages; 0 keeps SQLite's own limit. A write that
@@ -61,13 +70,6 @@ class SqliteStore final : public Store {
   const std::filesystem::path& file_path() const { return file_path_; }
 
  private:
-  struct DbCloser {
-    void operator()(sqlite3* db) const;
-  };
-  struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const;
-  };
-
   // Finds, checks or creates the save file and fills the cache; logs whatever went wrong.
   void open(const std::filesystem::path& save_dir);
   // Opens (or, with create, makes) the save file for writes; returns why it failed, or empty.
@@ -81,8 +83,8 @@ class SqliteStore final : public Store {
   // Mirrors the rows of the file, plus any value whose write failed, so reads stay correct.
   MemoryStore cache_;
   // Declared before the statement so the statement is finalized first.
-  std::unique_ptr<sqlite3, DbCloser> db_;
-  std::unique_ptr<sqlite3_stmt, StatementFinalizer> upsert_;
+  std::unique_ptr<sqlite3, SqliteDbCloser> db_;
+  std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer> upsert_;
 };
 
 }  // namespace eng

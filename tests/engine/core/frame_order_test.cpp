@@ -81,9 +81,8 @@ TEST(FrameOrderTest, StepsOfOneFrameRunInTheDocumentedOrder) {
                    "doomed.on_disable", "doomed.on_destroy",  // destroyed this frame
                    "old.on_disable", "old.on_destroy",        // went with the scene load
                    "scene.awake", "scene.on_enable",          //
-                   "frame 2", "scene.start", "p.fixed_update", "scene.fixed_update", "physics step",
-                   "p.update", "scene.update", "p.late_update", "scene.late_update", "p.on_gui",
-                   "scene.on_gui", "draw"}));
+                   "frame 2", "scene.start", "p.fixed_update", "physics step", "p.update",
+                   "scene.update", "p.late_update", "scene.late_update", "p.on_gui", "draw"}));
 }
 
 TEST(FrameOrderTest, FixedStepsFollowGameTime) {

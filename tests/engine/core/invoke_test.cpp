@@ -129,6 +129,20 @@ TEST(InvokeTest, CallDueInTheFrameItsOwnerIsDestroyedDoesNotFire) {
   EXPECT_FALSE(fired);
 }
 
+TEST(InvokeTest, CallThatSchedulesItselfWithNoDelayFiresOncePerFrame) {
+  HeadlessWorld w;
+  Probe& p = w.probe("p");
+  std::vector<std::uint64_t> fired_at;
+  // Gives up after 100 calls so a faulty scheduler ends the test instead of hanging it.
+  std::function<void()> again = [&] {
+    fired_at.push_back(w.world().time().frame_count);
+    if (fired_at.size() < 100) p.invoke(again, 0.0f);
+  };
+  p.invoke(again, 0.0f);
+  w.frames(3);
+  EXPECT_EQ(fired_at, (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
 TEST(InvokeTest, CallsCanBeMadeAgainAfterCancelling) {
   HeadlessWorld w;
   Probe& p = w.probe("p");

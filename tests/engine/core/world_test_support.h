@@ -116,6 +116,7 @@ class HeadlessWorld {
     return world_.create(label, parent).add_component<Probe>(journal_, label);
   }
 
+  // The error lines logged so far.
   std::vector<std::string> errors() const {
     std::vector<std::string> texts;
     for (const auto& line : captured_->lines()) {
@@ -123,6 +124,7 @@ class HeadlessWorld {
     }
     return texts;
   }
+  void clear_log() { captured_->clear(); }
 
  private:
   Journal journal_;

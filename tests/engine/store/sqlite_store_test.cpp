@@ -1,6 +1,8 @@
 // The file behind SqliteStore: where it lives, that writes survive a kill, what happens to save
 // files that are damaged or not ours, and that failed writes are reported rather than lost.
 
+#include "engine/store/sqlite_store.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -15,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/sqlite_store.h"
 #include "store_test_support.h"
 
 namespace eng {
@@ -37,7 +38,9 @@ class RawDb {
   RawDb& operator=(const RawDb&) = delete;
 
   // Runs fixed test SQL; returns SQLite's result code.
-  int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+  int exec(const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  }
   void must_exec(const std::string& sql) {
     ASSERT_EQ(exec(sql), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db_);
   }
@@ -60,6 +63,13 @@ class RawDb {
  private:
   sqlite3* db_ = nullptr;
 };
+
+// "prefix" followed by i, as a key.
+std::string numbered(std::string_view prefix, int i) {
+  std::string key(prefix);
+  key += std::to_string(i);
+  return key;
+}
 
 class SqliteStoreTest : public ::testing::Test {
  protected:
@@ -122,7 +132,7 @@ TEST_F(SqliteStoreTest, EveryWriteBeforeAKillSurvives) {
     Log quiet;
     SqliteStore store(save_dir(), quiet);
     if (!store.is_persistent()) _exit(2);
-    for (int i = 0; i < 50; ++i) store.set_int("level_" + std::to_string(i), i * 10);
+    for (int i = 0; i < 50; ++i) store.set_int(numbered("level_", i), i * 10);
     store.set_float("volume", 0.3f);
     store.set_string("name", "before the kill");
     store.set_int("level_0", -1);  // the last write, immediately followed by the kill
@@ -138,7 +148,7 @@ TEST_F(SqliteStoreTest, EveryWriteBeforeAKillSurvives) {
   auto store = open();
   EXPECT_EQ(store->moved_aside_path(), std::nullopt);
   EXPECT_EQ(store->get_int("level_0", 999), -1);
-  for (int i = 1; i < 50; ++i) EXPECT_EQ(store->get_int("level_" + std::to_string(i), 999), i * 10) << i;
+  for (int i = 1; i < 50; ++i) EXPECT_EQ(store->get_int(numbered("level_", i), 999), i * 10) << i;
   EXPECT_EQ(store->get_float("volume"), 0.3f);
   EXPECT_EQ(store->get_string("name"), "before the kill");
   EXPECT_EQ(errors(), std::vector<std::string>{});
@@ -151,10 +161,13 @@ struct UnusableSave {
   std::vector<std::string> companions;  // suffixes such as "-wal" the case leaves beside the file
 };
 
+void PrintTo(const UnusableSave& save, std::ostream* out) { *out << save.name; }
+
 void fill_game_save(const fs::path& save_file) {
   Log quiet;
   SqliteStore store(save_file.parent_path(), quiet);
-  for (int i = 0; i < 400; ++i) store.set_string("key_" + std::to_string(i), std::string(100, 'a' + i % 26));
+  for (int i = 0; i < 400; ++i)
+    store.set_string(numbered("key_", i), std::string(100, 'a' + i % 26));
   store.set_int("coins", 500);
 }
 
@@ -184,6 +197,7 @@ const UnusableSave kUnusableSaves[] = {
     {"LookalikeWithAnotherApplicationId",
      [](const fs::path& file) {
        RawDb raw(file);
+       raw.must_exec("PRAGMA user_version = 1");
        make_foreign_table(raw, 0x12345678);
      },
      {}},
@@ -212,6 +226,16 @@ const UnusableSave kUnusableSaves[] = {
        test::write_bytes(file, bytes);
      },
      {}},
+    {"DamagedFreeList",
+     // Damage no row read shows: the header counts free pages that do not exist.
+     [](const fs::path& file) {
+       fill_game_save(file);
+       std::string bytes = test::read_bytes(file);
+       ASSERT_EQ(bytes.substr(32, 8), std::string(8, '\0')) << "expected an empty free list";
+       bytes[39] = 3;
+       test::write_bytes(file, bytes);
+     },
+     {}},
     {"TruncatedSave",
      [](const fs::path& file) {
        fill_game_save(file);
@@ -236,7 +260,8 @@ const UnusableSave kUnusableSaves[] = {
      {}},
 };
 
-class UnusableSaveTest : public SqliteStoreTest, public ::testing::WithParamInterface<UnusableSave> {};
+class UnusableSaveTest : public SqliteStoreTest,
+                         public ::testing::WithParamInterface<UnusableSave> {};
 
 TEST_P(UnusableSaveTest, IsMovedAsideIntactAndTheGameStartsAFreshSave) {
   fs::create_directories(save_dir());
@@ -302,7 +327,8 @@ TEST_F(SqliteStoreTest, ASecondBadSaveNeverReplacesTheFirstMovedCopy) {
   EXPECT_EQ(test::read_bytes(moved[1]), "second bad save");
 }
 
-TEST_F(SqliteStoreTest, AStrayWalBesideAMissingSaveIsMovedAsideNotReplayedIntoTheNewSave) {
+// SQLite deletes a WAL it finds beside a new database; whatever it held is kept aside instead.
+TEST_F(SqliteStoreTest, AStrayWalBesideAMissingSaveIsMovedAsideNotDeleted) {
   fs::create_directories(save_dir());
   const fs::path other = dir_.path() / "other.db";
   {
@@ -340,7 +366,9 @@ TEST_F(SqliteStoreTest, AStrayWalBesideAMissingSaveIsMovedAsideNotReplayedIntoTh
   EXPECT_EQ(raw.query_text("SELECT count(*) FROM sqlite_schema WHERE name = 'scores'"), "0");
 }
 
-bool mentions(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
+bool mentions(const std::string& line, const std::string& text) {
+  return line.find(text) != std::string::npos;
+}
 
 TEST_F(SqliteStoreTest, AWriteThatDoesNotFitIsLoggedAndStaysReadableForTheRun) {
   const std::string big(64 * 1024, 'z');

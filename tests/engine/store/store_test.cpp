@@ -21,6 +21,13 @@ namespace {
 
 using namespace std::string_literals;
 
+// "prefix" followed by i, as a key.
+std::string numbered(std::string_view prefix, std::size_t i) {
+  std::string key(prefix);
+  key += std::to_string(i);
+  return key;
+}
+
 // Each backend offers the store and reopen(): after it, reads come from wherever the backend keeps
 // values between runs. check_healthy() fails the test if the backend reported trouble.
 struct MemoryBackend {
@@ -39,7 +46,9 @@ struct SqliteBackend {
     EXPECT_EQ(sqlite->moved_aside_path(), std::nullopt);
     EXPECT_EQ(logged.errors(), std::vector<std::string>{});
   }
-  std::unique_ptr<SqliteStore> open() { return std::make_unique<SqliteStore>(dir.path(), logged.log); }
+  std::unique_ptr<SqliteStore> open() {
+    return std::make_unique<SqliteStore>(dir.path(), logged.log);
+  }
 
   test::TempDir dir;
   test::CapturedLog logged;
@@ -102,7 +111,8 @@ TYPED_TEST(StoreTest, ReadOfAnotherTypeReturnsTheDefault) {
   this->store().set_string("a_text", "42");
   this->reopen();
 
-  for (std::string_view key : {"an_int", "a_float", "a_text"}) EXPECT_TRUE(this->store().has_key(key)) << key;
+  for (std::string_view key : {"an_int", "a_float", "a_text"})
+    EXPECT_TRUE(this->store().has_key(key)) << key;
   EXPECT_EQ(this->store().get_float("an_int", -1.0f), -1.0f);
   EXPECT_EQ(this->store().get_string("an_int", "none"), "none");
   EXPECT_EQ(this->store().get_int("a_float", -1), -1);
@@ -146,11 +156,12 @@ TYPED_TEST(StoreTest, IntegersKeepTheFull32BitRange) {
                                             1,
                                             std::numeric_limits<std::int32_t>::max() - 1,
                                             std::numeric_limits<std::int32_t>::max()};
-  for (std::size_t i = 0; i < values.size(); ++i) this->store().set_int("v" + std::to_string(i), values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    this->store().set_int(numbered("v", i), values[i]);
   this->reopen();
 
   for (std::size_t i = 0; i < values.size(); ++i) {
-    EXPECT_EQ(this->store().get_int("v" + std::to_string(i), 12345), values[i]);
+    EXPECT_EQ(this->store().get_int(numbered("v", i), 12345), values[i]);
   }
 }
 
@@ -172,14 +183,15 @@ TYPED_TEST(StoreTest, FloatsReadBackBitForBit) {
       0x7F800001u,  // signalling NaN: a trip through double would set its quiet bit
   };
   for (std::size_t i = 0; i < patterns.size(); ++i) {
-    this->store().set_float("f" + std::to_string(i), std::bit_cast<float>(patterns[i]));
+    this->store().set_float(numbered("f", i), std::bit_cast<float>(patterns[i]));
   }
   this->reopen();
 
   for (std::size_t i = 0; i < patterns.size(); ++i) {
-    const std::string key = "f" + std::to_string(i);
+    const std::string key = numbered("f", i);
     const float read = this->store().get_float(key, 99.0f);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(read), patterns[i]) << std::hex << "pattern 0x" << patterns[i];
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(read), patterns[i])
+        << std::hex << "pattern 0x" << patterns[i];
     const auto looked_up = this->store().lookup(key);
     ASSERT_TRUE(looked_up && std::holds_alternative<float>(*looked_up)) << key;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(*looked_up)), patterns[i]);

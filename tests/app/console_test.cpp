@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "content/data/game_config.h"
+#include "process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::LiveProcess;
+using testing_support::run_korvalent;
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("korvalent-console-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> headless(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless", "--save-dir", (dir_ / "save").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
+  static bool has_line(const std::string& text, const std::string& line) {
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ConsoleTest, AFreshStartShowsTheFrontEndWithMusicAndTime) {
+  auto result = run_korvalent(headless({"--console"}),
+                              "frames 5\nstate\nsound mainmenu\ntimescale\npanels\n"
+                              "let sceneToLoad 2\nlet selectedLevel 3\nlet currentWeapon 4\n"
+                              "load Gameplay\nframes 2\nopen Menus/Loading\nframes 2\nstate\npanels\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string& out = result.out;
+  EXPECT_TRUE(has_line(out, "sceneToLoad = 0")) << out;
+  EXPECT_TRUE(has_line(out, "mainmenu: playing, volume 1, global volume 1")) << out;
+  EXPECT_TRUE(has_line(out, "timescale = 1")) << out;
+  EXPECT_TRUE(has_line(out, "MainMenu(Clone) [MainMenu]")) << out;
+  EXPECT_TRUE(has_line(out, "DailyRewardsLandscapeCustom(Clone) []")) << out;
+  EXPECT_TRUE(has_line(out, "opened Loading(Clone)")) << out;
+  // After the reload through the Loading panel the choices are still there.
+  const auto after = out.substr(out.find("opened Loading(Clone)"));
+  EXPECT_TRUE(has_line(after, "sceneToLoad = 2")) << after;
+  EXPECT_TRUE(has_line(after, "selectedLevel = 3")) << after;
+  EXPECT_TRUE(has_line(after, "currentWeapon = 4")) << after;
+  EXPECT_FALSE(has_line(after, "Loading(Clone) []")) << after;
+}
+
+TEST_F(ConsoleTest, StoreCommandsReadWriteAndTellTypesApart) {
+  auto result = run_korvalent(headless({"--console"}),
+                              "get TotalCash\nset TotalCash 500\nget TotalCash\nset ratio 0.25\nget ratio\n"
+                              "set name \"two words\"\nget name\nhas name\nhas nothing\nset bad 1.2.3\n");
+  EXPECT_TRUE(has_line(result.out, "TotalCash absent"));
+  EXPECT_TRUE(has_line(result.out, "TotalCash = 500"));
+  EXPECT_TRUE(has_line(result.out, "ratio = 0.25"));
+  EXPECT_TRUE(has_line(result.out, "name = \"two words\""));
+  EXPECT_TRUE(has_line(result.out, "name present"));
+  EXPECT_TRUE(has_line(result.out, "nothing absent"));
+  EXPECT_TRUE(has_line(result.out, "error: usage: set KEY VALUE (an integer, a float with a '.', or \"quoted text\")"));
+  // Values outlive the process.
+  auto again = run_korvalent(headless({"--console"}), "get TotalCash\nget name\n");
+  EXPECT_TRUE(has_line(again.out, "TotalCash = 500")) << again.out;
+  EXPECT_TRUE(has_line(again.out, "name = \"two words\""));
+}
+
+TEST_F(ConsoleTest, ErrorsAreOneLineAndTheScriptGoesOnThenFails) {
+  std::ofstream(dir_ / "script.txt") << "frames 2\nbogus\npress NoSuchButton\ncall Nobody.Nothing\n"
+                                         "call AudioManager.SetMasterVolume loud\ntext Nowhere\nframes x\n"
+                                         "call AudioManager.SetMasterVolume 0.5\nquit\nframes 1\n";
+  auto result = run_korvalent(headless({"--script", (dir_ / "script.txt").string()}), "");
+  EXPECT_EQ(result.exit_code, 1);
+  const std::vector<std::string> expected = {
+      "ran 2 frames",
+      "error: unknown command 'bogus' (try help)",
+      "error: no active button named or labelled 'NoSuchButton'",
+      "error: no active Nobody",
+      "error: AudioManager.SetMasterVolume takes float, not 'loud'",
+      "error: no active label named 'Nowhere'",
+      "error: usage: frames N",
+      "called AudioManager.SetMasterVolume 0.5",
+      "quitting",
+  };
+  std::string joined;
+  for (const auto& line : expected) joined += line + "\n";
+  EXPECT_EQ(result.out, joined);
+  EXPECT_TRUE(has_line(result.err, "[error] Volume   0.5")) << result.err;
+}
+
+TEST_F(ConsoleTest, AScriptWithoutErrorsExitsZeroAndClockShifts) {
+  std::ofstream(dir_ / "ok.txt") << "clock +1h30m\nclock -5m\ntimescale\n";
+  auto result = run_korvalent(headless({"--script", (dir_ / "ok.txt").string()}), "");
+  EXPECT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_EQ(result.out.rfind("clock = ", 0), 0u) << result.out;
+}
+
+TEST_F(ConsoleTest, AValueSetSurvivesAKillRightAfterTheWrite) {
+  {
+    LiveProcess game(headless({"--console"}));
+    game.send("set Killed 77");
+    ASSERT_TRUE(game.wait_for_line("Killed = 77", 20.0));
+    game.kill_hard();
+  }
+  auto result = run_korvalent(headless({"--console"}), "get Killed\n");
+  EXPECT_TRUE(has_line(result.out, "Killed = 77")) << result.out;
+}
+
+TEST_F(ConsoleTest, AGarbageSaveIsMovedAsideAndTheGameStartsFromDefaults) {
+  fs::create_directories(dir_ / "save");
+  const std::string garbage = "this is not a save file at all, just text";
+  std::ofstream(dir_ / "save" / "progress.db") << garbage;
+  auto result = run_korvalent(headless({"--console"}), "frames 2\nget TotalCash\nset TotalCash 9\n");
+  ASSERT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(has_line(result.out, "TotalCash absent"));
+  EXPECT_NE(result.err.find("[error] "), std::string::npos);
+  int moved = 0;
+  for (const auto& entry : fs::directory_iterator(dir_ / "save")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("progress.db.bad-", 0) != 0) continue;
+    ++moved;
+    std::ifstream in(entry.path());
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, garbage);
+    EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(moved, 1);
+}
+
+TEST_F(ConsoleTest, ABadDataFileStopsTheGameWithOneLineNamingFileAndField) {
+  const fs::path assets = dir_ / "assets";
+  fs::copy(content::default_assets_dir(), assets, fs::copy_options::recursive);
+  std::ofstream(assets / "sounds.json") << R"({ "sounds": [ { "name": "buttonclick", "clip": "sounds/buttonclick.wav", "volume": 2, "loop": false } ] })";
+  auto result = run_korvalent(headless({"--console", "--assets", assets.string()}), "state\n");
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_TRUE(has_line(result.err, "[error] assets/sounds.json: field \"sounds[0].volume\": expected a number from 0 to 1, found 2"))
+      << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(ConsoleTest, WithoutADisplayTheGameRunsTheDemoHeadlessAndSaysSo) {
+  auto result = run_korvalent({"--save-dir", (dir_ / "save").string()}, "");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("No display available", 0), 0u) << result.out;
+  EXPECT_TRUE(has_line(result.out, "Running the built-in demo script headless."));
+  EXPECT_TRUE(has_line(result.out, "MainMenu(Clone) [MainMenu]"));
+  EXPECT_TRUE(has_line(result.out, "quitting"));
+}
+
+}  // namespace

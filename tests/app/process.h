@@ -1,0 +1,39 @@
+#pragma once
+// Runs the korvalent executable for end-to-end tests.
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProcessResult {
+  int exit_code = -1;  // -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs korvalent with args, feeding stdin_text on standard input, and waits for it.
+ProcessResult run_korvalent(const std::vector<std::string>& args, const std::string& stdin_text);
+
+// A running korvalent with a pipe to its standard input and from its standard output.
+class LiveProcess {
+ public:
+  explicit LiveProcess(const std::vector<std::string>& args);
+  ~LiveProcess();
+  LiveProcess(const LiveProcess&) = delete;
+  LiveProcess& operator=(const LiveProcess&) = delete;
+
+  void send(const std::string& line);
+  // Reads standard output until a line equal to line appears; false after timeout_seconds.
+  bool wait_for_line(const std::string& line, double timeout_seconds);
+  // SIGKILL, then reaps it.
+  void kill_hard();
+
+ private:
+  int pid_ = -1;
+  int in_fd_ = -1;
+  int out_fd_ = -1;
+  std::string buffer_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "content/data/data_file.h"
+#include "content/data/game_config.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the build's assets in a temporary folder, so a test can spoil one file.
+class ContentDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("korvalent-data-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "assets");
+    fs::copy(content::default_assets_dir() / "sounds", dir_ / "assets" / "sounds", fs::copy_options::recursive);
+    for (const char* file : {"config.json", "sounds.json"}) {
+      fs::copy_file(content::default_assets_dir() / file, dir_ / "assets" / file);
+    }
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write(const std::string& file, const std::string& text) { std::ofstream(dir_ / "assets" / file) << text; }
+
+  std::string error_of_loading() {
+    try {
+      content::load_content_data(dir_ / "assets");
+    } catch (const content::DataError& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ContentDataTest, TheBuildsOwnDataLoads) {
+  auto data = content::load_content_data(content::default_assets_dir());
+  ASSERT_EQ(data.sounds.size(), 4u);
+  EXPECT_EQ(data.sounds[2].name, "mainmenu");
+  EXPECT_TRUE(data.sounds[2].loop);
+  EXPECT_FALSE(data.config.loading_screen.tips.empty());
+}
+
+TEST_F(ContentDataTest, ABadSoundTableIsRefusedWithOneLineNamingTheFileAndField) {
+  const std::string rest = R"(,
+    { "name": "back", "clip": "sounds/back.wav", "volume": 1.0, "loop": false },
+    { "name": "mainmenu", "clip": "sounds/mainmenu.wav", "volume": 0.6, "loop": true },
+    { "name": "healthup", "clip": "sounds/healthup.wav", "volume": 1.0, "loop": false })";
+  struct Case {
+    std::string first_entry;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {R"({ "name": "buttonclick", "clip": "sounds/buttonclick.wav", "volume": "loud", "loop": false })",
+       "assets/sounds.json: field \"sounds[0].volume\": expected a number from 0 to 1, found \"loud\""},
+      {R"({ "name": "buttonclick", "clip": "sounds/buttonclick.wav", "volume": 1.5, "loop": false })",
+       "assets/sounds.json: field \"sounds[0].volume\": expected a number from 0 to 1, found 1.5"},
+      {R"({ "name": "buttonclick", "clip": "sounds/buttonclick.wav", "volume": 1.0 })",
+       "assets/sounds.json: field \"sounds[0].loop\": is missing"},
+      {R"({ "name": "", "clip": "sounds/buttonclick.wav", "volume": 1.0, "loop": false })",
+       "assets/sounds.json: field \"sounds[0].name\": expected a non-empty text"},
+      {R"({ "name": "buttonclick", "clip": "sounds/none.wav", "volume": 1.0, "loop": false })",
+       "assets/sounds.json: field \"sounds[0].clip\": no such file \"sounds/none.wav\""},
+      {R"({ "name": "buttonclick", "clip": "../config.json", "volume": 1.0, "loop": false })",
+       "assets/sounds.json: field \"sounds[0].clip\": expected a path inside the assets folder, found \"../config.json\""},
+      {R"({ "name": "buttonclick", "clip": "config.json", "volume": 1.0, "loop": false })",
+       "assets/sounds.json: field \"sounds[0].clip\": "},
+      {R"({ "name": "click", "clip": "sounds/buttonclick.wav", "volume": 1.0, "loop": false })",
+       "assets/sounds.json: field \"sounds\": has no entry named \"buttonclick\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_entry);
+    write("sounds.json", "{ \"sounds\": [ " + c.first_entry + rest + " ] }");
+    const std::string error = error_of_loading();
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST_F(ContentDataTest, BrokenOrMissingFilesAreNamed) {
+  write("config.json", R"({ "loading_screen": { "min_seconds": 0.5, "tips": [] } })");
+  EXPECT_EQ(error_of_loading(), "assets/config.json: field \"loading_screen.tips\": expected at least 1 entries, found 0");
+  write("config.json", "{ \"loading_screen\": ");
+  EXPECT_EQ(error_of_loading().rfind("assets/config.json: is not valid JSON: ", 0), 0u) << error_of_loading();
+  fs::remove(dir_ / "assets" / "config.json");
+  EXPECT_EQ(error_of_loading(), "assets/config.json: cannot be read");
+  write("config.json", "[1, 2]");
+  EXPECT_EQ(error_of_loading(), "assets/config.json: the top level: expected an object, found [1,2]");
+}
+
+TEST_F(ContentDataTest, ASpoiledClipIsRefusedAtLoadNotAtFirstPlay) {
+  std::ofstream(dir_ / "assets" / "sounds" / "back.wav", std::ios::binary | std::ios::trunc) << "RIFF....WAVEjunk";
+  const std::string error = error_of_loading();
+  EXPECT_EQ(error.rfind("assets/sounds.json: field \"sounds[1].clip\": ", 0), 0u) << error;
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// Lookups across the world: by tag (the first active one, or all active ones), by name (active
+// objects only), by component type and by script class name (active, enabled components only).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/core/world_test_support.h"
+
+namespace eng {
+namespace {
+
+using test::HeadlessWorld;
+
+class Enemy : public Script<Enemy> {
+ public:
+  static constexpr std::string_view kClassName = "Enemy";
+};
+
+class Boss : public Enemy {
+ public:
+  std::string_view class_name() const override { return "Boss"; }
+};
+
+class Pickup : public Script<Pickup> {
+ public:
+  static constexpr std::string_view kClassName = "Pickup";
+};
+
+class LookupTest : public ::testing::Test {
+ protected:
+  World& world() { return w.world(); }
+  Object& tagged(const std::string& name, const std::string& tag, Object* parent = nullptr) {
+    Object& o = world().create(name, parent);
+    o.set_tag(tag);
+    return o;
+  }
+
+  HeadlessWorld w;
+};
+
+TEST_F(LookupTest, TagLookupsSkipInactiveObjects) {
+  Object& hidden = tagged("hidden", "Enemy");
+  hidden.set_active(false);
+  Object& hidden_parent = world().create("hidden parent");
+  hidden_parent.set_active(false);
+  tagged("under hidden parent", "Enemy", &hidden_parent);
+  Object& first = tagged("first", "Enemy");
+  tagged("player", "Player");
+  Object& nested = tagged("nested", "Enemy", &first);
+
+  EXPECT_EQ(world().find_with_tag("Enemy"), &first);
+  EXPECT_EQ(world().find_all_with_tag("Enemy"), (std::vector<Object*>{&first, &nested}));
+  EXPECT_EQ(world().find_with_tag("enemy"), nullptr) << "tags match exactly";
+  EXPECT_EQ(world().find_with_tag("Untagged"), nullptr);
+  EXPECT_EQ(world().find_all_with_tag("Untagged"), std::vector<Object*>{});
+
+  hidden.set_active(true);
+  EXPECT_EQ(world().find_with_tag("Enemy"), &hidden);
+  first.set_active(false);
+  EXPECT_EQ(world().find_all_with_tag("Enemy"), std::vector<Object*>{&hidden});
+}
+
+TEST_F(LookupTest, NameLookupFindsActiveObjectsAtAnyDepth) {
+  Object& inactive_door = world().create("Door");
+  inactive_door.set_active(false);
+  Object& room = world().create("Room");
+  Object& door = room.add_child("Door");
+  Object& handle = door.add_child("Handle");
+
+  EXPECT_EQ(world().find("Door"), &door);
+  EXPECT_EQ(world().find("Handle"), &handle);
+  EXPECT_EQ(world().find("door"), nullptr);
+
+  room.set_active(false);
+  EXPECT_EQ(world().find("Door"), nullptr);
+  EXPECT_EQ(world().find("Handle"), nullptr);
+}
+
+TEST_F(LookupTest, ComponentLookupTakesTheFirstActiveEnabledOne) {
+  Object& hidden = world().create("hidden");
+  hidden.set_active(false);
+  hidden.add_component<Enemy>();
+  Enemy& disabled = world().create("disabled").add_component<Enemy>();
+  disabled.set_enabled(false);
+  Boss& boss = world().create("boss").add_component<Boss>();
+  Enemy& grunt = world().create("grunt").add_component<Enemy>();
+  world().create("pickup").add_component<Pickup>();
+
+  EXPECT_EQ(world().find_component<Enemy>(), &boss) << "derived classes count as their base";
+  EXPECT_EQ(world().find_component<Boss>(), &boss);
+  EXPECT_EQ(world().find_components<Enemy>(), (std::vector<Enemy*>{&boss, &grunt}));
+  EXPECT_EQ(world().find_component<test::Probe>(), nullptr);
+
+  disabled.set_enabled(true);
+  EXPECT_EQ(world().find_component<Enemy>(), &disabled);
+  boss.object().set_active(false);
+  EXPECT_EQ(world().find_components<Boss>(), std::vector<Boss*>{});
+}
+
+TEST_F(LookupTest, ScriptLookupGoesByClassName) {
+  Enemy& disabled = world().create("disabled").add_component<Enemy>();
+  disabled.set_enabled(false);
+  Boss& boss = world().create("boss").add_component<Boss>();
+  Enemy& grunt = world().create("grunt").add_component<Enemy>();
+  Pickup& pickup = world().create("pickup").add_component<Pickup>();
+
+  EXPECT_EQ(world().find_script("Enemy"), &grunt) << "a Boss has its own class name";
+  EXPECT_EQ(world().find_script("Boss"), &boss);
+  EXPECT_EQ(world().find_script("Pickup"), &pickup);
+  EXPECT_EQ(world().find_script("enemy"), nullptr);
+  EXPECT_EQ(world().find_script("Missing"), nullptr);
+
+  grunt.object().set_active(false);
+  EXPECT_EQ(world().find_script("Enemy"), nullptr);
+  disabled.set_enabled(true);
+  EXPECT_EQ(world().find_script("Enemy"), &disabled);
+}
+
+}  // namespace
+}  // namespace eng
