@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "console/ad_commands.h"
 #include "console/console.h"
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
@@ -103,6 +104,7 @@ int GameHost::run_commands_headless() {
   HeadlessHost host(*world_, options_.fixed_dt);
   Console console(*world_, host);
   add_core_commands(console);
+  add_ad_commands(console);
   int code = 0;
   if (options_.script) {
     std::ifstream in(*options_.script);
@@ -168,6 +170,7 @@ int GameHost::run_window() {
   } host(one_frame);
   Console console(*world_, host);
   add_core_commands(console);
+  add_ad_commands(console);
 
   std::vector<std::string> script_lines;
   if (options_.script) {

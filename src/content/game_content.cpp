@@ -1,5 +1,6 @@
 #include "content/game_content.h"
 
+#include "content/ads/ad_objects.h"
 #include "content/menus/menu_templates.h"
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio_player.h"
@@ -14,6 +15,7 @@ void install_game(eng::World& world, std::shared_ptr<const ContentData> data) {
   if (!world.service<platform::SceneLoader>()) {
     world.provide<platform::SceneLoader>(platform::make_desktop_scene_loader(world, data->config.loading_screen));
   }
+  install_ad_networks(world, data->ads);
   register_scenes(world, *data);
   register_menu_templates(world, *data);
 }

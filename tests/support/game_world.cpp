@@ -1,6 +1,7 @@
 #include "support/game_world.h"
 
 #include "content/game_content.h"
+#include "game/ads/ad_initialize.h"
 #include "game/core/constants.h"
 
 namespace testing_support {
@@ -9,6 +10,7 @@ GameWorld::GameWorld(int start_scene)
     : log_(std::make_shared<eng::Log>()), capture_(std::make_shared<eng::CaptureSink>()) {
   log_->add_sink(capture_);
   game::Constants::reset_to_initial();
+  game::reset_ads_for_tests();
   world_ = std::make_unique<eng::World>(log_);
   auto clock = std::make_unique<eng::FakeClock>();
   clock_ = clock.get();

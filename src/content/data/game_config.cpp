@@ -51,6 +51,8 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   data.assets_dir = assets_dir;
   data.config = read_config(assets_dir);
   data.sounds = read_sounds(assets_dir);
+  data.levels = load_story_levels(assets_dir);
+  data.ads = load_ads_config(assets_dir);
   return data;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "content/ads/ads_config.h"
+#include "content/levels/level_data.h"
 #include "platform/scene_loader/scene_loader.h"
 
 namespace content {
@@ -25,9 +27,11 @@ struct ContentData {
   std::filesystem::path assets_dir;
   GameConfig config;
   std::vector<SoundData> sounds;
+  std::vector<LevelData> levels;  // the story levels, level 1 first
+  AdsConfig ads;
 };
 
-// Reads assets/config.json and assets/sounds.json. Throws DataError on the first bad field.
+// Reads every data file of assets/. Throws DataError on the first bad field.
 ContentData load_content_data(const std::filesystem::path& assets_dir);
 
 // Where the assets are: the given folder if any, else the one this build was made from.

@@ -1,6 +1,8 @@
 #include "content/scenes/scenes.h"
 
+#include "content/ads/ad_objects.h"
 #include "content/data/game_config.h"
+#include "content/scenes/gameplay_scene.h"
 #include "engine/audio/audio_player.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -11,9 +13,6 @@
 
 namespace content {
 
-namespace {
-
-// The sound table. Each scene carries one; the first to wake keeps itself, later ones go.
 void add_audio_manager(eng::World& world, const ContentData& data) {
   eng::Object& object = world.create("AudioManager");
   auto& manager = object.add_component<game::AudioManager>();
@@ -27,23 +26,20 @@ void add_audio_manager(eng::World& world, const ContentData& data) {
   }
 }
 
+namespace {
+
 void build_main_menu(eng::World& world, const ContentData& data) {
   add_audio_manager(world, data);
+  add_ad_objects(world, data.ads);
   world.create("GameState").add_component<game::Constants>();
   world.create("StartGame").add_component<game::StartGame>();
-}
-
-void build_gameplay(eng::World& world, const ContentData& data) {
-  add_audio_manager(world, data);
-  world.create("GameState").add_component<game::Constants>();
-  world.create("Environment");
 }
 
 }  // namespace
 
 void register_scenes(eng::World& world, const ContentData& data) {
   world.scenes().add(std::string(game::scenes::kMainMenu), [&data](eng::World& w) { build_main_menu(w, data); });
-  world.scenes().add(std::string(game::scenes::kGameplay), [&data](eng::World& w) { build_gameplay(w, data); });
+  world.scenes().add(std::string(game::scenes::kGameplay), [&data](eng::World& w) { build_gameplay_scene(w, data); });
 }
 
 }  // namespace content

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ad_world.h"
+#include "content/ads/ads_config.h"
+#include "content/data/data_file.h"
+
+namespace {
+
+std::filesystem::path build_assets() { return KORVALENT_ASSET_DIR; }
+
+// A copy of the build's ads.json with one change, in a folder of its own.
+class AdsConfigFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("ads_config_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir_);
+    std::ifstream in(build_assets() / "ads.json");
+    json_ = nlohmann::json::parse(in);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void write() { std::ofstream(dir_ / "ads.json") << json_.dump(2); }
+  std::string load_error() {
+    write();
+    try {
+      content::load_ads_config(dir_);
+    } catch (const content::DataError& e) {
+      return e.what();
+    }
+    return {};
+  }
+
+  std::filesystem::path dir_;
+  nlohmann::json json_;
+};
+
+TEST(AdsConfig, TheBuildsFileHoldsEveryIdAValidKeyAndTheDesktopSettings) {
+  const content::AdsConfig config = content::load_ads_config(build_assets());
+  EXPECT_FALSE(config.banner_id.empty());
+  EXPECT_FALSE(config.interstitial_id.empty());
+  EXPECT_FALSE(config.rewarded_video_id.empty());
+  EXPECT_FALSE(config.video_game_id.empty());
+  EXPECT_FALSE(config.mediation_publisher_id.empty());
+  EXPECT_TRUE(content::is_exchange_sdk_key(config.exchange_sdk_key));
+  EXPECT_EQ(config.medium_native.width, 280);
+  EXPECT_EQ(config.medium_native.height, 132);
+  EXPECT_GE(config.desktop.fill_rate, 0.0f);
+  EXPECT_LE(config.desktop.fill_rate, 1.0f);
+}
+
+TEST(AdsConfig, KeyForm) {
+  EXPECT_TRUE(content::is_exchange_sdk_key(std::string(43, 'a') + std::string(43, '_')));
+  EXPECT_FALSE(content::is_exchange_sdk_key(std::string(85, 'a')));
+  EXPECT_FALSE(content::is_exchange_sdk_key(std::string(87, 'a')));
+  EXPECT_FALSE(content::is_exchange_sdk_key(std::string(85, 'a') + "+"));
+  EXPECT_FALSE(content::is_exchange_sdk_key(""));
+}
+
+TEST_F(AdsConfigFile, ABadKeyIsRefusedWithoutShowingIt) {
+  const std::string key = "Secret" + std::string(79, 'x') + "!";
+  json_["exchange_network"]["sdk_key"] = key;
+  const std::string error = load_error();
+  EXPECT_NE(error.find("exchange_network.sdk_key"), std::string::npos) << error;
+  EXPECT_EQ(error.find("Secret"), std::string::npos) << error;
+}
+
+TEST_F(AdsConfigFile, OutOfRangeDesktopSettingsAreRefused) {
+  json_["desktop"]["fill_rate"] = 1.5;
+  EXPECT_NE(load_error().find("desktop.fill_rate"), std::string::npos);
+}
+
+TEST_F(AdsConfigFile, AMissingIdIsRefused) {
+  json_["video_network"].erase("game_id");
+  EXPECT_NE(load_error().find("video_network.game_id"), std::string::npos);
+}
+
+TEST(AdObjects, ThePlacementScriptGetsTheConfigurationAndDesktopNetworksAreNotForcedOverFakes) {
+  ads_test::AdWorld w;
+  w.start();
+  auto* placement = w.world().find_component<game::adInitialize>();
+  ASSERT_NE(placement, nullptr);
+  EXPECT_EQ(placement->BannerId, "banner-unit");
+  EXPECT_EQ(placement->ExchangeNetwork_sdk_Key, std::string(86, 'k'));
+  EXPECT_EQ(placement->largeheight, 250);
+  EXPECT_EQ(placement->largeNativePosition, platform::AdAnchor::top_right);
+  EXPECT_EQ(placement->object().name(), "adInitialize");
+  EXPECT_EQ(game::AdsManager::Instance->object().name(), "AdsManager");
+  EXPECT_EQ(platform::ad_networks(w.world())->controls, nullptr);  // still the fakes
+}
+
+TEST(AdObjects, WithoutFakesTheDesktopNetworksAreInstalled) {
+  game::reset_ads_for_tests();
+  auto log = std::make_shared<eng::Log>();
+  eng::World world(log);
+  content::install_ad_networks(world, ads_test::test_config());
+  platform::AdNetworks* networks = platform::ad_networks(world);
+  ASSERT_NE(networks, nullptr);
+  EXPECT_NE(networks->controls, nullptr);
+  EXPECT_NE(networks->video, nullptr);
+  game::reset_ads_for_tests();
+}
+
+}  // namespace
