@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "console/ad_commands.h"
+#include "console/combat_commands.h"
 #include "console/console.h"
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
@@ -105,6 +106,7 @@ int GameHost::run_commands_headless() {
   Console console(*world_, host);
   add_core_commands(console);
   add_ad_commands(console);
+  add_combat_commands(console);
   int code = 0;
   if (options_.script) {
     std::ifstream in(*options_.script);
@@ -171,6 +173,7 @@ int GameHost::run_window() {
   Console console(*world_, host);
   add_core_commands(console);
   add_ad_commands(console);
+  add_combat_commands(console);
 
   std::vector<std::string> script_lines;
   if (options_.script) {

@@ -1,0 +1,118 @@
+#include "console/combat_commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/text/format.h"
+#include "kit/kit.h"
+
+namespace app {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+bool parse_count(std::string_view text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out > 0;
+}
+
+bool parse_amount(std::string_view text, float& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out > 0.0f;
+}
+
+bool parse_switch(const Args& args, bool& on) {
+  if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return false;
+  on = args[0] == "on";
+  return true;
+}
+
+// Living characters of the given kind, nearest to the player first (creation order on ties).
+template <class Marker>
+std::vector<kit::NpcDamage*> living(eng::World& world) {
+  eng::Object* player = world.find_with_tag("Player");
+  const glm::vec3 from = player ? player->world_position() : glm::vec3(0.0f);
+  std::vector<kit::NpcDamage*> found;
+  for (Marker* m : world.find_components<Marker>()) {
+    auto* npc = m->object().template get_component<kit::NpcDamage>();
+    if (npc && !npc->dead()) found.push_back(npc);
+  }
+  std::stable_sort(found.begin(), found.end(), [&](kit::NpcDamage* a, kit::NpcDamage* b) {
+    return glm::length(a->object().world_position() - from) < glm::length(b->object().world_position() - from);
+  });
+  return found;
+}
+
+// Deals exactly the hit points left, through the character's damage operation.
+void kill(kit::NpcDamage& npc) { npc.apply_damage(std::max(npc.hit_points, 0.001f)); }
+
+}  // namespace
+
+void add_combat_commands(Console& console) {
+  eng::World& world = console.world();
+
+  console.add("kill", "kill N | kill all | kill hostage: lethal damage to the nearest living enemies or a hostage",
+              [&world](const Args& args) {
+                if (args.size() != 1) return Reply::error("usage: kill N | kill all | kill hostage");
+                if (args[0] == "hostage") {
+                  auto hostages = living<kit::Hostage>(world);
+                  if (hostages.empty()) return Reply::error("no living hostage");
+                  const std::string name = hostages.front()->object().name();
+                  kill(*hostages.front());
+                  return Reply::line("killed hostage " + name);
+                }
+                auto enemies = living<kit::EnemyAi>(world);
+                int count = 0;
+                if (args[0] == "all") {
+                  count = static_cast<int>(enemies.size());
+                } else if (!parse_count(args[0], count)) {
+                  return Reply::error("usage: kill N | kill all | kill hostage");
+                }
+                // Handles: a death hook may destroy characters further down the list.
+                std::vector<eng::Handle<kit::NpcDamage>> targets(enemies.begin(), enemies.end());
+                int killed = 0;
+                for (auto& h : targets) {
+                  if (killed >= count) break;
+                  if (kit::NpcDamage* npc = h.get(); npc && !npc->dead()) {
+                    kill(*npc);
+                    ++killed;
+                  }
+                }
+                return Reply::line("killed " + std::to_string(killed) + " enem" + (killed == 1 ? "y" : "ies"));
+              });
+
+  console.add("damage", "damage player HP: damages the player", [&world](const Args& args) {
+    float amount = 0.0f;
+    if (args.size() != 2 || args[0] != "player" || !parse_amount(args[1], amount)) {
+      return Reply::error("usage: damage player HP (HP above 0)");
+    }
+    eng::Object* player = world.find_with_tag("Player");
+    auto* status = player ? player->get_component<kit::PlayerStatus>() : nullptr;
+    if (!status) return Reply::error("no player");
+    status->damage(amount);
+    return Reply::line("player hit points " + eng::format_float(status->hit_points));
+  });
+
+  console.add("god", "god on|off: the player ignores damage", [&world](const Args& args) {
+    bool on = false;
+    if (!parse_switch(args, on)) return Reply::error("usage: god on|off");
+    if (!kit::set_god_mode(world, on)) return Reply::error("no player");
+    return Reply::line(std::string("god mode ") + (on ? "on" : "off"));
+  });
+
+  console.add("bot", "bot on|off: the bot plays the player", [&world](const Args& args) {
+    bool on = false;
+    if (!parse_switch(args, on)) return Reply::error("usage: bot on|off");
+    if (!kit::set_bot(world, on)) return Reply::error("no player");
+    return Reply::line(std::string("bot ") + (on ? "on" : "off"));
+  });
+}
+
+}  // namespace app

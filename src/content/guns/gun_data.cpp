@@ -1,0 +1,42 @@
+#include "content/guns/gun_data.h"
+
+#include <set>
+#include <string>
+
+#include "content/data/data_file.h"
+
+namespace content {
+
+std::vector<kit::GunStats> load_gun_stats(const std::filesystem::path& file, const std::string& display_name) {
+  DataNode root = load_data_file(file, display_name);
+  DataNode list = root["guns"];
+  std::vector<DataNode> entries = list.as_array(kGunCount);
+  if (entries.size() != static_cast<std::size_t>(kGunCount)) {
+    list.fail("must hold exactly " + std::to_string(kGunCount) + " guns, found " + std::to_string(entries.size()));
+  }
+  std::vector<kit::GunStats> guns;
+  std::set<std::string> names;
+  for (const DataNode& entry : entries) {
+    kit::GunStats g;
+    DataNode name = entry["name"];
+    g.name = name.as_name();
+    if (!names.insert(g.name).second) name.fail("is the name of an earlier gun");
+    g.damage = entry["damage"].as_float(1.0f, 1000.0f);
+    g.range = entry["range"].as_float(1.0f, 1000.0f);
+    g.spread_degrees = entry["spread_degrees"].as_float(0.0f, 45.0f);
+    g.fire_rate = entry["fire_rate"].as_float(0.1f, 60.0f);
+    g.magazine = entry["magazine"].as_int(1, 1000);
+    g.reserve = entry["reserve"].as_int(0, 10000);
+    g.reload_seconds = entry["reload_seconds"].as_float(0.0f, 30.0f);
+    g.pellets = entry["pellets"].as_int(1, 32);
+    g.automatic = entry["automatic"].as_bool();
+    guns.push_back(std::move(g));
+  }
+  return guns;
+}
+
+std::vector<kit::GunStats> load_gun_stats(const std::filesystem::path& assets_dir) {
+  return load_gun_stats(assets_dir / "guns.json", (assets_dir.filename() / "guns.json").string());
+}
+
+}  // namespace content

@@ -1,0 +1,150 @@
+#include "kit/bot/player_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "kit/characters/cover_point.h"
+#include "kit/characters/enemy_ai.h"
+#include "kit/characters/npc_damage.h"
+#include "kit/characters/sight.h"
+#include "kit/physics/physics_world.h"
+#include "kit/physics/pose.h"
+#include "kit/player/player_controller.h"
+#include "kit/player/player_status.h"
+#include "kit/weapons/weapon_list.h"
+
+namespace kit {
+
+namespace {
+const glm::vec3 kChest(0.0f, 1.2f, 0.0f);
+
+float wrap_degrees(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  return a - 180.0f;
+}
+}  // namespace
+
+void PlayerBot::pick_weapon() {
+  auto* controller = object().get_component<PlayerController>();
+  WeaponList* list = controller ? controller->weapons.get() : nullptr;
+  if (!list || list->reloading()) return;
+  Weapon* w = list->current();
+  const bool usable = w && w->kind == WeaponKind::gun && (w->ammo > 0 || w->reserve > 0);
+  if (usable) return;
+  // The owned gun with the most damage per second that still has rounds; else the knife.
+  int best = WeaponList::kMelee;
+  float best_rate = 0.0f;
+  for (int i = WeaponList::kFirstGun; i < WeaponList::kFirstGun + WeaponList::kGunCount; ++i) {
+    Weapon* g = list->weapon(i);
+    if (!g || !g->owned || (g->ammo <= 0 && g->reserve <= 0)) continue;
+    const float rate = g->stats.damage * static_cast<float>(std::max(g->stats.pellets, 1)) * g->stats.fire_rate;
+    if (rate > best_rate) {
+      best_rate = rate;
+      best = i;
+    }
+  }
+  if (best != list->current_index()) list->switch_to(best);
+}
+
+PlayerInput PlayerBot::decide() {
+  PlayerInput input;
+  eng::Object& self = object();
+  auto* controller = self.get_component<PlayerController>();
+  auto* status = self.get_component<PlayerStatus>();
+  if (!controller || (status && status->dead())) return input;
+  eng::Object* camera = controller->camera_rig.get();
+  WeaponList* list = controller->weapons.get();
+  const PhysicsWorld& physics = PhysicsWorld::of(world());
+  const glm::vec3 position = self.world_position();
+  const glm::vec3 eye = camera ? camera->world_position() : position + glm::vec3(0, 1.6f, 0);
+  const float dt = world().time().delta_time;
+
+  pick_weapon();
+
+  // The nearest living enemy in sight; failing that, the nearest living enemy.
+  eng::Object* seen = nullptr;
+  eng::Object* nearest = nullptr;
+  float seen_distance = 1e30f;
+  float nearest_distance = 1e30f;
+  for (EnemyAi* ai : world().find_components<EnemyAi>()) {
+    auto* npc = ai->object().get_component<NpcDamage>();
+    if (!npc || npc->dead()) continue;
+    eng::Object& enemy = ai->object();
+    const float d = glm::length(enemy.world_position() - position);
+    if (d < nearest_distance) {
+      nearest_distance = d;
+      nearest = &enemy;
+    }
+    if (d < seen_distance && line_of_sight(physics, eye, enemy.world_position() + kChest, enemy, &self)) {
+      seen_distance = d;
+      seen = &enemy;
+    }
+  }
+  eng::Object* target = seen ? seen : nearest;
+  target_ = target;
+  if (!target) {
+    // Nothing left to fight: top up the magazine and stand.
+    if (list && list->current() && list->current()->ammo < list->current()->stats.magazine) input.reload = true;
+    return input;
+  }
+
+  // Aim: turn at a limited rate towards the target's chest.
+  const glm::vec3 aim_point = target->world_position() + kChest;
+  const glm::vec3 to = aim_point - eye;
+  const float yaw_error = wrap_degrees(yaw_degrees_of(to) - yaw_degrees_of(forward_of(self)));
+  const float pitch_want = glm::degrees(std::atan2(to.y, glm::length(glm::vec2(to.x, to.z))));
+  const float pitch_error = pitch_want - controller->pitch_degrees();
+  const float max_turn = turn_degrees_per_second * dt;
+  input.look.x = -std::clamp(yaw_error, -max_turn, max_turn);
+  input.look.y = std::clamp(pitch_error, -max_turn, max_turn);
+  const float aim_error = std::hypot(yaw_error + input.look.x, pitch_error - input.look.y);
+
+  // Move: to cover when hurt, else to a fighting distance.
+  const float distance = seen ? seen_distance : nearest_distance;
+  glm::vec3 wish(0.0f);
+  const bool hurt = status && status->hit_points < status->max_hit_points * cover_below;
+  if (hurt && !cover_) {
+    if (CoverPoint* c = nearest_free_cover(world(), position, cover_search_radius, &self)) {
+      cover_ = c;
+      c->holder = &self;
+    }
+  }
+  if (CoverPoint* c = cover_.get(); c && hurt) {
+    wish = c->object().world_position() - position;
+    if (glm::length(glm::vec2(wish.x, wish.z)) < 0.5f) wish = glm::vec3(0.0f);
+  } else if (!seen || distance > fight_range) {
+    wish = target->world_position() - position;
+  } else if (distance < keep_away) {
+    wish = position - target->world_position();
+  }
+  wish.y = 0.0f;
+  if (glm::length(wish) > 1e-3f) {
+    // The wish is in the world; the controller's move is relative to where the player faces.
+    const glm::vec3 forward = forward_of(self);
+    const glm::vec3 right = glm::cross(forward, glm::vec3(0, 1, 0));
+    const glm::vec3 w = glm::normalize(wish);
+    input.move = glm::vec2(glm::dot(w, right), glm::dot(w, forward));
+  }
+
+  // Shoot once on target; semi-automatic guns need the trigger let go between shots.
+  Weapon* w = list ? list->current() : nullptr;
+  if (w && list) {
+    const bool melee = w->kind == WeaponKind::melee;
+    const bool in_reach = !melee || distance < w->stats.range + 0.5f;
+    const bool on_target = seen && aim_error <= aim_tolerance_degrees && in_reach;
+    if (w->kind == WeaponKind::gun && w->ammo <= 0) {
+      input.reload = true;
+    } else if (on_target) {
+      input.fire = w->stats.automatic || !fired_last_frame_;
+    }
+    if (!seen && w->kind == WeaponKind::gun && w->ammo < w->stats.magazine / 2) input.reload = true;
+    if (melee && seen) input.move = glm::vec2(0.0f, distance > 1.2f ? 1.0f : 0.0f);
+  }
+  fired_last_frame_ = input.fire;
+  return input;
+}
+
+}  // namespace kit

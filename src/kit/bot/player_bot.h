@@ -1,0 +1,41 @@
+#pragma once
+// Plays the player without a person. While enabled, the player's controller takes its input from
+// here instead of the devices: it turns to the nearest enemy it can see, fires once the aim is on
+// it, reloads when the magazine runs dry (or when nothing is in sight), moves closer when far or
+// out of sight and keeps its distance when near, and falls back to the nearest cover point when
+// its hit points run low. Everything it does follows from the world's state and the world's
+// seeded randomness, so a run repeats exactly.
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "kit/player/player_input.h"
+
+namespace kit {
+
+class CoverPoint;
+
+class PlayerBot : public eng::Component {
+ public:
+  std::string_view class_name() const override { return "PlayerBot"; }
+
+  // This frame's input for the player.
+  PlayerInput decide();
+
+  // The enemy it is dealing with now, or null.
+  eng::Object* target() const { return target_.get(); }
+
+  float turn_degrees_per_second = 360.0f;
+  float aim_tolerance_degrees = 2.0f;
+  float fight_range = 14.0f;     // walks closer beyond this
+  float keep_away = 5.0f;        // backs off inside this
+  float cover_below = 0.3f;      // takes cover below this share of hit points
+  float cover_search_radius = 15.0f;
+
+ private:
+  void pick_weapon();
+  eng::Handle<eng::Object> target_;
+  eng::Handle<CoverPoint> cover_;
+  bool fired_last_frame_ = false;
+};
+
+}  // namespace kit

@@ -1,0 +1,45 @@
+#pragma once
+// A character's ragdoll: the limb objects below the character, each with a box or capsule shape,
+// joined at given points. While the character lives the limbs are only drawn (its capsule takes
+// the hits); activate() gives each limb a Bullet body, joins them with ball joints and lets them
+// fall. A character whose ragdoll has one body or none dies by the other death path.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "kit/characters/hit.h"
+#include "kit/physics/physics_types.h"
+
+namespace kit {
+
+class Ragdoll : public eng::Component {
+ public:
+  std::string_view class_name() const override { return "Ragdoll"; }
+
+  struct Limb {
+    eng::Handle<eng::Object> object;
+    ShapeDef shape;
+    float mass = 5.0f;
+  };
+  struct Joint {
+    int a = 0;                 // limb indices
+    int b = 0;
+    glm::vec3 pivot{0.0f};     // in the character's space
+  };
+
+  std::vector<Limb> limbs;
+  std::vector<Joint> joints;
+
+  // How many physics bodies the ragdoll is made of.
+  int body_count() const { return static_cast<int>(limbs.size()); }
+  bool active() const { return active_; }
+  // Switches to the ragdoll: bodies, joints, the push of the hit. Does nothing when active.
+  void activate(const Hit& hit);
+
+ private:
+  bool active_ = false;
+};
+
+}  // namespace kit

@@ -1,0 +1,70 @@
+#include "kit/physics/character_motor.h"
+
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "kit/physics/physics_world.h"
+
+namespace kit {
+
+namespace {
+// Kept between the capsule and what it touches, so the next sweep does not start inside it.
+constexpr float kSkin = 0.02f;
+constexpr int kSlideIterations = 3;
+// A surface this steep or flatter counts as ground.
+constexpr float kGroundNormalY = 0.5f;
+}  // namespace
+
+void CharacterMotor::slide(glm::vec3 displacement) {
+  PhysicsWorld& physics = PhysicsWorld::of(world());
+  eng::Object& self = object();
+  const glm::vec3 lift(0.0f, height * 0.5f, 0.0f);
+  glm::vec3 centre = self.world_position() + lift;
+  for (int i = 0; i < kSlideIterations; ++i) {
+    const float length = glm::length(displacement);
+    if (length < 1e-5f) break;
+    auto hit = physics.sweep_capsule(radius, height, centre, centre + displacement, mask, &self);
+    if (!hit) {
+      centre += displacement;
+      break;
+    }
+    // Up to the contact, then a skin's width back out along the surface normal: backing off
+    // along the motion instead would lose speed on every step up a ramp.
+    centre += displacement * hit->fraction + hit->normal * kSkin;
+    glm::vec3 rest = displacement * (1.0f - hit->fraction);
+    rest -= hit->normal * glm::dot(rest, hit->normal);
+    displacement = rest;
+  }
+  self.set_world_position(centre - lift);
+}
+
+void CharacterMotor::fixed_update() {
+  const float dt = world().time().fixed_delta_time;
+  glm::vec3 horizontal(velocity.x, 0.0f, velocity.z);
+  if (glm::length(horizontal) > 0.0f) slide(horizontal * dt);
+
+  PhysicsWorld& physics = PhysicsWorld::of(world());
+  eng::Object& self = object();
+  vertical_speed_ += gravity * dt;
+  // Standing characters still probe a little below their feet, so they follow a ramp down.
+  const float drop = -vertical_speed_ * dt + (grounded_ ? 0.05f : 0.0f);
+  const glm::vec3 lift(0.0f, height * 0.5f, 0.0f);
+  const glm::vec3 centre = self.world_position() + lift;
+  auto hit = physics.sweep_capsule(radius, height, centre, centre - glm::vec3(0, drop, 0), mask, &self);
+  if (hit && hit->normal.y >= kGroundNormalY) {
+    const float travel = std::max(hit->fraction * drop - kSkin, 0.0f);
+    self.set_world_position(centre - lift - glm::vec3(0, travel, 0));
+    vertical_speed_ = 0.0f;
+    grounded_ = true;
+  } else if (hit) {
+    // A steep face below: slide off it.
+    slide(glm::vec3(0, -drop, 0));
+    grounded_ = false;
+  } else {
+    self.set_world_position(centre - lift - glm::vec3(0, -vertical_speed_ * dt, 0));
+    grounded_ = false;
+  }
+}
+
+}  // namespace kit

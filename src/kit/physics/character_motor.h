@@ -1,0 +1,39 @@
+#pragma once
+// Walks an upright capsule through the level: each fixed step it moves its object by the wished
+// horizontal velocity, sliding along walls and up ramps, then falls under gravity until it stands
+// on something. The sweeps are Bullet capsule casts; the object's origin is at the capsule's foot.
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.h"
+#include "kit/physics/physics_types.h"
+
+namespace kit {
+
+class CharacterMotor : public eng::Component {
+ public:
+  CharacterMotor() = default;
+  CharacterMotor(float radius, float height) : radius(radius), height(height) {}
+  std::string_view class_name() const override { return "CharacterMotor"; }
+
+  void fixed_update() override;
+
+  // Moves the object at once by displacement, sliding along whatever blocks it.
+  void slide(glm::vec3 displacement);
+  bool grounded() const { return grounded_; }
+  // Drops any fall speed (after the object has been placed somewhere new).
+  void stop() { vertical_speed_ = 0.0f; }
+
+  float radius = 0.35f;
+  float height = 1.8f;
+  float gravity = -20.0f;
+  // Wished horizontal velocity in world space, metres per second; set by whoever drives it.
+  glm::vec3 velocity{0.0f};
+  int mask = layer::kStatic | layer::kCharacter;
+
+ private:
+  float vertical_speed_ = 0.0f;
+  bool grounded_ = false;
+};
+
+}  // namespace kit

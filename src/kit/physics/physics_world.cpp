@@ -1,0 +1,376 @@
+#include "kit/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/object.h"
+#include "engine/log/log.h"
+#include "kit/physics/bullet_convert.h"
+#include "kit/physics/pose.h"
+
+namespace kit {
+
+using bullet::to_bt;
+using bullet::to_glm;
+
+namespace {
+
+constexpr float kGravity = -9.81f;
+
+struct Entry {
+  BodyId id = kNoBody;
+  BodyKind kind = BodyKind::fixed;
+  int layer = 0;
+  eng::Handle<eng::Object> object;
+  glm::vec3 offset{0.0f};
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> body;
+  btTransform last_pose = btTransform::getIdentity();
+  std::vector<eng::Handle<eng::Object>> inside;  // triggers: what overlapped after the last step
+  std::vector<btTypedConstraint*> joints;
+};
+
+Entry* entry_of(const btCollisionObject* body) { return static_cast<Entry*>(body->getUserPointer()); }
+
+// Whether a query should look at this body: on the mask, not a trigger, not part of ignore.
+bool query_accepts(const btBroadphaseProxy* proxy, int mask, const eng::Object* ignore) {
+  if (!(proxy->m_collisionFilterGroup & mask)) return false;
+  const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (body->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) return false;
+  const Entry* e = entry_of(body);
+  if (!e) return false;
+  eng::Object* object = e->object.get();
+  if (!object) return false;
+  return !(ignore && is_within(object, ignore));
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, int mask, const eng::Object* ignore)
+      : ClosestRayResultCallback(from, to), mask(mask), ignore(ignore) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return query_accepts(proxy, mask, ignore); }
+  int mask;
+  const eng::Object* ignore;
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, int mask, const eng::Object* ignore)
+      : ClosestConvexResultCallback(from, to), direction(to - from), mask(mask), ignore(ignore) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return query_accepts(proxy, mask, ignore); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normal_in_world) override {
+    btVector3 normal = normal_in_world ? result.m_hitNormalLocal
+                                       : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                             result.m_hitNormalLocal;
+    // A contact the shape moves away from (or along) does not block it: it lets a capsule that
+    // rests on the floor slide along the floor.
+    if (normal.dot(direction) >= -1e-5f) return 1.0f;
+    return ClosestConvexResultCallback::addSingleResult(result, normal_in_world);
+  }
+  btVector3 direction;
+  int mask;
+  const eng::Object* ignore;
+};
+
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (point.getDistance() <= 0.0f) touching = true;
+    return 0.0f;
+  }
+  bool touching = false;
+};
+
+btTransform pose_of(const eng::Object& object, glm::vec3 offset) {
+  const glm::quat rotation = world_rotation(object);
+  const glm::vec3 centre = object.world_position() + rotation * offset;
+  return btTransform(to_bt(rotation), to_bt(centre));
+}
+
+bool same_pose(const btTransform& a, const btTransform& b) {
+  return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+std::unique_ptr<btCollisionShape> make_shape(const ShapeDef& def) {
+  switch (def.kind) {
+    case ShapeKind::box: return std::make_unique<btBoxShape>(to_bt(glm::max(def.half_extents, glm::vec3(0.001f))));
+    case ShapeKind::sphere: return std::make_unique<btSphereShape>(std::max(def.radius, 0.001f));
+    case ShapeKind::capsule: {
+      const float radius = std::max(def.radius, 0.001f);
+      return std::make_unique<btCapsuleShape>(radius, std::max(def.height - 2.0f * radius, 0.0f));
+    }
+  }
+  return std::make_unique<btSphereShape>(0.5f);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  explicit Impl(eng::World& w) : world(w) {
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghost_pairs);
+    dynamics.setGravity(btVector3(0, kGravity, 0));
+    // Only bodies that moved get new bounds (see step), which keeps a level of fixed boxes cheap.
+    dynamics.setForceUpdateAllAabbs(false);
+  }
+
+  void remove(Entry& e) {
+    for (btTypedConstraint* joint : e.joints) {
+      dynamics.removeConstraint(joint);
+      // The other end forgets the joint too, so it is deleted once.
+      for (auto& [id, other] : bodies) {
+        if (&other == &e) continue;
+        auto& list = other.joints;
+        list.erase(std::remove(list.begin(), list.end(), joint), list.end());
+      }
+      delete joint;
+    }
+    e.joints.clear();
+    if (auto* rigid = btRigidBody::upcast(e.body.get())) {
+      dynamics.removeRigidBody(rigid);
+    } else {
+      dynamics.removeCollisionObject(e.body.get());
+    }
+  }
+
+  eng::World& world;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btGhostPairCallback ghost_pairs;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  std::map<BodyId, Entry> bodies;  // ordered by id, so every pass runs in creation order
+  BodyId next_id = 1;
+};
+
+PhysicsWorld::PhysicsWorld(eng::World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& [id, e] : impl_->bodies) impl_->remove(e);
+  impl_->bodies.clear();
+}
+
+PhysicsWorld& PhysicsWorld::of(eng::World& world) {
+  if (PhysicsWorld* existing = world.service<PhysicsWorld>()) return *existing;
+  auto physics = std::make_shared<PhysicsWorld>(world);
+  world.provide<PhysicsWorld>(physics);
+  world.set_fixed_stepper(physics.get());
+  return *physics;
+}
+
+PhysicsWorld* PhysicsWorld::find(eng::World& world) { return world.service<PhysicsWorld>(); }
+
+BodyId PhysicsWorld::add_body(const BodyDef& def) {
+  const BodyId id = impl_->next_id++;
+  Entry& e = impl_->bodies[id];
+  e.id = id;
+  e.kind = def.kind;
+  e.layer = def.layer;
+  e.object = def.object;
+  e.offset = def.offset;
+  e.shape = make_shape(def.shape);
+  e.last_pose = def.object ? pose_of(*def.object, def.offset) : btTransform::getIdentity();
+
+  if (def.kind == BodyKind::trigger) {
+    auto ghost = std::make_unique<btPairCachingGhostObject>();
+    ghost->setCollisionShape(e.shape.get());
+    ghost->setWorldTransform(e.last_pose);
+    ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    e.body = std::move(ghost);
+    e.body->setUserPointer(&e);
+    impl_->dynamics.addCollisionObject(e.body.get(), def.layer, def.mask);
+    return id;
+  }
+
+  const float mass = def.kind == BodyKind::dynamic ? std::max(def.mass, 0.01f) : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0.0f) e.shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+  info.m_startWorldTransform = e.last_pose;
+  info.m_friction = def.friction;
+  info.m_restitution = def.restitution;
+  auto rigid = std::make_unique<btRigidBody>(info);
+  if (def.kind == BodyKind::kinematic) {
+    rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rigid->setActivationState(DISABLE_DEACTIVATION);
+  }
+  if (def.kind == BodyKind::dynamic) {
+    rigid->setLinearVelocity(to_bt(def.linear_velocity));
+    rigid->setDamping(0.05f, 0.3f);
+    // Small fast things (grenades) would pass through thin walls without swept tests.
+    if (def.shape.kind == ShapeKind::sphere) {
+      rigid->setCcdMotionThreshold(def.shape.radius);
+      rigid->setCcdSweptSphereRadius(def.shape.radius * 0.9f);
+    }
+  }
+  rigid->setUserPointer(&e);
+  impl_->dynamics.addRigidBody(rigid.get(), def.layer, def.mask);
+  e.body = std::move(rigid);
+  return id;
+}
+
+void PhysicsWorld::remove_body(BodyId id) {
+  auto it = impl_->bodies.find(id);
+  if (it == impl_->bodies.end()) return;
+  impl_->remove(it->second);
+  impl_->bodies.erase(it);
+}
+
+bool PhysicsWorld::has_body(BodyId id) const { return impl_->bodies.contains(id); }
+std::size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }
+
+void PhysicsWorld::sync_body(BodyId id) {
+  auto it = impl_->bodies.find(id);
+  if (it == impl_->bodies.end()) return;
+  Entry& e = it->second;
+  eng::Object* object = e.object.get();
+  if (!object) return;
+  const btTransform pose = pose_of(*object, e.offset);
+  e.body->setWorldTransform(pose);
+  e.body->setInterpolationWorldTransform(pose);
+  e.last_pose = pose;
+  impl_->dynamics.updateSingleAabb(e.body.get());
+}
+
+glm::vec3 PhysicsWorld::body_position(BodyId id) const {
+  auto it = impl_->bodies.find(id);
+  if (it == impl_->bodies.end()) return glm::vec3(0.0f);
+  return to_glm(it->second.body->getWorldTransform().getOrigin());
+}
+
+glm::vec3 PhysicsWorld::linear_velocity(BodyId id) const {
+  auto it = impl_->bodies.find(id);
+  if (it == impl_->bodies.end()) return glm::vec3(0.0f);
+  if (auto* rigid = btRigidBody::upcast(it->second.body.get())) return to_glm(rigid->getLinearVelocity());
+  return glm::vec3(0.0f);
+}
+
+void PhysicsWorld::apply_impulse(BodyId id, glm::vec3 impulse, glm::vec3 world_point) {
+  auto it = impl_->bodies.find(id);
+  if (it == impl_->bodies.end()) return;
+  auto* rigid = btRigidBody::upcast(it->second.body.get());
+  if (!rigid || it->second.kind != BodyKind::dynamic) return;
+  rigid->activate(true);
+  rigid->applyImpulse(to_bt(impulse), to_bt(world_point) - rigid->getCenterOfMassPosition());
+}
+
+void PhysicsWorld::add_ball_joint(BodyId a, BodyId b, glm::vec3 world_pivot) {
+  auto ia = impl_->bodies.find(a);
+  auto ib = impl_->bodies.find(b);
+  if (ia == impl_->bodies.end() || ib == impl_->bodies.end() || a == b) return;
+  auto* ra = btRigidBody::upcast(ia->second.body.get());
+  auto* rb = btRigidBody::upcast(ib->second.body.get());
+  if (!ra || !rb) return;
+  const btVector3 pivot = to_bt(world_pivot);
+  auto* joint = new btPoint2PointConstraint(*ra, *rb, ra->getWorldTransform().inverse() * pivot,
+                                            rb->getWorldTransform().inverse() * pivot);
+  impl_->dynamics.addConstraint(joint, true);
+  ia->second.joints.push_back(joint);
+  ib->second.joints.push_back(joint);
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, int mask,
+                                            const eng::Object* ignore) const {
+  if (from == to) return std::nullopt;
+  RayCallback callback(to_bt(from), to_bt(to), mask, ignore);
+  impl_->dynamics.rayTest(to_bt(from), to_bt(to), callback);
+  if (!callback.hasHit()) return std::nullopt;
+  RayHit hit;
+  hit.object = entry_of(callback.m_collisionObject)->object.get();
+  hit.point = to_glm(callback.m_hitPointWorld);
+  hit.normal = to_glm(callback.m_hitNormalWorld);
+  hit.distance = glm::length(hit.point - from);
+  return hit;
+}
+
+std::optional<SweepHit> PhysicsWorld::sweep_capsule(float radius, float height, glm::vec3 from, glm::vec3 to,
+                                                    int mask, const eng::Object* ignore) const {
+  if (from == to) return std::nullopt;
+  btCapsuleShape capsule(radius, std::max(height - 2.0f * radius, 0.0f));
+  SweepCallback callback(to_bt(from), to_bt(to), mask, ignore);
+  const btTransform start(btQuaternion::getIdentity(), to_bt(from));
+  const btTransform end(btQuaternion::getIdentity(), to_bt(to));
+  impl_->dynamics.convexSweepTest(&capsule, start, end, callback, 0.0f);
+  if (!callback.hasHit()) return std::nullopt;
+  SweepHit hit;
+  hit.object = entry_of(callback.m_hitCollisionObject)->object.get();
+  hit.fraction = callback.m_closestHitFraction;
+  hit.normal = to_glm(callback.m_hitNormalWorld).length() > 0 ? glm::normalize(to_glm(callback.m_hitNormalWorld))
+                                                              : glm::vec3(0, 1, 0);
+  return hit;
+}
+
+void PhysicsWorld::step(float dt) {
+  ++steps_;
+  auto& dynamics = impl_->dynamics;
+
+  // Bodies that follow their objects take the objects' poses from this frame's scripts.
+  for (auto& [id, e] : impl_->bodies) {
+    if (e.kind == BodyKind::dynamic) continue;
+    eng::Object* object = e.object.get();
+    if (!object) continue;
+    const btTransform pose = pose_of(*object, e.offset);
+    if (same_pose(pose, e.last_pose)) continue;
+    e.last_pose = pose;
+    e.body->setWorldTransform(pose);
+    e.body->setInterpolationWorldTransform(pose);
+    dynamics.updateSingleAabb(e.body.get());
+  }
+
+  // One step of exactly dt: the engine already runs a fixed clock.
+  dynamics.stepSimulation(dt, 0, dt);
+
+  for (auto& [id, e] : impl_->bodies) {
+    if (e.kind != BodyKind::dynamic || !e.body->isActive()) continue;
+    eng::Object* object = e.object.get();
+    if (!object) continue;
+    const btTransform& t = e.body->getWorldTransform();
+    const glm::quat rotation = to_glm(t.getRotation());
+    set_world_pose(*object, to_glm(t.getOrigin()) - rotation * e.offset, rotation);
+  }
+
+  // Trigger entries: what overlaps now and did not after the previous step.
+  struct Event {
+    eng::Handle<eng::Object> trigger;
+    eng::Handle<eng::Object> other;
+  };
+  std::vector<Event> events;
+  for (auto& [id, e] : impl_->bodies) {
+    if (e.kind != BodyKind::trigger) continue;
+    eng::Object* self = e.object.get();
+    auto* ghost = static_cast<btPairCachingGhostObject*>(e.body.get());
+    std::vector<eng::Handle<eng::Object>> now;
+    for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
+      btCollisionObject* other = ghost->getOverlappingObject(i);
+      const Entry* oe = entry_of(other);
+      if (!oe || oe->kind == BodyKind::trigger || oe->kind == BodyKind::fixed) continue;
+      eng::Object* object = oe->object.get();
+      if (!object || is_within(object, self)) continue;
+      if (std::any_of(now.begin(), now.end(), [&](const auto& h) { return h.get() == object; })) continue;
+      TouchCallback touch;
+      dynamics.contactPairTest(ghost, other, touch);
+      if (touch.touching) now.emplace_back(object);
+    }
+    for (const auto& h : now) {
+      const bool was_inside =
+          std::any_of(e.inside.begin(), e.inside.end(), [&](const auto& old) { return old.get() == h.get(); });
+      if (!was_inside) events.push_back({e.object, h});
+    }
+    e.inside = std::move(now);
+  }
+  // Scripts run only now, after Bullet has finished; they may add or remove bodies freely.
+  for (const Event& event : events) {
+    eng::Object* trigger = event.trigger.get();
+    eng::Object* other = event.other.get();
+    if (!trigger || !other) continue;
+    std::vector<eng::Handle<eng::Component>> listeners;
+    for (const auto& c : trigger->components()) listeners.emplace_back(c.get());
+    for (const auto& h : listeners) {
+      eng::Component* c = h.get();
+      if (c && c->is_active_and_enabled() && (other = event.other.get())) c->trigger_entered(*other);
+    }
+  }
+}
+
+}  // namespace kit

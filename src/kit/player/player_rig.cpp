@@ -1,0 +1,103 @@
+#include "kit/player/player_rig.h"
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/mesh.h"
+#include "kit/bot/player_bot.h"
+#include "kit/physics/character_motor.h"
+#include "kit/physics/collider.h"
+#include "kit/player/camera.h"
+#include "kit/player/player_controller.h"
+#include "kit/player/player_status.h"
+#include "kit/player/screen_flash.h"
+#include "kit/player/touch_controls.h"
+
+namespace kit {
+
+namespace {
+constexpr float kRadius = 0.35f;
+constexpr float kHeight = 1.8f;
+constexpr float kEyeHeight = 1.6f;
+
+eng::Object& add_weapon(eng::Object& root, const std::string& name, WeaponKind kind, const GunStats& stats,
+                        glm::vec3 model_size) {
+  eng::Object& o = root.add_child(name);
+  o.add_component<Weapon>(kind, stats);
+  eng::Object& model = o.add_child(name + " Model");
+  model.set_tag("gun");
+  model.transform().position = glm::vec3(0.25f, -0.25f, -0.45f);
+  model.add_component<eng::MeshDescription>(eng::PrimitiveShape::box, model_size, glm::vec4(0.15f, 0.15f, 0.17f, 1.0f));
+  return o;
+}
+}  // namespace
+
+GunStats plain_pistol() {
+  return GunStats{.name = "Pistol", .damage = 20.0f, .range = 50.0f, .spread_degrees = 1.5f, .fire_rate = 4.0f,
+                  .magazine = 12, .reserve = 60, .reload_seconds = 1.5f, .pellets = 1, .automatic = false};
+}
+
+PlayerRig make_player_rig(eng::World& world, const PlayerRigDef& def, eng::Object* parent) {
+  PlayerRig rig;
+  eng::Object& player = world.create("Player", parent);
+  player.set_tag("Player");
+  player.transform().position = def.position;
+  player.transform().set_euler_degrees(glm::vec3(0.0f, def.rotation_degrees.y, 0.0f));
+  rig.player = &player;
+
+  // The controller comes first so that its per-frame step feeds the weapons of the same frame.
+  auto& controller = player.add_component<PlayerController>();
+  auto& status = player.add_component<PlayerStatus>();
+  status.hit_points = def.hit_points;
+  status.max_hit_points = std::max(def.hit_points, 1.0f);
+  rig.status = &status;
+  player.add_component<CapsuleCollider>(kRadius, kHeight);
+  player.add_component<CharacterMotor>(kRadius, kHeight);
+  auto& bot = player.add_component<PlayerBot>();
+  bot.set_enabled(def.bot);
+  if (def.touch_controls) player.add_component<TouchControls>();
+
+  eng::Object& camera_rig = player.add_child("CameraRig");
+  camera_rig.transform().position = glm::vec3(0.0f, kEyeHeight, 0.0f);
+  rig.camera_rig = &camera_rig;
+  eng::Object& camera = camera_rig.add_child("MainCamera");
+  camera.set_tag("MainCamera");
+  rig.camera = &camera;
+  auto& cam = camera.add_component<Camera>();
+  rig.camera_component = &cam;
+  rig.flash = &camera.add_component<ScreenFlash>();
+
+  eng::Object& root = camera.add_child("FPS Weapons");
+  rig.weapon_root = &root;
+  cam.weapon_root = &root;
+  status.weapon_root = &root;
+  auto& list = root.add_component<WeaponList>();
+  list.aim = &camera;
+  list.shooter = &player;
+  list.grenade = def.grenade;
+  rig.weapons = &list;
+
+  eng::Object& knife = add_weapon(root, def.melee.name.empty() ? "Knife" : def.melee.name, WeaponKind::melee,
+                                  def.melee, glm::vec3(0.03f, 0.03f, 0.25f));
+  knife.get_component<Weapon>()->owned = true;
+  list.weapons.emplace_back(knife.get_component<Weapon>());
+  for (int i = 0; i < WeaponList::kGunCount; ++i) {
+    const GunStats stats = i < static_cast<int>(def.guns.size()) ? def.guns[static_cast<std::size_t>(i)] : plain_pistol();
+    const std::string name = stats.name.empty() ? "Gun " + std::to_string(i + 1) : stats.name;
+    eng::Object& gun = add_weapon(root, name, WeaponKind::gun, stats, glm::vec3(0.06f, 0.12f, 0.5f));
+    list.weapons.emplace_back(gun.get_component<Weapon>());
+  }
+  GunStats grenade_stats{.name = "Grenade", .damage = def.grenade.damage, .range = def.grenade.radius,
+                         .spread_degrees = 0.0f, .fire_rate = 1.0f, .magazine = def.grenades, .reserve = 0,
+                         .reload_seconds = 0.0f, .pellets = 1, .automatic = false};
+  eng::Object& grenade = add_weapon(root, "Grenade", WeaponKind::grenade, grenade_stats, glm::vec3(0.08f));
+  grenade.get_component<Weapon>()->owned = true;
+  list.weapons.emplace_back(grenade.get_component<Weapon>());
+  // Nothing is in hand until the first frame draws the first weapon.
+  for (auto& w : list.weapons) w->object().set_active(false);
+
+  controller.camera_rig = &camera_rig;
+  controller.weapons = &list;
+  return rig;
+}
+
+}  // namespace kit

@@ -1,0 +1,93 @@
+#include "kit/weapons/grenade.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/mesh.h"
+#include "kit/characters/npc_damage.h"
+#include "kit/physics/collider.h"
+#include "kit/physics/physics_world.h"
+#include "kit/player/player_status.h"
+
+namespace kit {
+
+namespace {
+constexpr float kGrenadeRadius = 0.08f;
+// Characters are measured at the middle of the body, not at their feet.
+const glm::vec3 kCentreHeight(0.0f, 1.0f, 0.0f);
+
+bool shielded(PhysicsWorld& physics, glm::vec3 from, glm::vec3 to) {
+  return physics.raycast(from, to, layer::kStatic).has_value();
+}
+}  // namespace
+
+float explosion_damage(float distance, float radius, float damage) {
+  if (radius <= 0.0f || distance >= radius) return 0.0f;
+  return damage * (1.0f - std::max(distance, 0.0f) / radius);
+}
+
+void explode_at(eng::World& world, glm::vec3 centre, float radius, float damage) {
+  PhysicsWorld& physics = PhysicsWorld::of(world);
+  const glm::vec3 origin = centre + glm::vec3(0.0f, 0.05f, 0.0f);
+  // Collected first: a death may create or destroy components while the damage is dealt.
+  std::vector<eng::Handle<NpcDamage>> npcs;
+  for (NpcDamage* n : world.find_components<NpcDamage>()) npcs.emplace_back(n);
+  std::vector<eng::Handle<PlayerStatus>> players;
+  for (PlayerStatus* p : world.find_components<PlayerStatus>()) players.emplace_back(p);
+
+  for (const auto& h : npcs) {
+    NpcDamage* npc = h.get();
+    if (!npc || npc->dead()) continue;
+    const glm::vec3 target = npc->object().world_position() + kCentreHeight;
+    const float amount = explosion_damage(glm::length(target - centre), radius, damage);
+    if (amount <= 0.0f || shielded(physics, origin, target)) continue;
+    const glm::vec3 away = glm::length(target - centre) > 1e-4f ? glm::normalize(target - centre) : glm::vec3(0, 1, 0);
+    npc->apply_damage(amount, Hit{target, away, amount * 0.6f});
+  }
+  for (const auto& h : players) {
+    PlayerStatus* player = h.get();
+    if (!player) continue;
+    const glm::vec3 target = player->object().world_position() + kCentreHeight;
+    const float amount = explosion_damage(glm::length(target - centre), radius, damage);
+    if (amount <= 0.0f || shielded(physics, origin, target)) continue;
+    player->damage(amount);
+  }
+}
+
+void Grenade::start() {
+  if (fuse_ends_at < 0.0) fuse_ends_at = world().time().game_time + stats.fuse_seconds;
+}
+
+void Grenade::fixed_update() {
+  if (exploded_ || fuse_ends_at < 0.0) return;
+  if (world().time().game_time + 1e-6 >= fuse_ends_at) explode();
+}
+
+void Grenade::explode() {
+  if (exploded_) return;
+  exploded_ = true;
+  kit::explode_at(world(), object().world_position(), stats.radius, stats.damage);
+  world().destroy(object());
+}
+
+eng::Object& spawn_grenade(eng::World& world, glm::vec3 position, glm::vec3 velocity, const GrenadeStats& stats,
+                           eng::Object* thrower) {
+  (void)thrower;
+  eng::Object& o = world.create("Grenade");
+  o.transform().position = position;
+  o.add_component<eng::MeshDescription>(eng::PrimitiveShape::sphere, glm::vec3(kGrenadeRadius * 2.0f),
+                                        glm::vec4(0.2f, 0.3f, 0.15f, 1.0f));
+  ShapeDef shape;
+  shape.kind = ShapeKind::sphere;
+  shape.radius = kGrenadeRadius;
+  auto& body = o.add_component<RigidBody>(shape, 0.4f, velocity);
+  // Characters do not stop a grenade: the thrower's own capsule would catch it at once.
+  body.mask = layer::kStatic | layer::kDynamic | layer::kRagdoll;
+  auto& g = o.add_component<Grenade>();
+  g.stats = stats;
+  g.fuse_ends_at = world.time().game_time + stats.fuse_seconds;
+  return o;
+}
+
+}  // namespace kit

@@ -1,0 +1,153 @@
+// The kit's Bullet world: raycasts report the first collider in line, a box collider's enabled
+// flag turns its collision on and off, dynamic bodies drive their objects repeatably, character
+// capsules stop at walls and climb ramps, and trigger volumes report each entry once, after the
+// physics step, so their scripts may change the physics.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit_test_world.h"
+
+namespace kit {
+namespace {
+
+using test::KitWorld;
+
+TEST(RaycastTest, ReportsTheFirstColliderInLineAndSkipsIgnoredAndDisabledOnes) {
+  KitWorld w;
+  eng::Object& near = make_box(w.world(), {.position = {0, 1, -5}, .size = {2, 2, 0.5f}, .name = "Near"});
+  eng::Object& far = make_box(w.world(), {.position = {0, 1, -10}, .size = {2, 2, 0.5f}, .name = "Far"});
+  const glm::vec3 from(0, 1, 0), to(0, 1, -20);
+
+  auto hit = w.physics().raycast(from, to);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &near);
+  EXPECT_NEAR(hit->distance, 4.75f, 1e-3f);
+  EXPECT_NEAR(hit->normal.z, 1.0f, 1e-3f);
+
+  hit = w.physics().raycast(from, to, layer::kShot, &near);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &far);
+
+  near.get_component<BoxCollider>()->set_enabled(false);
+  hit = w.physics().raycast(from, to);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &far);
+
+  near.get_component<BoxCollider>()->set_enabled(true);
+  hit = w.physics().raycast(from, to);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &near);
+
+  EXPECT_FALSE(w.physics().raycast(from, glm::vec3(0, 1, 20)));
+}
+
+TEST(RaycastTest, ADestroyedObjectTakesItsColliderAlong) {
+  KitWorld w;
+  eng::Object& wall = make_box(w.world(), {.position = {0, 1, -5}, .size = {2, 2, 0.5f}});
+  w.world().destroy(wall);
+  w.frames(1);
+  EXPECT_FALSE(w.physics().raycast({0, 1, 0}, {0, 1, -20}));
+  EXPECT_EQ(w.physics().body_count(), 0u);
+}
+
+glm::vec3 drop_crate(std::uint32_t seed, int frames) {
+  KitWorld w(seed);
+  w.floor();
+  eng::Object& crate = w.world().create("Crate");
+  crate.transform().position = {0.3f, 4.0f, 0.0f};
+  crate.transform().set_euler_degrees({20, 30, 10});
+  crate.add_component<RigidBody>(ShapeDef{.kind = ShapeKind::box, .half_extents = {0.5f, 0.5f, 0.5f}}, 10.0f);
+  w.frames(frames);
+  return crate.world_position();
+}
+
+TEST(RigidBodyTest, FallsOntoTheFloorDrivingItsObjectTheSameWayEveryRun) {
+  const glm::vec3 first = drop_crate(1, 240);
+  EXPECT_GT(first.y, 0.45f);
+  EXPECT_LT(first.y, 0.9f);
+  const glm::vec3 again = drop_crate(1, 240);
+  EXPECT_EQ(first, again);
+  // Halfway through the fall it is still in the air.
+  EXPECT_GT(drop_crate(1, 20).y, 2.0f);
+}
+
+TEST(CharacterMotorTest, StopsAtAWallAndClimbsARamp) {
+  KitWorld w;
+  w.floor();
+  make_box(w.world(), {.position = {0, 1.5f, -6}, .size = {6, 3, 0.5f}, .name = "Wall"});
+  eng::Object& walker = w.world().create("Walker");
+  walker.add_component<CapsuleCollider>(0.35f, 1.8f);
+  auto& motor = walker.add_component<CharacterMotor>(0.35f, 1.8f);
+  motor.velocity = {0, 0, -4};
+  w.seconds(3.0);
+  // The wall's near face is at z = -5.75; the capsule's radius keeps it that far off.
+  EXPECT_NEAR(walker.world_position().z, -5.75f + 0.35f, 0.05f);
+  EXPECT_NEAR(walker.world_position().y, 0.0f, 0.05f);
+  EXPECT_TRUE(motor.grounded());
+
+  KitWorld r;
+  r.floor();
+  make_ramp(r.world(), {.position = {0, 0, -2}, .length = 6, .width = 3, .rise = 2});
+  make_box(r.world(), {.position = {0, 1, -11}, .size = {3, 2, 6}, .name = "Landing"});
+  eng::Object& climber = r.world().create("Climber");
+  climber.add_component<CapsuleCollider>(0.35f, 1.8f);
+  auto& legs = climber.add_component<CharacterMotor>(0.35f, 1.8f);
+  legs.velocity = {0, 0, -3};
+  r.seconds(4.0);
+  EXPECT_LT(climber.world_position().z, -8.0f);
+  EXPECT_NEAR(climber.world_position().y, 2.0f, 0.1f);
+}
+
+class EntryProbe : public eng::Component {
+ public:
+  EntryProbe(PhysicsWorld& physics, std::vector<std::pair<std::string, std::uint64_t>>& entries)
+      : physics(&physics), entries(&entries) {}
+  void trigger_entered(eng::Object& other) override {
+    entries->emplace_back(other.name(), physics->step_count());
+    if (BoxCollider* c = to_enable.get()) c->set_enabled(true);
+  }
+  PhysicsWorld* physics;
+  std::vector<std::pair<std::string, std::uint64_t>>* entries;
+  eng::Handle<BoxCollider> to_enable;
+};
+
+TEST(TriggerVolumeTest, ReportsEachEntryOnceAfterTheStepThatBroughtItIn) {
+  KitWorld w;
+  w.floor();
+  std::vector<std::pair<std::string, std::uint64_t>> entries;
+  eng::Object& trigger = make_trigger(w.world(), {.position = {0, 1, -5}, .size = {2, 2, 2}});
+  auto& probe = trigger.add_component<EntryProbe>(w.physics(), entries);
+  eng::Object& ledge = make_box(w.world(), {.position = {0, 3, -8}, .size = {2, 0.5f, 2}, .collides = false});
+  probe.to_enable = ledge.get_component<BoxCollider>();
+
+  eng::Object& visitor = w.world().create("Visitor");
+  visitor.transform().position = {0, 0, 0};
+  visitor.add_component<CapsuleCollider>(0.35f, 1.8f);
+  w.frames(5);
+  EXPECT_TRUE(entries.empty()) << "the floor and the starting point are outside";
+  EXPECT_FALSE(w.physics().raycast({0, 5, -8}, {0, 0, -8}, layer::kStatic)->object == &ledge);
+
+  visitor.transform().position = {0, 0, -5};
+  const std::uint64_t before = w.physics().step_count();
+  w.frames(1);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].first, "Visitor");
+  EXPECT_EQ(entries[0].second, before + 1) << "reported after the step that moved it in";
+  // The script enabled a collider from inside the event; it blocks at once.
+  auto hit = w.physics().raycast({0, 5, -8}, {0, 0, -8}, layer::kStatic);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &ledge);
+
+  w.frames(30);
+  EXPECT_EQ(entries.size(), 1u) << "staying inside is not a new entry";
+  visitor.transform().position = {0, 0, 0};
+  w.frames(2);
+  visitor.transform().position = {0, 0, -5.5f};
+  w.frames(2);
+  EXPECT_EQ(entries.size(), 2u) << "leaving and coming back is";
+}
+
+}  // namespace
+}  // namespace kit
