@@ -17,6 +17,7 @@
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
 #include "content/game_content.h"
+#include "content/ui/notice.h"
 #include "demo_script.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/core/world.h"
@@ -75,7 +76,9 @@ bool GameHost::set_up(bool with_sound_device) {
   if (with_sound_device) {
     if (auto mixer = eng::make_sdl_mixer_audio_backend(*log_)) world_->set_audio(std::move(mixer));
   }
-  world_->set_store(std::make_unique<eng::SqliteStore>(save_dir, *log_));
+  auto store = std::make_unique<eng::SqliteStore>(save_dir, *log_);
+  const std::optional<std::string> moved_aside = store->moved_aside_path();
+  world_->set_store(std::move(store));
 
   const std::filesystem::path assets = options_.assets_dir.empty() ? content::default_assets_dir()
                                                                    : std::filesystem::path(options_.assets_dir);
@@ -88,6 +91,10 @@ bool GameHost::set_up(bool with_sound_device) {
   }
   content::install_game(*world_, std::move(data));
   world_->load_scene_now(0);
+  if (moved_aside) {
+    content::show_notice(*world_, "Your saved progress could not be read. It was kept as " + *moved_aside +
+                                      " and the game starts afresh.", 10.0f);
+  }
   return true;
 }
 
