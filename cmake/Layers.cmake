@@ -2,6 +2,10 @@
 # needs no edit here; dependencies between layers point downwards only.
 function(korvalent_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12 reports std::string copies as overlapping at -O2 and above (its bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(KORVALENT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
