@@ -3,6 +3,7 @@
 #include "content/ads/ad_objects.h"
 #include "content/menus/menu_templates.h"
 #include "content/scenes/scenes.h"
+#include "content/story/story_data.h"
 #include "engine/audio/audio_player.h"
 #include "engine/core/world.h"
 #include "platform/scene_loader/scene_loader.h"
@@ -16,6 +17,7 @@ void install_game(eng::World& world, std::shared_ptr<const ContentData> data) {
     world.provide<platform::SceneLoader>(platform::make_desktop_scene_loader(world, data->config.loading_screen));
   }
   install_ad_networks(world, data->ads);
+  install_story_data(world, data->story);
   register_scenes(world, *data);
   register_menu_templates(world, *data);
 }

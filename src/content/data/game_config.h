@@ -8,6 +8,7 @@
 
 #include "content/ads/ads_config.h"
 #include "content/levels/level_data.h"
+#include "content/story/story_data.h"
 #include "platform/scene_loader/scene_loader.h"
 
 namespace content {
@@ -29,6 +30,7 @@ struct ContentData {
   std::vector<SoundData> sounds;
   std::vector<LevelData> levels;  // the story levels, level 1 first
   AdsConfig ads;
+  StoryData story;
 };
 
 // Reads every data file of assets/. Throws DataError on the first bad field.

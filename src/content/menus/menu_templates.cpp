@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/data/game_config.h"
+#include "content/menus/level_selection_menu.h"
 #include "content/menus/panels.h"
 #include "content/ui/builders.h"
 #include "engine/core/object.h"
@@ -40,7 +41,7 @@ const std::vector<MenuTemplate>& templates() {
       {{game::menus::DailyRewardsLandscapeCustom, ""}, build_placeholder},
       {{game::menus::modeselections, game::tags::MainMenu}, build_placeholder},
       {{game::menus::Inventory, game::tags::InventoryMenu}, build_placeholder},
-      {{game::menus::LevelSelectionMenu, game::tags::ModeMenu}, build_placeholder},
+      {{game::menus::LevelSelectionMenu, game::tags::ModeMenu}, build_level_selection_menu},
       {{game::menus::QuitMenu, game::tags::QuitMenu}, build_placeholder},
       {{game::menus::MoreGamesMenu, ""}, build_placeholder},
       {{game::menus::SettingsMenu, game::tags::SettingsMenu}, build_placeholder},

@@ -1,0 +1,97 @@
+#pragma once
+// A headless game with the story published and the level selection menu ready to open, for the
+// level selection and energy tests. Fake ad networks and an ad orchestrator are installed so an
+// interstitial request shows up in the ad journal.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "content/data/game_config.h"
+#include "content/menus/level_selection_menu.h"
+#include "content/menus/menu_templates.h"
+#include "content/story/story_data.h"
+#include "engine/core/object.h"
+#include "engine/store/store.h"
+#include "engine/ui/widgets.h"
+#include "game/ads/ad_initialize.h"
+#include "game/ads/ads_manager.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/panels.h"
+#include "game/menus/energy_clock.h"
+#include "game/menus/energy_manager.h"
+#include "game/menus/level_selection_listener.h"
+#include "platform/ads/fake_ad_networks.h"
+#include "support/game_world.h"
+
+namespace menus_test {
+
+class MenuWorld {
+ public:
+  MenuWorld() {
+    game::reset_ads_for_tests();
+    eng::World& w = g.world();
+    content::install_story_data(w, content::load_story_data(content::default_assets_dir()));
+    static const content::MenuTemplateInfo info{game::menus::LevelSelectionMenu, game::tags::ModeMenu};
+    auto data = w.service<const content::ContentData>();
+    w.templates().add(std::string(game::menus::LevelSelectionMenu),
+                      [data](eng::World& world) -> eng::Object& {
+                        return content::build_level_selection_menu(world, info, *data);
+                      });
+    ads = platform::install_fake_ad_networks(w);
+    w.create("AdsManager").add_component<game::AdsManager>();
+    g.frames(2);  // the start scene opens the main menu
+  }
+  ~MenuWorld() { game::reset_ads_for_tests(); }
+
+  // Opens the level selection menu, as the weapon inventory does, and lets it start.
+  eng::Object& open() {
+    menu = game::open_panel(g.world(), game::menus::LevelSelectionMenu);
+    EXPECT_NE(menu, nullptr);
+    g.frames(1);
+    return *menu;
+  }
+  void close() {
+    game::close_panel(g.world(), game::tags::ModeMenu);
+    g.frames(1);
+  }
+
+  eng::Store& store() { return g.world().store(); }
+  eng::FakeClock& clock() { return g.clock(); }
+
+  eng::Object& element(std::string_view name) {
+    eng::Object* found = menu ? menu->find_descendant(name) : nullptr;
+    if (!found) ADD_FAILURE() << "no object " << name << " in the menu";
+    return found ? *found : *menu;
+  }
+  eng::Text& text(std::string_view name) { return *element(name).get_component<eng::Text>(); }
+  bool shown(std::string_view name) { return element(name).active_in_hierarchy(); }
+  void press(std::string_view name) {
+    eng::Button* button = element(name).get_component<eng::Button>();
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->press()) << name;
+  }
+  game::LevelSelectionListener& listener() { return *menu->get_component<game::LevelSelectionListener>(); }
+  game::EnergyManager& energy() { return *element("EnergyPanel").get_component<game::EnergyManager>(); }
+
+  // Stops every sound so the next check sees only what the next step plays.
+  void silence() {
+    for (auto& sound : game::AudioManager::Instance->sounds) sound.source->stop();
+  }
+  bool playing(const std::string& cue) { return game::AudioManager::Instance->find(cue)->source->is_playing(); }
+
+  // The stored energy clock set so that the given time has passed since it.
+  void last_quit_ago(std::chrono::seconds ago) {
+    store().set_string("sysString", game::binary_date_text(clock().now() - ago));
+  }
+  eng::DateTime stored_clock() { return *game::parse_binary_date_text(store().get_string("sysString")); }
+
+  testing_support::GameWorld g;
+  platform::FakeAdNetworks ads;
+  eng::Object* menu = nullptr;
+};
+
+}  // namespace menus_test
