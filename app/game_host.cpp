@@ -14,6 +14,8 @@
 #include "console/ad_commands.h"
 #include "console/combat_commands.h"
 #include "console/console.h"
+#include "console/reward_commands.h"
+#include "console/screenshot_commands.h"
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
 #include "content/game_content.h"
@@ -22,7 +24,11 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/render/font_library.h"
+#include "engine/render/ui_painter.h"
 #include "engine/store/sqlite_store.h"
+#include "engine/ui/ui_input.h"
+#include "window/gl_renderer.h"
 #include "window/sdl_window.h"
 
 namespace app {
@@ -64,6 +70,10 @@ GameHost::GameHost(Options options) : options_(std::move(options)), log_(std::ma
 
 GameHost::~GameHost() = default;
 
+std::filesystem::path GameHost::assets_dir() const {
+  return options_.assets_dir.empty() ? content::default_assets_dir() : std::filesystem::path(options_.assets_dir);
+}
+
 bool GameHost::set_up(bool with_sound_device) {
   const std::filesystem::path save_dir = options_.save_dir.empty() ? default_save_dir() : options_.save_dir;
   std::error_code ec;
@@ -80,8 +90,7 @@ bool GameHost::set_up(bool with_sound_device) {
   const std::optional<std::string> moved_aside = store->moved_aside_path();
   world_->set_store(std::move(store));
 
-  const std::filesystem::path assets = options_.assets_dir.empty() ? content::default_assets_dir()
-                                                                   : std::filesystem::path(options_.assets_dir);
+  const std::filesystem::path assets = assets_dir();
   std::shared_ptr<const content::ContentData> data;
   try {
     data = std::make_shared<const content::ContentData>(content::load_content_data(assets));
@@ -114,6 +123,8 @@ int GameHost::run_commands_headless() {
   add_core_commands(console);
   add_ad_commands(console);
   add_combat_commands(console);
+  add_reward_commands(console);
+  add_screenshot_commands(console, software_capture(*world_, eng::fonts_folder(assets_dir())));
   int code = 0;
   if (options_.script) {
     std::ifstream in(*options_.script);
@@ -140,6 +151,19 @@ int GameHost::run_window() {
   }
   if (!set_up(true)) return 2;
 
+  const std::filesystem::path assets = assets_dir();
+  eng::FontLibrary fonts(eng::fonts_folder(assets));
+  if (!fonts.ok()) log_->error("no text will be drawn: " + fonts.error());
+  std::string gl_why;
+  std::unique_ptr<GlRenderer> renderer = GlRenderer::create(fonts, gl_why);
+  if (!renderer) {
+    log_->error("cannot draw in the window: " + gl_why);
+    return 2;
+  }
+  const eng::UiPainter painter;
+  eng::UiInput ui_input(*world_);
+  world_->set_draw_hook([&](eng::World& world) { painter.paint_frame(world, *renderer, window->width(), window->height()); });
+
   // Commands typed on standard input reach the main thread through this queue.
   std::mutex mutex;
   std::deque<std::string> lines;
@@ -155,9 +179,19 @@ int GameHost::run_window() {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  std::vector<PointerEvent> pointers;
   auto one_frame = [&] {
-    if (!window->pump(world_->input())) world_->request_quit();
+    pointers.clear();
+    if (!window->pump(world_->input(), &pointers)) world_->request_quit();
     world_->screen() = {window->width(), window->height()};
+    for (const PointerEvent& p : pointers) {
+      switch (p.kind) {
+        case PointerEvent::Kind::down: ui_input.pointer_down(p.pointer, p.position); break;
+        case PointerEvent::Kind::move: ui_input.pointer_move(p.pointer, p.position); break;
+        case PointerEvent::Kind::up: ui_input.pointer_up(p.pointer, p.position); break;
+        case PointerEvent::Kind::cancel: ui_input.pointer_cancel(p.pointer); break;
+      }
+    }
     const auto now = Clock::now();
     // A long stall (a breakpoint, a dragged window) counts as a tenth of a second, no more.
     const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
@@ -181,6 +215,12 @@ int GameHost::run_window() {
   add_core_commands(console);
   add_ad_commands(console);
   add_combat_commands(console);
+  add_reward_commands(console);
+  // Draws the current state again into the back buffer and reads it before anything is shown.
+  add_screenshot_commands(console, [&](eng::PixelImage& out, std::string& why) {
+    painter.paint_frame(*world_, *renderer, window->width(), window->height());
+    return renderer->read_pixels(out, why);
+  });
 
   std::vector<std::string> script_lines;
   if (options_.script) {
@@ -198,6 +238,7 @@ int GameHost::run_window() {
     }
     for (const auto& line : pending) console.run_and_print(line);
   }
+  world_->set_draw_hook({});
   return options_.script && console.error_count() > 0 ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Sets the game up (log, save, audio, content) and runs it headless or in a window.
 
+#include <filesystem>
 #include <memory>
 
 #include "options.h"
@@ -27,6 +28,7 @@ class GameHost {
   // is bad and it must not start half-configured.
   bool set_up(bool with_sound_device);
   int run_commands_headless();
+  std::filesystem::path assets_dir() const;
 
   Options options_;
   std::shared_ptr<eng::Log> log_;

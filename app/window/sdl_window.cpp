@@ -1,9 +1,11 @@
 #include "window/sdl_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 #include "engine/input/input.h"
 
@@ -12,6 +14,8 @@ namespace app {
 struct SdlWindow::Native {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  std::vector<eng::Touch> touches;        // the fingers down, as the game sees them
+  std::map<SDL_FingerID, int> finger_ids;  // SDL's finger ids to small numbers from 1
 };
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& why) {
@@ -55,7 +59,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   }
   SDL_GL_SetSwapInterval(1);
   std::unique_ptr<SdlWindow> result(new SdlWindow());
-  result->native_ = std::make_unique<Native>(Native{window, context});
+  result->native_ = std::make_unique<Native>();
+  result->native_->window = window;
+  result->native_->context = context;
   SDL_GL_GetDrawableSize(window, &result->width_, &result->height_);
   return result;
 }
@@ -85,13 +91,53 @@ bool map_key(SDL_Keycode code, eng::Key& key) {
 }
 }  // namespace
 
-bool SdlWindow::pump(eng::Input& input) {
+namespace {
+
+// Drawable pixels per window coordinate (above 1 on high-density screens).
+glm::vec2 pixel_scale(SDL_Window* window, int drawable_w, int drawable_h) {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w <= 0 || h <= 0) return {1.0f, 1.0f};
+  return {static_cast<float>(drawable_w) / static_cast<float>(w), static_cast<float>(drawable_h) / static_cast<float>(h)};
+}
+
+int finger_number(std::map<SDL_FingerID, int>& ids, SDL_FingerID finger) {
+  if (auto it = ids.find(finger); it != ids.end()) return it->second;
+  int n = 1;
+  while (std::any_of(ids.begin(), ids.end(), [n](const auto& entry) { return entry.second == n; })) ++n;
+  ids[finger] = n;
+  return n;
+}
+
+}  // namespace
+
+bool SdlWindow::pump(eng::Input& input, std::vector<PointerEvent>* pointers) {
   bool open = true;
   SDL_Event event;
   float mouse_dx = 0.0f;
   float mouse_dy = 0.0f;
+  Native& n = *native_;
+  // Fingers that ended last frame are gone; the rest stand still until they move.
+  std::erase_if(n.touches, [](const eng::Touch& t) {
+    return t.phase == eng::TouchPhase::ended || t.phase == eng::TouchPhase::canceled;
+  });
+  for (auto& t : n.touches) {
+    t.phase = eng::TouchPhase::stationary;
+    t.delta_position = glm::vec2(0.0f);
+  }
+  auto emit = [pointers](PointerEvent::Kind kind, int pointer, glm::vec2 position) {
+    if (pointers) pointers->push_back({kind, pointer, position});
+  };
   while (SDL_PollEvent(&event)) {
     eng::Key key{};
+    const glm::vec2 scale = pixel_scale(n.window, width_, height_);
+    auto mouse_at = [&](int x, int y) {
+      return glm::vec2(static_cast<float>(x) * scale.x, static_cast<float>(height_) - static_cast<float>(y) * scale.y);
+    };
+    auto finger_at = [&](float x, float y) {
+      return glm::vec2(x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_));
+    };
     switch (event.type) {
       case SDL_QUIT: open = false; break;
       case SDL_KEYDOWN:
@@ -103,26 +149,60 @@ bool SdlWindow::pump(eng::Input& input) {
       case SDL_MOUSEMOTION:
         mouse_dx += static_cast<float>(event.motion.xrel);
         mouse_dy -= static_cast<float>(event.motion.yrel);
-        input.set_mouse_position({static_cast<float>(event.motion.x), static_cast<float>(height_ - event.motion.y)});
+        input.set_mouse_position(mouse_at(event.motion.x, event.motion.y));
+        // Touches also arrive as fingers; the UI takes those and not their mouse copies.
+        if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK)) {
+          emit(PointerEvent::Kind::move, 0, mouse_at(event.motion.x, event.motion.y));
+        }
         break;
-      case SDL_MOUSEBUTTONDOWN: input.set_mouse_button(event.button.button - 1, true); break;
-      case SDL_MOUSEBUTTONUP: input.set_mouse_button(event.button.button - 1, false); break;
+      case SDL_MOUSEBUTTONDOWN:
+        input.set_mouse_button(event.button.button - 1, true);
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+          emit(PointerEvent::Kind::down, 0, mouse_at(event.button.x, event.button.y));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        input.set_mouse_button(event.button.button - 1, false);
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+          emit(PointerEvent::Kind::up, 0, mouse_at(event.button.x, event.button.y));
+        }
+        break;
+      case SDL_FINGERDOWN: {
+        const int id = finger_number(n.finger_ids, event.tfinger.fingerId);
+        const glm::vec2 at = finger_at(event.tfinger.x, event.tfinger.y);
+        std::erase_if(n.touches, [id](const eng::Touch& t) { return t.finger_id == id; });
+        n.touches.push_back({id, at, glm::vec2(0.0f), eng::TouchPhase::began});
+        emit(PointerEvent::Kind::down, id, at);
+        break;
+      }
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const int id = finger_number(n.finger_ids, event.tfinger.fingerId);
+        const glm::vec2 at = finger_at(event.tfinger.x, event.tfinger.y);
+        const bool up = event.type == SDL_FINGERUP;
+        for (auto& t : n.touches) {
+          if (t.finger_id != id) continue;
+          t.delta_position += at - t.position;
+          t.position = at;
+          if (up) t.phase = eng::TouchPhase::ended;
+          else if (t.phase != eng::TouchPhase::began) t.phase = eng::TouchPhase::moved;
+        }
+        if (up) n.finger_ids.erase(event.tfinger.fingerId);
+        emit(up ? PointerEvent::Kind::up : PointerEvent::Kind::move, id, at);
+        break;
+      }
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(native_->window, &width_, &height_);
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(n.window, &width_, &height_);
         break;
       default: break;
     }
   }
   input.set_axis("Mouse X", mouse_dx);
   input.set_axis("Mouse Y", mouse_dy);
+  input.set_touches(n.touches);
   return open;
 }
 
-void SdlWindow::present() {
-  glViewport(0, 0, width_, height_);
-  glClearColor(0.07f, 0.09f, 0.12f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  SDL_GL_SwapWindow(native_->window);
-}
+void SdlWindow::present() { SDL_GL_SwapWindow(native_->window); }
 
 }  // namespace app

@@ -1,9 +1,12 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 context. Turns SDL's events into the engine's
-// input and presents each frame.
+// input (keys, mouse, touches) and into pointer events for the UI, and shows each frame.
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 namespace eng {
 class Input;
@@ -11,6 +14,15 @@ class Log;
 }  // namespace eng
 
 namespace app {
+
+// A press, movement or release of the left mouse button or of a finger, in drawable pixels with
+// the origin at the bottom left (what eng::UiInput takes).
+struct PointerEvent {
+  enum class Kind { down, move, up, cancel };
+  Kind kind = Kind::down;
+  int pointer = 0;  // 0 the mouse, 1 and up fingers
+  glm::vec2 position{0.0f};
+};
 
 class SdlWindow {
  public:
@@ -20,9 +32,10 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Reads pending events into input; returns false once the window was asked to close.
-  bool pump(eng::Input& input);
-  // Clears to the background and shows the frame.
+  // Reads pending events into input, and pointer events into pointers when given; returns false
+  // once the window was asked to close.
+  bool pump(eng::Input& input, std::vector<PointerEvent>* pointers = nullptr);
+  // Shows the frame drawn since the last call.
   void present();
   int width() const { return width_; }
   int height() const { return height_; }

@@ -1,6 +1,7 @@
 #include "content/game_content.h"
 
 #include "content/ads/ad_objects.h"
+#include "content/frontend/install_front_end.h"
 #include "content/menus/menu_templates.h"
 #include "content/scenes/scenes.h"
 #include "content/story/story_data.h"
@@ -17,6 +18,7 @@ void install_game(eng::World& world, std::shared_ptr<const ContentData> data) {
     world.provide<platform::SceneLoader>(platform::make_desktop_scene_loader(world, data->config.loading_screen));
   }
   install_ad_networks(world, data->ads);
+  install_front_end(world, data->frontend);
   install_story_data(world, data->story);
   register_scenes(world, *data);
   register_menu_templates(world, *data);

@@ -120,9 +120,10 @@ TEST_F(ConsoleTest, AGarbageSaveIsMovedAsideAndTheGameStartsFromDefaults) {
   fs::create_directories(dir_ / "save");
   const std::string garbage = "this is not a save file at all, just text";
   std::ofstream(dir_ / "save" / "progress.db") << garbage;
-  auto result = run_korvalent(headless({"--console"}), "frames 2\nget TotalCash\nset TotalCash 9\n");
+  auto result = run_korvalent(headless({"--console"}), "has UnlockedLevels\nframes 2\nget TotalCash\n");
   ASSERT_EQ(result.exit_code, 0);
-  EXPECT_TRUE(has_line(result.out, "TotalCash absent"));
+  EXPECT_TRUE(has_line(result.out, "UnlockedLevels absent"));
+  EXPECT_TRUE(has_line(result.out, "TotalCash = 500")) << result.out;  // the first-run grant of a fresh save
   EXPECT_NE(result.err.find("[error] "), std::string::npos);
   int moved = 0;
   for (const auto& entry : fs::directory_iterator(dir_ / "save")) {

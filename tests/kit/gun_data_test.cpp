@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -31,10 +33,20 @@ struct BadCase {
   const char* message;
 };
 
+// A folder of this test's own: ctest runs the cases as parallel processes.
+std::filesystem::path scratch_dir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '-';
+  }
+  return std::filesystem::temp_directory_path() / ("kit_gun_data_test-" + std::to_string(::getpid()) + "-" + name);
+}
+
 class BadGunFileTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadGunFileTest, IsRefusedNamingTheField) {
-  const auto dir = std::filesystem::temp_directory_path() / "kit_gun_data_test";
+  const auto dir = scratch_dir();
   std::filesystem::create_directories(dir);
   std::string guns;
   for (int i = 0; i < 11; ++i) {
@@ -62,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{R"({"weapons":[GUNS]})", "guns"}));
 
 TEST(GunDataTest, ABadValueNamesItsEntry) {
-  const auto dir = std::filesystem::temp_directory_path() / "kit_gun_data_test";
+  const auto dir = scratch_dir();
   std::filesystem::create_directories(dir);
   std::ifstream in(std::filesystem::path(KORVALENT_ASSET_DIR) / "guns.json");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

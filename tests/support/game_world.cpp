@@ -3,6 +3,7 @@
 #include "content/game_content.h"
 #include "game/ads/ad_initialize.h"
 #include "game/core/constants.h"
+#include "platform/browser/browser.h"
 
 namespace testing_support {
 
@@ -17,6 +18,8 @@ GameWorld::GameWorld(int start_scene)
   world_->set_clock(std::move(clock));
   loader_ = std::make_shared<platform::FakeSceneLoader>(*world_);
   world_->provide<platform::SceneLoader>(loader_);
+  // A test must never start the machine's web browser.
+  world_->provide<platform::Browser>(std::make_shared<platform::FakeBrowser>(*world_));
   auto data = std::make_shared<const content::ContentData>(content::load_content_data(content::default_assets_dir()));
   content::install_game(*world_, data);
   if (start_scene >= 0) world_->load_scene_now(start_scene);

@@ -364,7 +364,8 @@ class Builder {
     }
   }
 
-  // Levels 11 to 20 are hostage missions: one hostage, two from level 14 on, held among the enemies.
+  // Levels 11 to 20 are hostage missions: one hostage, two from level 14 on, held among the
+  // enemies. The second is written as a copy of the hostage template (see to_json).
   void add_hostages() {
     if (level_.number < 11) return;
     const int count = level_.number >= 14 ? 2 : 1;
@@ -434,12 +435,20 @@ std::string to_json(const Level& level) {
     out << " }" << (i + 1 < level.spawns.size() ? "," : "") << "\n";
   }
   out << "  ]";
+  // The first hostage is the level's "Girl"; any further one is made at run time from the
+  // hostage template named "Girl" (it becomes "Girl(Clone)"), so a file holds one "Girl" only.
   if (!level.hostages.empty()) {
+    const Hostage& h = level.hostages.front();
     out << ",\n  \"hostages\": [\n";
-    for (std::size_t i = 0; i < level.hostages.size(); ++i) {
+    out << "    { \"name\": \"Girl\", \"position\": " << vec(h.position) << ", \"facing\": " << number(h.facing) << " }\n";
+    out << "  ]";
+  }
+  if (level.hostages.size() > 1) {
+    out << ",\n  \"hostage_copies\": [\n";
+    for (std::size_t i = 1; i < level.hostages.size(); ++i) {
       const Hostage& h = level.hostages[i];
-      out << "    { \"name\": \"Girl\", \"position\": " << vec(h.position) << ", \"facing\": " << number(h.facing) << " }"
-          << (i + 1 < level.hostages.size() ? "," : "") << "\n";
+      out << "    { \"template\": \"Girl\", \"position\": " << vec(h.position) << ", \"facing\": " << number(h.facing)
+          << " }" << (i + 1 < level.hostages.size() ? "," : "") << "\n";
     }
     out << "  ]";
   }

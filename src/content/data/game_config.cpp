@@ -54,6 +54,7 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   data.levels = load_story_levels(assets_dir);
   data.ads = load_ads_config(assets_dir);
   data.story = load_story_data(assets_dir);
+  data.frontend = load_frontend_config(assets_dir);
   return data;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/ads/ads_config.h"
+#include "content/frontend/frontend_config.h"
 #include "content/levels/level_data.h"
 #include "content/story/story_data.h"
 #include "platform/scene_loader/scene_loader.h"
@@ -31,6 +32,7 @@ struct ContentData {
   std::vector<LevelData> levels;  // the story levels, level 1 first
   AdsConfig ads;
   StoryData story;
+  FrontEndConfig frontend;
 };
 
 // Reads every data file of assets/. Throws DataError on the first bad field.

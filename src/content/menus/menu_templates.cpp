@@ -3,8 +3,10 @@
 #include <string>
 
 #include "content/data/game_config.h"
+#include "content/menus/front_end_menus.h"
 #include "content/menus/level_selection_menu.h"
 #include "content/menus/panels.h"
+#include "content/menus/result_menus.h"
 #include "content/ui/builders.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -37,20 +39,20 @@ eng::Object& build_placeholder(eng::World& world, const MenuTemplateInfo& info, 
 
 const std::vector<MenuTemplate>& templates() {
   static const std::vector<MenuTemplate> table = {
-      {{game::menus::MainMenu, game::tags::MainMenu}, build_placeholder},
-      {{game::menus::DailyRewardsLandscapeCustom, ""}, build_placeholder},
-      {{game::menus::modeselections, game::tags::MainMenu}, build_placeholder},
+      {{game::menus::MainMenu, game::tags::MainMenu}, build_main_menu},
+      {{game::menus::DailyRewardsLandscapeCustom, ""}, build_daily_rewards_panel},
+      {{game::menus::modeselections, game::tags::MainMenu}, build_mode_selection},
       {{game::menus::Inventory, game::tags::InventoryMenu}, build_placeholder},
       {{game::menus::LevelSelectionMenu, game::tags::ModeMenu}, build_level_selection_menu},
-      {{game::menus::QuitMenu, game::tags::QuitMenu}, build_placeholder},
-      {{game::menus::MoreGamesMenu, ""}, build_placeholder},
-      {{game::menus::SettingsMenu, game::tags::SettingsMenu}, build_placeholder},
+      {{game::menus::QuitMenu, game::tags::QuitMenu}, build_quit_menu},
+      {{game::menus::MoreGamesMenu, ""}, build_more_games_menu},
+      {{game::menus::SettingsMenu, game::tags::SettingsMenu}, build_settings_menu},
       {{game::menus::GamePauseMenu, game::tags::PausedMenu}, build_placeholder},
       {{game::menus::MedikitPanel, game::tags::MedikitMenu}, build_placeholder},
       {{game::menus::GranadePanel, game::tags::GranadeMenu}, build_placeholder},
       {{game::menus::OtherOptions, game::tags::OtherOptionsPanel}, build_placeholder},
-      {{game::menus::LevelClearMenu, game::tags::ClearMenu}, build_placeholder},
-      {{game::menus::LevelFailMenu, game::tags::FailedMenu}, build_placeholder},
+      {{game::menus::LevelClearMenu, game::tags::ClearMenu}, build_level_clear_menu},
+      {{game::menus::LevelFailMenu, game::tags::FailedMenu}, build_level_fail_menu},
       {{game::menus::Loading, ""}, build_loading_panel},
   };
   return table;

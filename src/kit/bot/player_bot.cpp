@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "kit/characters/cover_point.h"
 #include "kit/characters/enemy_ai.h"
+#include "kit/characters/hostage.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/characters/sight.h"
 #include "kit/physics/physics_world.h"
@@ -47,6 +48,45 @@ void PlayerBot::pick_weapon() {
     }
   }
   if (best != list->current_index()) list->switch_to(best);
+}
+
+bool PlayerBot::hostage_in_line(glm::vec3 eye, glm::vec3 aim_point) const {
+  // A stray round must not find a hostage standing near the line of fire.
+  const glm::vec3 line = aim_point - eye;
+  const float length = glm::length(line);
+  if (length < 1e-3f) return false;
+  const glm::vec3 along = line / length;
+  for (Hostage* hostage : world().find_components<Hostage>()) {
+    auto* npc = hostage->object().get_component<NpcDamage>();
+    if (npc && npc->dead()) continue;
+    const glm::vec3 to = hostage->object().world_position() + kChest - eye;
+    const float t = glm::dot(to, along);
+    if (t < 0.0f || t > length + 1.0f) continue;
+    if (glm::length(to - along * t) < kHostageClearance) return true;
+  }
+  return false;
+}
+
+void PlayerBot::unstick(glm::vec3& wish, glm::vec3 position) {
+  // The bot walks straight at its goal; when a box stands in the way it makes no headway, so it
+  // sidesteps along the box for a while, and tries the other side when the sidestep is blocked too.
+  const double now = world().time().game_time;
+  if (glm::length(wish) <= 1e-3f) {
+    progress_from_ = position;
+    progress_check_at_ = now + kProgressSeconds;
+    return;
+  }
+  if (now >= progress_check_at_) {
+    const glm::vec3 moved = position - progress_from_;
+    if (progress_check_at_ > 0.0 && glm::length(glm::vec2(moved.x, moved.z)) < kStuckMetres) {
+      // Keeps to one side until the sidestep itself is blocked (a corner), then tries the other.
+      if (now < sidestep_until_ + kProgressSeconds) sidestep_sign_ = -sidestep_sign_;
+      sidestep_until_ = now + kSidestepSeconds;
+    }
+    progress_from_ = position;
+    progress_check_at_ = now + kProgressSeconds;
+  }
+  if (now < sidestep_until_) wish = glm::cross(glm::normalize(wish), glm::vec3(0, 1, 0)) * sidestep_sign_;
 }
 
 PlayerInput PlayerBot::decide() {
@@ -120,7 +160,11 @@ PlayerInput PlayerBot::decide() {
   } else if (distance < keep_away) {
     wish = position - target->world_position();
   }
+  // A hostage in the line of fire: step aside for a clear shot.
+  const bool hostage_blocks = seen && hostage_in_line(eye, aim_point);
+  if (hostage_blocks) wish = glm::cross(target->world_position() - position, glm::vec3(0, 1, 0)) * sidestep_sign_;
   wish.y = 0.0f;
+  unstick(wish, position);
   if (glm::length(wish) > 1e-3f) {
     // The wish is in the world; the controller's move is relative to where the player faces.
     const glm::vec3 forward = forward_of(self);
@@ -134,7 +178,7 @@ PlayerInput PlayerBot::decide() {
   if (w && list) {
     const bool melee = w->kind == WeaponKind::melee;
     const bool in_reach = !melee || distance < w->stats.range + 0.5f;
-    const bool on_target = seen && aim_error <= aim_tolerance_degrees && in_reach;
+    const bool on_target = seen && aim_error <= aim_tolerance_degrees && in_reach && !hostage_blocks;
     if (w->kind == WeaponKind::gun && w->ammo <= 0) {
       input.reload = true;
     } else if (on_target) {

@@ -6,6 +6,8 @@
 // its hit points run low. Everything it does follows from the world's state and the world's
 // seeded randomness, so a run repeats exactly.
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "kit/player/player_input.h"
@@ -33,9 +35,19 @@ class PlayerBot : public eng::Component {
 
  private:
   void pick_weapon();
+  void unstick(glm::vec3& wish, glm::vec3 position);
+  bool hostage_in_line(glm::vec3 eye, glm::vec3 aim_point) const;
+  static constexpr float kHostageClearance = 1.2f;
+  static constexpr double kProgressSeconds = 0.75;
+  static constexpr float kStuckMetres = 0.5f;
+  static constexpr double kSidestepSeconds = 2.0;
   eng::Handle<eng::Object> target_;
   eng::Handle<CoverPoint> cover_;
   bool fired_last_frame_ = false;
+  glm::vec3 progress_from_{0.0f};
+  double progress_check_at_ = 0.0;
+  double sidestep_until_ = -1.0;
+  float sidestep_sign_ = 1.0f;
 };
 
 }  // namespace kit

@@ -14,6 +14,7 @@
 
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
+#include "content/levels/level_builder.h"
 #include "content/levels/level_data.h"
 
 namespace {
@@ -295,6 +296,37 @@ TEST_F(StorySetTest, AStoryLevelThatCouldNeverBeClearedIsRefused) {
   single["spawns"][1]["single_body"] = false;
   write("assets/levels/level04.json", single.dump());
   EXPECT_EQ(refusal_of_set(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A level's second hostage is written as a copy of the hostage template; a copy of anything
+// else, or one outside the area, is refused naming the field.
+TEST_F(LevelFileTest, HostageCopiesNameTheGirlTemplateAndStandInsideTheArea) {
+  json level = good_level();
+  level["hostage_copies"] = json::parse(R"([ { "template": "Girl", "position": [3, 0, 14], "facing": 90 } ])");
+  const auto copies = content::load_hostage_copies(write("copies.json", level.dump()), "levels/copies.json");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].position, glm::vec3(3, 0, 14));
+  EXPECT_FLOAT_EQ(copies[0].facing, 90.0f);
+  EXPECT_TRUE(content::load_hostage_copies(write("none.json", good_level().dump()), "levels/none.json").empty());
+
+  const auto refusal_of = [&](const char* entry) -> std::string {
+    json bad = good_level();
+    bad["hostage_copies"] = json::array({json::parse(entry)});
+    try {
+      content::load_hostage_copies(write("bad.json", bad.dump()), "levels/bad.json");
+    } catch (const content::DataError& e) {
+      return e.what();
+    }
+    return "";
+  };
+  EXPECT_NE(refusal_of(R"({ "template": "Boy", "position": [3, 0, 14] })").find("hostage_copies[0].template"),
+            std::string::npos);
+  EXPECT_NE(refusal_of(R"({ "template": "Girl", "position": [300, 0, 14] })").find("hostage_copies[0].position"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
+#include "content/levels/level_builder.h"
 #include "content/levels/level_data.h"
 #include "walk_grid.h"
 
@@ -39,6 +40,10 @@ class StoryLevelsTest : public ::testing::Test {
     levels_ = nullptr;
   }
   static const std::vector<LevelData>& levels() { return *levels_; }
+  static std::vector<content::HostageCopy> copies(int number) {
+    const std::string name = content::story_level_file_name(number);
+    return content::load_hostage_copies(content::default_assets_dir() / "levels" / name, name);
+  }
 
  private:
   static inline std::vector<LevelData>* levels_ = nullptr;
@@ -66,16 +71,15 @@ TEST_F(StoryLevelsTest, EnemyCountGrowsFromThreeToAtLeastTwelveAndNeverDrops) {
   }
 }
 
-TEST_F(StoryLevelsTest, HostagesNamedGirlExactlyInLevelsElevenToTwenty) {
+// The end sequences remove hostages by the names "Girl" and "Girl(Clone)": a file holds one
+// "Girl", and a second hostage is a copy of the hostage template made when the level is built.
+TEST_F(StoryLevelsTest, OneGirlInLevelsElevenToTwentyAndACopyFromLevelFourteenOn) {
   for (std::size_t i = 0; i < levels().size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const LevelData& level = levels()[i];
-    if (number >= 11) {
-      EXPECT_FALSE(level.hostages.empty()) << level.file;
-    } else {
-      EXPECT_TRUE(level.hostages.empty()) << level.file;
-    }
+    EXPECT_EQ(level.hostages.size(), number >= 11 ? 1u : 0u) << level.file;
     for (const auto& hostage : level.hostages) EXPECT_EQ(hostage.name, "Girl") << level.file;
+    EXPECT_EQ(copies(number).size(), number >= 14 ? 1u : 0u) << level.file;
   }
 }
 
@@ -119,6 +123,7 @@ TEST_F(StoryLevelsTest, SpawnsAndHostagesAreInsideTheAreaAndClearOfEveryBox) {
     std::vector<glm::vec3> feet{level.player_spawn.position};
     for (const auto& e : level.enemy_spawns) feet.push_back(e.position);
     for (const auto& h : level.hostages) feet.push_back(h.position);
+    for (const auto& c : copies(std::stoi(level.name.substr(6)))) feet.push_back(c.position);
     for (const glm::vec3& f : feet) {
       EXPECT_LE(std::abs(f.x), level.area_size.x / 2) << level.file;
       EXPECT_LE(std::abs(f.z), level.area_size.z / 2) << level.file;
@@ -184,6 +189,7 @@ TEST_F(StoryLevelsTest, EveryEnemyHostageAndTriggerIsReachableOnFoot) {
       check(level.player_spawn.position, "the player");
       for (const auto& e : level.enemy_spawns) check(e.position, "an enemy");
       for (const auto& h : level.hostages) check(h.position, "a hostage");
+      for (const auto& c : copies(std::stoi(level.name.substr(6)))) check(c.position, "a hostage copy");
       for (const auto& t : level.triggers) {
         EXPECT_TRUE(grid.reached(t.position)) << level.file << ": a trigger nobody can walk into";
       }

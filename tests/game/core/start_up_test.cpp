@@ -138,6 +138,7 @@ TEST(Constants, StartFromTheirInitialValuesAndSurviveSceneLoads) {
   for (const auto& image : Constants::gunsImagesArray) EXPECT_TRUE(image.empty());
   Constants::allEnemiesDead = true;
   Constants::energyToReduce = 2;
+  Constants::sceneToLoad = 2;  // survival: the story controller steps aside and resets nothing
   g.world().load_scene("Gameplay");
   g.frames(2);
   EXPECT_TRUE(Constants::allEnemiesDead);

@@ -1,0 +1,215 @@
+#include "content/levels/level_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/data/data_file.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/render/mesh.h"
+#include "game/story/edge_climb_trigger_activate.h"
+#include "game/story/game_manager.h"
+#include "game/story/level_content.h"
+#include "kit/characters/character_factory.h"
+#include "kit/physics/collider.h"
+#include "kit/physics/level_geometry.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kCoverStandOff = 0.6f;  // from a cover box's edge to the point behind it
+
+std::string piece_object_name(const GeometryPiece& piece, std::size_t index) {
+  if (!piece.name.empty()) return piece.name;
+  std::string kind(piece_kind_name(piece.kind));
+  kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
+  return kind + std::to_string(index);
+}
+
+glm::vec3 yaw(float facing) { return glm::vec3(0.0f, facing, 0.0f); }
+
+eng::Object& build_enemy(eng::World& world) { return kit::make_enemy(world, {.name = "Enemy"}); }
+
+// The hostage template: a humanoid named "Girl" whose third child is the mesh the controller
+// hides on a copy made at run time.
+eng::Object& build_hostage_template(eng::World& world) {
+  eng::Object& girl = kit::make_hostage(world, {.name = std::string(kHostageName)});
+  std::vector<eng::Object*> limbs(girl.children().begin() + 2, girl.children().end());
+  eng::Object& mesh = girl.add_child(std::string(kCloneMeshName));
+  mesh.transform().position = glm::vec3(0.0f, 2.1f, 0.0f);
+  mesh.add_component<eng::MeshDescription>(eng::PrimitiveShape::cylinder, glm::vec3(0.5f, 0.05f, 0.5f),
+                                           glm::vec4(1.0f, 0.85f, 0.2f, 1.0f));
+  // Moving the remaining limbs behind the mesh puts it at child index 2.
+  for (eng::Object* limb : limbs) {
+    limb->set_parent(nullptr);
+    limb->set_parent(&girl);
+  }
+  return girl;
+}
+
+}  // namespace
+
+std::string level_template_path(int level) { return "Levels/Level" + std::to_string(level); }
+
+std::vector<HostageCopy> load_hostage_copies(const std::filesystem::path& file, std::string display_name) {
+  const DataNode root = load_data_file(file, std::move(display_name));
+  std::vector<HostageCopy> copies;
+  const auto list = root.optional("hostage_copies");
+  if (!list) return copies;
+  const std::vector<float> area = root["area"]["size"].as_floats(3);
+  for (const DataNode& node : list->as_array()) {
+    const DataNode name = node["template"];
+    if (name.as_name() != kHostageName) name.fail("expected \"Girl\", found \"" + name.as_name() + "\"");
+    const DataNode position = node["position"];
+    const std::vector<float> p = position.as_floats(3);
+    if (std::abs(p[0]) > area[0] / 2 || p[1] < 0.0f || p[1] > area[1] || std::abs(p[2]) > area[2] / 2) {
+      position.fail("is outside the playable area");
+    }
+    HostageCopy copy;
+    copy.position = {p[0], p[1], p[2]};
+    if (auto facing = node.optional("facing")) copy.facing = facing->as_float(-360.0f, 360.0f);
+    copies.push_back(copy);
+  }
+  return copies;
+}
+
+kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn) {
+  kit::EnemyTuning t;
+  const float skill = std::clamp(spawn.skill, 0.0f, 1.0f);
+  t.spread_degrees = 9.0f - 5.0f * skill;
+  t.reaction_seconds = 0.9f - 0.5f * skill;
+  t.sight.range = 35.0f;
+  if (spawn.weapon == "pistol") {
+    t.shot_damage = 3.0f;
+    t.shot_interval = 0.45f;
+    t.burst = 2;
+    t.burst_pause = 1.5f;
+  } else if (spawn.weapon == "smg") {
+    t.shot_damage = 2.0f;
+    t.shot_interval = 0.12f;
+    t.burst = 5;
+    t.burst_pause = 1.6f;
+    t.preferred_range = 9.0f;
+  } else if (spawn.weapon == "shotgun") {
+    t.shot_damage = 7.0f;
+    t.shot_interval = 0.9f;
+    t.burst = 1;
+    t.burst_pause = 1.4f;
+    t.shot_range = 18.0f;
+    t.preferred_range = 7.0f;
+  } else if (spawn.weapon == "sniper") {
+    t.shot_damage = 9.0f;
+    t.shot_interval = 2.5f;
+    t.burst = 1;
+    t.burst_pause = 2.8f;
+    t.spread_degrees *= 0.5f;
+    t.sight.range = 60.0f;
+    t.shot_range = 80.0f;
+    t.preferred_range = 30.0f;
+  } else {  // rifle
+    t.shot_damage = 3.0f;
+    t.shot_interval = 0.3f;
+    t.burst = 3;
+    t.burst_pause = 1.5f;
+  }
+  return t;
+}
+
+eng::Object& build_level(eng::World& world, int number, const LevelData& level, const std::vector<HostageCopy>& copies) {
+  eng::Object& root = world.create("Level" + std::to_string(number));
+  std::vector<eng::Object*> pieces;
+  for (std::size_t i = 0; i < level.geometry.size(); ++i) {
+    const GeometryPiece& piece = level.geometry[i];
+    eng::Object& box = kit::make_box(world,
+                                     {.position = piece.position,
+                                      .rotation_degrees = piece.rotation_degrees,
+                                      .size = piece.size,
+                                      .name = piece_object_name(piece, i),
+                                      .colour = glm::vec4(piece.colour, 1.0f),
+                                      .material = piece.material,
+                                      .visible = piece.kind != PieceKind::blocker,
+                                      .collides = piece.enabled},
+                                     &root);
+    pieces.push_back(&box);
+    if (piece.kind == PieceKind::cover) {
+      // A place to crouch on either side: north for the enemies, south for the player.
+      const float reach = std::hypot(piece.size.x, piece.size.z) * 0.5f + kCoverStandOff;
+      for (float side : {1.0f, -1.0f}) {
+        kit::make_cover_point(world, {.position = {piece.position.x, 0.0f, piece.position.z + side * reach},
+                                      .name = box.name() + (side > 0 ? "CoverNorth" : "CoverSouth")},
+                              &root);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < level.lights.size(); ++i) {
+    eng::Object& light = root.add_child("Light" + std::to_string(i + 1));
+    light.transform().position = level.lights[i].position;
+    auto& l = light.add_component<LevelLight>();
+    l.colour = level.lights[i].colour;
+    l.intensity = level.lights[i].intensity;
+  }
+
+  eng::Object& player_spawn = root.add_child("PlayerSpawner");
+  player_spawn.set_tag("playerspawner");
+  player_spawn.transform().position = level.player_spawn.position;
+  player_spawn.transform().set_euler_degrees(yaw(level.player_spawn.facing));
+  for (std::size_t i = 0; i < level.enemy_spawns.size(); ++i) {
+    const EnemySpawn& spawn = level.enemy_spawns[i];
+    eng::Object& point = root.add_child("EnemySpawner" + std::to_string(i + 1));
+    point.set_tag("enemyspawner");
+    point.transform().position = spawn.position;
+    point.transform().set_euler_degrees(yaw(spawn.facing));
+    auto& settings = point.add_component<game::EnemySpawnSettings>();
+    settings.tuning = enemy_tuning(spawn);
+  }
+
+  for (const HostageSpawn& hostage : level.hostages) {
+    kit::make_hostage(world, {.position = hostage.position, .rotation_degrees = yaw(hostage.facing), .name = hostage.name},
+                      &root);
+  }
+  for (const HostageCopy& copy : copies) {
+    eng::Object* girl = world.instantiate(kHostageTemplatePath);
+    if (!girl) continue;
+    girl->set_parent(&root);
+    girl->transform().position = copy.position;
+    girl->transform().set_euler_degrees(yaw(copy.facing));
+  }
+
+  for (std::size_t i = 0; i < level.triggers.size(); ++i) {
+    const LevelTrigger& trigger = level.triggers[i];
+    eng::Object& volume = kit::make_trigger(
+        world, {.position = trigger.position, .rotation_degrees = trigger.rotation_degrees, .size = trigger.size,
+                .name = "EdgeClimbTrigger" + std::to_string(i + 1)},
+        &root);
+    auto& script = volume.add_component<game::EdgeClimbTriggerActivate>();
+    if (trigger.target < pieces.size()) script.triggerToActivate = pieces[trigger.target]->get_component<kit::BoxCollider>();
+  }
+
+  root.add_component<game::LevelContent>();
+  return root;
+}
+
+void register_level_templates(eng::World& world, const std::vector<LevelData>& levels,
+                              const std::filesystem::path& assets_dir) {
+  world.templates().add(std::string(kEnemyTemplatePath), build_enemy);
+  world.templates().add(std::string(kHostageTemplatePath), build_hostage_template);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    const LevelData* level = &levels[i];
+    world.templates().add(level_template_path(number), [level, number, assets_dir](eng::World& w) -> eng::Object& {
+      const std::string name = story_level_file_name(number);
+      const std::filesystem::path file = assets_dir / "levels" / name;
+      std::vector<HostageCopy> copies;
+      try {
+        copies = load_hostage_copies(file, "assets/levels/" + name);
+      } catch (const DataError& e) {
+        w.log().error(e.what());
+      }
+      return build_level(w, number, *level, copies);
+    });
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,68 @@
+#pragma once
+// Builds a story level template from its data with the kit's factories, and registers the
+// templates the story controller creates: one per level ("Levels/Level7"), the enemy made at each
+// enemy spawn point and the hostage template "Girl" that copies of a second hostage come from.
+//
+//   Level7 (LevelContent: raises onHostageKilled)
+//   ├ the geometry boxes (walls, floors, cover, ramps, invisible blockers), cover points, lights
+//   ├ PlayerSpawner (tag "playerspawner"), EnemySpawner1.. (tag "enemyspawner")
+//   ├ Girl (a hostage), Girl(Clone) (made from the hostage template, where the level has one)
+//   └ triggers with EdgeClimbTriggerActivate naming the collider they switch on
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "content/levels/level_data.h"
+#include "engine/core/component.h"
+#include "kit/characters/enemy_ai.h"
+
+namespace eng {
+class Object;
+class World;
+}  // namespace eng
+
+namespace content {
+
+inline constexpr std::string_view kEnemyTemplatePath = "Characters/Enemy";
+inline constexpr std::string_view kHostageTemplatePath = "Characters/Girl";
+// The hostage template's child the story controller hides on a copy ("Girl(Clone)", child 2).
+inline constexpr std::string_view kCloneMeshName = "CloneMesh";
+
+// A light of the level, for the renderer.
+class LevelLight : public eng::Component {
+ public:
+  std::string_view class_name() const override { return "LevelLight"; }
+  glm::vec3 colour{1.0f};
+  float intensity = 1.0f;
+};
+
+// A second hostage of a level: made at run time from the hostage template named "Girl".
+struct HostageCopy {
+  glm::vec3 position{0.0f};
+  float facing = 0.0f;
+};
+
+// Reads the "hostage_copies" of a level file (absent: none). Each entry names the template
+// ("template": "Girl") and gives a feet position inside the area and a facing. Throws DataError.
+std::vector<HostageCopy> load_hostage_copies(const std::filesystem::path& file, std::string display_name);
+
+// The path of story level n's template: "Levels/Level7".
+std::string level_template_path(int level);
+
+// How an enemy made at a spawn fights: its weapon sets range, damage and rate; its skill its aim
+// and reaction time.
+kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn);
+
+// Builds one level's objects under a new top-level root named "Level<n>".
+eng::Object& build_level(eng::World& world, int number, const LevelData& level, const std::vector<HostageCopy>& copies);
+
+// Registers the enemy and hostage templates and one template per level of levels (level 1
+// first). Each level template reads its hostage copies from assets_dir when it is created.
+void register_level_templates(eng::World& world, const std::vector<LevelData>& levels,
+                              const std::filesystem::path& assets_dir);
+
+}  // namespace content

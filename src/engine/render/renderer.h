@@ -1,0 +1,74 @@
+#pragma once
+// The one drawing interface of the engine: filled rectangles and text in screen pixels, framed
+// by begin_frame/end_frame, with a clip rectangle and a read-back of the frame for screenshots.
+// Coordinates are screen pixels with the origin at the bottom left, as RectLayout::screen_rect
+// gives them. Backends: HeadlessRenderer (records, rasterises in software on demand) and the
+// window's OpenGL renderer.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/ext/vector_uint4_sized.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/ui/gui.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/widgets.h"
+
+namespace eng {
+
+// Draws only part of a rectangle: horizontal grows from the left edge, vertical from the bottom
+// edge, radial clockwise from twelve o'clock around the centre.
+struct Fill {
+  FillMethod method = FillMethod::horizontal;
+  float amount = 1.0f;
+  bool operator==(const Fill&) const = default;
+};
+
+struct TextStyle {
+  int size = 14;  // pixel height of the font
+  glm::vec4 color{1.0f};
+  TextAnchor alignment = TextAnchor::upper_left;
+  bool bold = false;
+  bool operator==(const TextStyle&) const = default;
+};
+
+// An RGBA picture, 8 bits per channel, rows from the top down (as PNG stores them).
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  // The pixel at column x, row y counted from the top.
+  glm::u8vec4 at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+  }
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // Starts a frame of the given size, cleared to background; the clip is off.
+  virtual void begin_frame(int width, int height, glm::vec4 background) = 0;
+  // Fills rect with color (alpha blended), or only the part fill selects.
+  virtual void fill_rect(const Rect& rect, glm::vec4 color, std::optional<Fill> fill = std::nullopt) = 0;
+  // Draws text inside rect, wrapped at its width and placed by the style's alignment.
+  virtual void draw_text(const Rect& rect, std::string_view text, const TextStyle& style) = 0;
+  // Limits later draws to clip (screen pixels); nullopt draws everywhere.
+  virtual void set_clip(std::optional<Rect> clip) = 0;
+  // Finishes the frame (the window shows it afterwards).
+  virtual void end_frame() = 0;
+  // The last finished frame as pixels; false with the reason in why when it cannot be read.
+  virtual bool read_pixels(PixelImage& out, std::string& why) = 0;
+};
+
+// The overlap of two rectangles; zero-sized when they do not meet.
+Rect intersect(const Rect& a, const Rect& b);
+// Both absent, or both present with the same corners and size.
+bool same_rect(const std::optional<Rect>& a, const std::optional<Rect>& b);
+
+}  // namespace eng

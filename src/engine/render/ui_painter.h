@@ -1,0 +1,27 @@
+#pragma once
+// Draws the world's UI through a Renderer: a plain background (where the 3D view will go), then
+// each element of collect_ui_elements() in order (image, slider, text), scroll views clipped to
+// their viewports, and the frame's immediate-mode GUI labels on top of everything.
+
+#include <glm/vec4.hpp>
+
+namespace eng {
+
+class Renderer;
+class World;
+
+class UiPainter {
+ public:
+  glm::vec4 background{0.07f, 0.09f, 0.12f, 1.0f};
+  glm::vec4 slider_fill{0.22f, 0.62f, 0.95f, 1.0f};
+  glm::vec4 slider_handle{0.92f, 0.94f, 0.97f, 1.0f};
+  // Multiplies the colour of a button that is not interactable.
+  glm::vec4 disabled_tint{0.6f, 0.6f, 0.6f, 0.5f};
+
+  // A whole frame of the given size: begin, background, UI, GUI labels, end.
+  void paint_frame(World& world, Renderer& renderer, int width, int height) const;
+  // The UI and the GUI labels into a frame already begun.
+  void paint_ui(World& world, Renderer& renderer, int width, int height) const;
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#include "game/menus/mode_selections.h"
+
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "engine/text/format.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/constants.h"
+#include "game/core/panels.h"
+#include "platform/rewards/reward_calendar.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kBackDelay = 0.3f;
+
+void play(const char* cue) {
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->Play(cue);
+}
+
+}  // namespace
+
+void modeselections::bind_operations(eng::OperationTable& ops) {
+  ops.add("MissionsSelection", &modeselections::MissionsSelection);
+  ops.add("SurvivalMode", &modeselections::SurvivalMode);
+  ops.add("DailyReward", &modeselections::DailyReward);
+  ops.add("BacktomainMenu", &modeselections::BacktomainMenu);
+  ops.add("BackToMenuAfterWait", &modeselections::BackToMenuAfterWait);
+}
+
+void modeselections::start() {
+  if (missionsProgress) missionsProgress->text = std::to_string(store().get_int("UnlockedLevels", 0) + 1) + "/20";
+  if (longestSurvivalTime) {
+    longestSurvivalTime->text = std::to_string(eng::round_to_int(store().get_float("survivalTime", 0.0f))) + " Sec";
+  }
+}
+
+void modeselections::choose_mode(int scene_to_load) {
+  play("buttonclick");
+  // Set before the inventory is created in this same step: it reads the mode when it starts.
+  Constants::sceneToLoad = scene_to_load;
+  replace_panel(world(), tags::MainMenu, menus::Inventory);
+}
+
+void modeselections::MissionsSelection() { choose_mode(1); }
+
+void modeselections::SurvivalMode() { choose_mode(2); }
+
+void modeselections::DailyReward() {
+  play("buttonclick");
+  platform::RewardCalendar* calendar = platform::reward_calendar(world());
+  if (!calendar) return;
+  // The calendar's panel belongs to the start scene; should it be gone, a new one is opened.
+  if (!calendar->show_panel()) {
+    open_panel(world(), menus::DailyRewardsLandscapeCustom);
+    calendar->show_panel();
+  }
+}
+
+void modeselections::BacktomainMenu() {
+  play("back");
+  if (returning_) return;
+  returning_ = true;
+  invoke([this] { BackToMenuAfterWait(); }, kBackDelay);
+}
+
+void modeselections::BackToMenuAfterWait() { replace_panel(world(), tags::MainMenu, menus::MainMenu); }
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/menus/settings_menu_listener.h"
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/text/format.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/panels.h"
+#include "platform/quality/quality_settings.h"
+
+namespace game {
+
+namespace {
+constexpr float kCloseDelay = 0.3f;
+}
+
+void SettingsMenuListener::bind_operations(eng::OperationTable& ops) {
+  ops.add("SetQuality", &SettingsMenuListener::SetQuality);
+  ops.add("SetVolume", &SettingsMenuListener::SetVolume);
+  ops.add("Close", &SettingsMenuListener::Close);
+  ops.add("CloseAfterWait", &SettingsMenuListener::CloseAfterWait);
+}
+
+void SettingsMenuListener::SetQuality(int qualityIndex) {
+  platform::QualitySettings* quality = platform::quality_settings(world());
+  if (!quality) {
+    log().error("Settings: no quality settings are installed");
+    return;
+  }
+  if (!quality->set_level(qualityIndex)) {
+    log().error("Settings: no quality preset " + std::to_string(qualityIndex));
+    return;
+  }
+  log().info("Quality " + quality->current().name);
+}
+
+void SettingsMenuListener::SetVolume(float volume) {
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->SetMasterVolume(volume);
+}
+
+void SettingsMenuListener::Close() {
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->Play("back");
+  if (closing_) return;
+  closing_ = true;
+  // Opened over a paused game, game time stands still; the wait then runs in real time so the
+  // panel still closes.
+  if (time().time_scale > 0.0f) {
+    invoke([this] { CloseAfterWait(); }, kCloseDelay);
+  } else {
+    start_routine(close_in_real_time());
+  }
+}
+
+void SettingsMenuListener::CloseAfterWait() { close_panel(world(), tags::SettingsMenu); }
+
+eng::Routine SettingsMenuListener::close_in_real_time() {
+  co_await eng::realtime_seconds(kCloseDelay);
+  CloseAfterWait();
+}
+
+}  // namespace game

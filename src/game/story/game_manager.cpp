@@ -1,0 +1,207 @@
+#include "game/story/game_manager.h"
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/ui/widgets.h"
+#include "game/ads/ads_manager.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/constants.h"
+#include "game/core/panels.h"
+#include "kit/characters/enemy_ai.h"
+#include "kit/characters/npc_damage.h"
+#include "kit/player/camera.h"
+#include "kit/weapons/weapon_list.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kMenuMusicUnderLevel = 0.045f;
+constexpr float kAspect16By9 = 1.7777778f;
+
+eng::Object* search_tag(eng::Object& object, std::string_view tag) {
+  if (object.is_destroyed()) return nullptr;
+  if (object.has_tag(tag)) return &object;
+  for (eng::Object* child : object.children()) {
+    if (eng::Object* found = search_tag(*child, tag)) return found;
+  }
+  return nullptr;
+}
+
+void request_interstitial(eng::World& world) {
+  if (AdsManager* ads = AdsManager::find_instance(world)) ads->showVideoNetworkDisplayNetworkAds();
+}
+
+}  // namespace
+
+eng::Object* find_with_tag_including_inactive(eng::World& world, std::string_view tag) {
+  for (eng::Object* root : world.roots()) {
+    if (eng::Object* found = search_tag(*root, tag)) return found;
+  }
+  return nullptr;
+}
+
+void GameManager::bind_operations(eng::OperationTable& ops) {
+  ops.add("UpdateGameStatus", &GameManager::UpdateGameStatus);
+  ops.add("FailMenu", &GameManager::FailMenu);
+  ops.add("HideEveryThing", &GameManager::HideEveryThing);
+  ops.add("ShowEveryThing", &GameManager::ShowEveryThing);
+  ops.add("UpdateGunStatus", &GameManager::UpdateGunStatus);
+}
+
+bool GameManager::has_level_template(int level) const {
+  if (level < 1 || level > static_cast<int>(Levels.size())) return false;
+  return world().templates().contains(Levels[static_cast<std::size_t>(level - 1)]);
+}
+
+void GameManager::awake() {
+  if (eng::Object* player = PlayerObj.get()) player->set_active(true);
+  set_enabled(true);
+  if (Constants::sceneToLoad == 2) {
+    if (eng::Object* survival = survivalComponents.get()) survival->set_active(true);
+    object().set_active(false);
+  }
+}
+
+void GameManager::on_enable() {
+  // The activation step sets the level up once; showing the object again changes nothing.
+  if (set_up_ || Constants::sceneToLoad == 2) return;
+  set_up_ = true;
+  if (Constants::sceneToLoad == 1) {
+    if (!has_level_template(Constants::selectedLevel)) {
+      // Nothing offers a level without a template; should one be selected anyway, go back to
+      // the menus rather than run an empty level.
+      log().error("No level template for level " + std::to_string(Constants::selectedLevel));
+      no_level_ = true;
+      Constants::sceneToLoad = 0;
+      load_scene_by_name(world(), scenes::kMainMenu);
+      return;
+    }
+    world().instantiate(Levels[static_cast<std::size_t>(Constants::selectedLevel - 1)]);
+  }
+  PlayerSpawner = world().find_with_tag("playerspawner");
+  if (eng::Object* spawn = PlayerSpawner.get(); spawn && PlayerObj) {
+    PlayerObj->set_world_position(spawn->world_position());
+    PlayerObj->transform().rotation = spawn->transform().rotation;
+  }
+  Player = world().find_with_tag("Player");
+  if (eng::Object* fps = world().find("FPS Weapons")) {
+    if (auto* list = fps->get_component<kit::WeaponList>()) {
+      const int weapon = Constants::currentWeapon + 1;
+      list->first_weapon = weapon;
+      if (kit::Weapon* chosen = list->weapon(weapon)) chosen->owned = true;
+    }
+  }
+}
+
+void GameManager::start() {
+  if (no_level_) return;
+  Instance = this;
+  world().screen() = eng::Screen{xx, yy};
+  if (kit::Camera* cam = Cam.get()) cam->aspect = kAspect16By9;
+  start_routine(DisableCloneMesh());
+  if (eng::Object* environment = Environment.get()) environment->set_active(true);
+  world().audio().set_master_volume(1.0f);
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->SetBgMusicVolume("mainmenu", kMenuMusicUnderLevel);
+  enemySpawnPoint.clear();
+  for (eng::Object* spawn : world().find_all_with_tag("enemyspawner")) enemySpawnPoint.emplace_back(spawn);
+  for (const auto& handle : enemySpawnPoint) {
+    eng::Object* spawn = handle.get();
+    if (!spawn) continue;
+    eng::Object* enemy = world().instantiate(enemyTemplate);
+    if (!enemy) continue;
+    enemy->set_world_position(spawn->world_position());
+    enemy->transform().rotation = spawn->transform().rotation;
+    if (auto* settings = spawn->get_component<EnemySpawnSettings>()) {
+      if (auto* ai = enemy->get_component<kit::EnemyAi>()) ai->tuning = settings->tuning;
+      if (auto* npc = enemy->get_component<kit::NpcDamage>()) {
+        npc->hit_points = settings->hit_points;
+        npc->max_hit_points = settings->hit_points;
+      }
+    }
+  }
+  Constants::allEnemiesDead = false;
+  Constants::enemiesLeft = static_cast<std::int32_t>(enemySpawnPoint.size());
+  hudMenu = world().find_with_tag(tags::HudMenu);
+}
+
+void GameManager::UpdateGameStatus() {
+  if (!Constants::allEnemiesDead || ending_) return;
+  ending_ = true;
+  start_routine(Clear());
+}
+
+void GameManager::FailMenu() {
+  // One ending per level: a fail request during either end sequence changes nothing.
+  if (ending_) return;
+  ending_ = true;
+  world().audio().set_master_volume(0.0f);
+  if (eng::Object* gun = world().find_with_tag("gun")) world().destroy(*gun);
+  destroy_hostages();
+  if (eng::Object* player = Player.get()) player->set_active(false);
+  start_routine(Fail());
+}
+
+void GameManager::HideEveryThing() {
+  if (eng::Object* hud = hudMenu.get(); hud && hud->active_self()) hud->set_active(false);
+}
+
+void GameManager::ShowEveryThing() {
+  if (eng::Object* hud = hudMenu.get(); hud && !hud->active_self()) hud->set_active(true);
+}
+
+void GameManager::UpdateGunStatus() {
+  // The image of the gun in hand: gun p's picture is entry p of the array.
+  eng::Image* image = hudMenuWeaponImage.get();
+  const int index = Constants::currentWeapon;
+  if (!image || index < 0 || index >= static_cast<int>(Constants::gunsImagesArray.size())) return;
+  image->sprite = Constants::gunsImagesArray[static_cast<std::size_t>(index)];
+}
+
+void GameManager::destroy_hostages() {
+  for (std::string_view name : {"Girl", "Girl(Clone)"}) {
+    if (eng::Object* hostage = world().find(name)) world().destroy(*hostage);
+  }
+}
+
+void GameManager::destroy_camera_rig() {
+  eng::Object* camera = find_with_tag_including_inactive(world(), "MainCamera");
+  if (eng::Object* rig = camera ? camera->parent() : nullptr) world().destroy(*rig);
+}
+
+eng::Routine GameManager::Clear() {
+  co_await eng::seconds(2.0f);
+  if (eng::Object* gun = world().find_with_tag("gun")) world().destroy(*gun);
+  destroy_camera_rig();
+  destroy_hostages();
+  if (eng::Object* player = Player.get()) player->set_active(false);
+  HideEveryThing();
+  if (eng::Object* cover = loadingPanel.get()) cover->set_active(true);
+  co_await eng::seconds(2.0f);
+  request_interstitial(world());
+  co_await eng::seconds(1.5f);
+  if (eng::Object* cover = loadingPanel.get()) cover->set_active(false);
+  open_panel(world(), menus::LevelClearMenu);
+}
+
+eng::Routine GameManager::Fail() {
+  HideEveryThing();
+  co_await eng::seconds(2.0f);
+  destroy_camera_rig();
+  if (eng::Object* cover = loadingPanel.get()) cover->set_active(true);
+  co_await eng::seconds(2.0f);
+  request_interstitial(world());
+  co_await eng::seconds(1.5f);
+  if (eng::Object* cover = loadingPanel.get()) cover->set_active(false);
+  open_panel(world(), menus::LevelFailMenu);
+}
+
+eng::Routine GameManager::DisableCloneMesh() {
+  co_await eng::seconds(1.0f);
+  eng::Object* clone = world().find("Girl(Clone)");
+  if (clone && clone->children().size() > 2) clone->children()[2]->set_active(false);
+}
+
+}  // namespace game

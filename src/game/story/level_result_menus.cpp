@@ -1,0 +1,88 @@
+#include "game/story/level_result_menus.h"
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "engine/ui/widgets.h"
+#include "game/ads/ads_manager.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/constants.h"
+#include "game/core/panels.h"
+#include "game/story/game_manager.h"
+#include "game/story/story_table.h"
+
+namespace game {
+
+namespace {
+
+void restart(eng::World& world, std::string_view own_tag) {
+  close_panel(world, own_tag);
+  open_panel(world, menus::Loading);
+}
+
+void back_to_menu(eng::World& world) {
+  Constants::sceneToLoad = 0;
+  if (AdsManager* ads = AdsManager::find_instance(world)) ads->showVideoNetworkDisplayNetworkAds();
+  load_scene_by_name(world, scenes::kMainMenu);
+}
+
+}  // namespace
+
+bool story_level_playable(eng::World& world, int level) {
+  if (GameManager* manager = GameManager::Instance.get(); manager && &manager->world() == &world) {
+    return manager->has_level_template(level);
+  }
+  return false;
+}
+
+void LevelClearMenuScript::bind_operations(eng::OperationTable& ops) {
+  ops.add("Restart", &LevelClearMenuScript::Restart);
+  ops.add("Menu", &LevelClearMenuScript::Menu);
+  ops.add("Next", &LevelClearMenuScript::Next);
+}
+
+void LevelClearMenuScript::start() {
+  eng::Store& s = store();
+  const std::int32_t unlocked = s.get_int("UnlockedLevels", 0);
+  const std::int32_t current = s.get_int("CurrentLevel", 0);
+  if (unlocked < current) s.set_int("UnlockedLevels", unlocked + 1);
+  if (Constants::sceneToLoad == 1) {
+    const StoryTable* table = world().service<StoryTable>();
+    const int bonus = table ? table->bonus(Constants::selectedLevel) : 0;
+    s.set_int("TotalCash", s.get_int("TotalCash", 0) + bonus);
+    if (eng::Text* text = bonusCashText.get()) text->text = std::to_string(bonus);
+  }
+  // The last level with a template offers no next level.
+  if (!story_level_playable(world(), Constants::selectedLevel + 1)) {
+    if (eng::Object* next = object().find_descendant("Next")) next->set_active(false);
+  }
+}
+
+void LevelClearMenuScript::Restart() { restart(world(), tags::ClearMenu); }
+
+void LevelClearMenuScript::Menu() { back_to_menu(world()); }
+
+void LevelClearMenuScript::Next() {
+  if (!story_level_playable(world(), Constants::selectedLevel + 1)) return;
+  Constants::sceneToLoad = 1;
+  Constants::selectedLevel += 1;
+  store().set_int("CurrentLevel", Constants::selectedLevel);
+  load_scene_by_name(world(), scenes::kGameplay);
+}
+
+void LevelFailMenuScript::bind_operations(eng::OperationTable& ops) {
+  ops.add("Restart", &LevelFailMenuScript::Restart);
+  ops.add("Menu", &LevelFailMenuScript::Menu);
+}
+
+void LevelFailMenuScript::start() {
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->Stop("mainmenu");
+}
+
+void LevelFailMenuScript::Restart() { restart(world(), tags::FailedMenu); }
+
+void LevelFailMenuScript::Menu() { back_to_menu(world()); }
+
+}  // namespace game

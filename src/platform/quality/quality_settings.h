@@ -1,0 +1,43 @@
+#pragma once
+// The graphics quality presets and the one in use, for the renderer to read. The level lasts for
+// the rest of the run; nothing stores it.
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class World;
+}
+
+namespace platform {
+
+struct QualityPreset {
+  std::string name;
+  float render_scale = 1.0f;  // fraction of the window's resolution drawn
+  int shadow_size = 0;        // shadow map edge in pixels; 0 for no shadows
+  int msaa_samples = 0;
+};
+
+class QualitySettings {
+ public:
+  // presets must not be empty; the current level starts at initial (clamped into the list).
+  QualitySettings(std::vector<QualityPreset> presets, int initial);
+
+  const std::vector<QualityPreset>& presets() const { return presets_; }
+  int level() const { return level_; }
+  const QualityPreset& current() const { return presets_[static_cast<std::size_t>(level_)]; }
+  // Sets the level; false (level unchanged) when index is not a preset.
+  bool set_level(int index);
+
+ private:
+  std::vector<QualityPreset> presets_;
+  int level_ = 0;
+};
+
+// Three presets: "Low", "Medium", "High".
+std::vector<QualityPreset> default_quality_presets();
+
+// The settings the world provides; null when none was installed.
+QualitySettings* quality_settings(eng::World& world);
+
+}  // namespace platform

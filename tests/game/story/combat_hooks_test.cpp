@@ -1,0 +1,193 @@
+// The two hooks through which the fight reports: every ragdoll death of a non-player character
+// counts in story mode, a single-body death never does, a mode other than story or survival
+// reports nothing, and the player's death fails the level once. Also: one ending per level, and
+// the edge-climb trigger.
+
+#include <gtest/gtest.h>
+
+#include "engine/log/log.h"
+#include "engine/text/format.h"
+#include "game/story/combat_hooks.h"
+#include "game/story/edge_climb_trigger_activate.h"
+#include "story_world.h"
+
+namespace {
+
+using game::Constants;
+using story_test::StoryWorld;
+
+TEST(EnemyDeathHook, TwoDeathsInOneFrameCountDownToZeroAndStartTheClearSequence) {
+  StoryWorld s;
+  s.play(1);
+  auto enemies = s.enemies();
+  ASSERT_EQ(enemies.size(), 3u);
+  StoryWorld::kill(*enemies[0]);
+  EXPECT_EQ(Constants::enemiesLeft, 2);
+  s.frames(1);
+  StoryWorld::kill(*enemies[1]);
+  EXPECT_EQ(Constants::enemiesLeft, 1);
+  EXPECT_FALSE(Constants::allEnemiesDead);
+  EXPECT_FALSE(s.manager().ending());
+  StoryWorld::kill(*enemies[2]);
+  EXPECT_EQ(Constants::enemiesLeft, 0);
+  EXPECT_TRUE(Constants::allEnemiesDead);
+  EXPECT_TRUE(s.manager().ending());
+  s.seconds(5.6);
+  EXPECT_TRUE(s.clear_menu_open());
+}
+
+TEST(EnemyDeathHook, ARagdollDeathOfACharacterThatWasNotSpawnedAlsoCounts) {
+  StoryWorld s;
+  s.play(1);
+  eng::Object& stranger = kit::make_enemy(s.world(), {.position = {0, 0, 0}, .name = "Stranger"});
+  s.frames(1);
+  StoryWorld::kill(stranger);
+  EXPECT_EQ(Constants::enemiesLeft, 2);
+}
+
+TEST(EnemyDeathHook, ASingleBodyDeathIsNeverCounted) {
+  StoryWorld s;
+  s.play(1);
+  eng::Object& lone = kit::make_enemy(s.world(), {.position = {0, 0, 0}, .single_body = true, .name = "Lone"});
+  s.frames(1);
+  StoryWorld::kill(lone);
+  EXPECT_TRUE(lone.get_component<kit::NpcDamage>()->dead());
+  EXPECT_EQ(Constants::enemiesLeft, 3);
+  // A level whose last enemy has a single body therefore does not end by fighting.
+  auto enemies = s.enemies();
+  StoryWorld::kill(*enemies[0]);
+  StoryWorld::kill(*enemies[1]);
+  EXPECT_EQ(Constants::enemiesLeft, 1);
+  s.seconds(6.0);
+  EXPECT_FALSE(s.clear_menu_open());
+}
+
+TEST(CombatHooks, WithSceneToLoadThreeNeitherHookReports) {
+  StoryWorld s;
+  Constants::enemiesLeft = 4;
+  s.play(1, 0, 3);
+  EXPECT_EQ(s.world().find("Level1(Clone)"), nullptr);  // no level is created
+  const int left = Constants::enemiesLeft;
+  eng::Object& stranger = kit::make_enemy(s.world(), {.position = {0, 0, 0}, .name = "Stranger"});
+  s.frames(1);
+  StoryWorld::kill(stranger);
+  EXPECT_EQ(Constants::enemiesLeft, left);
+  EXPECT_FALSE(Constants::allEnemiesDead);
+  s.player().damage(1000.0f);
+  EXPECT_FLOAT_EQ(s.master_volume(), 1.0f);
+  s.seconds(6.0);
+  EXPECT_FALSE(s.fail_menu_open());
+  EXPECT_FALSE(s.clear_menu_open());
+  EXPECT_EQ(s.interstitials(), 0u);
+}
+
+TEST(PlayerDeathHook, RunsOncePerDeathSoOneFailMenuOpens) {
+  StoryWorld s;
+  s.play(1);
+  int reports = 0;
+  kit::CombatHooks& hooks = kit::CombatHooks::of(s.world());
+  auto original = hooks.player_died;
+  hooks.player_died = [&, original] {
+    ++reports;
+    original();
+  };
+  s.player().damage(1000.0f);
+  s.player().damage(1000.0f);
+  s.player().die();
+  EXPECT_EQ(reports, 1);
+  s.seconds(6.0);
+  EXPECT_EQ(s.panels_tagged(game::tags::FailedMenu), 1u);
+  EXPECT_EQ(s.interstitials(), 1u);
+}
+
+TEST(PlayerDeathHook, InSurvivalFailsTheRunAndStoresTheSurvivalTime) {
+  StoryWorld s;
+  s.store().set_float("survivalTime", 12.0f);
+  s.play(1, 0, 2);
+  int fails = 0;
+  int checks = 0;
+  auto& targets = game::SurvivalHookTargets::of(s.world());
+  targets.FailMenu = [&] { ++fails; };
+  targets.CheckEnemiesStatus = [&] { ++checks; };
+  s.seconds(3.0);
+  s.player().damage(1000.0f);
+  EXPECT_EQ(fails, 1);
+  const float expected = static_cast<float>(s.world().time().level_time);
+  EXPECT_FLOAT_EQ(s.store().get_float("survivalTime"), expected);
+  EXPECT_NEAR(expected, 3.0f + 1.0f / 60.0f, 0.05f);
+  EXPECT_TRUE(s.game().log().contains(eng::LogLevel::info, "Survival time    " + eng::format_float(expected)));
+  eng::Object& stranger = kit::make_enemy(s.world(), {.position = {0, 0, 0}, .name = "Stranger"});
+  s.frames(1);
+  StoryWorld::kill(stranger);
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(Constants::enemiesLeft, 0);  // survival counts in its wave spawner
+}
+
+TEST(EndSequence, ASecondEndRequestWhileOneRunsIsIgnored) {
+  StoryWorld s;
+  s.play(1);
+  s.kill_all_enemies();
+  ASSERT_TRUE(s.manager().ending());
+  s.seconds(1.0);
+  // The player dies during the clear sequence, and a stray ragdoll death takes the count below 0.
+  s.player().damage(1000.0f);
+  EXPECT_FLOAT_EQ(s.master_volume(), 1.0f);
+  eng::Object& stranger = kit::make_enemy(s.world(), {.position = {0, 0, 0}, .name = "Stranger"});
+  s.frames(1);
+  StoryWorld::kill(stranger);
+  EXPECT_EQ(Constants::enemiesLeft, -1);
+  s.seconds(8.0);
+  EXPECT_EQ(s.panels_tagged(game::tags::ClearMenu), 1u);
+  EXPECT_EQ(s.panels_tagged(game::tags::FailedMenu), 0u);
+  EXPECT_EQ(s.interstitials(), 1u);
+}
+
+TEST(EndSequence, AFailRequestDuringTheFailSequenceChangesNothing) {
+  StoryWorld s;
+  s.play(1);
+  s.manager().FailMenu();
+  s.seconds(3.0);
+  s.manager().FailMenu();
+  s.kill_all_enemies();
+  s.seconds(6.0);
+  EXPECT_EQ(s.panels_tagged(game::tags::FailedMenu), 1u);
+  EXPECT_EQ(s.panels_tagged(game::tags::ClearMenu), 0u);
+  EXPECT_EQ(s.interstitials(), 1u);
+}
+
+TEST(EndSequence, PausingStopsTheWaits) {
+  StoryWorld s;
+  s.play(1);
+  s.kill_all_enemies();
+  s.seconds(1.0);
+  s.world().time().time_scale = 0.0f;
+  s.seconds(10.0);
+  EXPECT_FALSE(s.clear_menu_open());
+  s.world().time().time_scale = 1.0f;
+  s.seconds(4.6);
+  EXPECT_TRUE(s.clear_menu_open());
+}
+
+TEST(EdgeClimbTrigger, EnablesItsColliderWhenAnythingEntersAndLeavesItOn) {
+  StoryWorld s;
+  s.play(5);
+  eng::Object* trigger = s.world().find("EdgeClimbTrigger1");
+  ASSERT_NE(trigger, nullptr);
+  auto* script = trigger->get_component<game::EdgeClimbTriggerActivate>();
+  ASSERT_NE(script, nullptr);
+  kit::BoxCollider* blocker = script->triggerToActivate.get();
+  ASSERT_NE(blocker, nullptr);
+  EXPECT_EQ(blocker->object().name(), "Platform1EdgeBlocker");
+  s.frames(5);
+  EXPECT_FALSE(blocker->enabled());
+  // A hostage-sized character dropped into the box.
+  eng::Object& visitor = kit::make_hostage(s.world(), {.position = trigger->world_position() - glm::vec3(0, 0.9f, 0),
+                                                        .name = "Visitor"});
+  s.frames(3);
+  EXPECT_TRUE(blocker->enabled());
+  s.world().destroy(visitor);
+  s.frames(3);
+  EXPECT_TRUE(blocker->enabled());
+}
+
+}  // namespace
