@@ -3,6 +3,7 @@
 #include <set>
 
 #include "content/data/data_file.h"
+#include "content/guns/gun_data.h"
 #include "engine/audio/wav_file.h"
 
 namespace content {
@@ -55,6 +56,7 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   data.ads = load_ads_config(assets_dir);
   data.story = load_story_data(assets_dir);
   data.frontend = load_frontend_config(assets_dir);
+  data.guns = load_gun_stats(assets_dir);
   return data;
 }
 

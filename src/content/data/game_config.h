@@ -8,6 +8,7 @@
 
 #include "content/ads/ads_config.h"
 #include "content/frontend/frontend_config.h"
+#include "kit/weapons/gun_stats.h"
 #include "content/levels/level_data.h"
 #include "content/story/story_data.h"
 #include "platform/scene_loader/scene_loader.h"
@@ -33,6 +34,7 @@ struct ContentData {
   AdsConfig ads;
   StoryData story;
   FrontEndConfig frontend;
+  std::vector<kit::GunStats> guns;  // the eleven guns in inventory order
 };
 
 // Reads every data file of assets/. Throws DataError on the first bad field.

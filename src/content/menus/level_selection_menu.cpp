@@ -32,18 +32,14 @@ constexpr int kChapters = 4;
 
 const game::StoryTable& story_table(eng::World& world, const ContentData& data) {
   if (const game::StoryTable* table = world.service<game::StoryTable>()) return *table;
-  install_story_data(world, load_story_data(data.assets_dir));
+  install_story_data(world, data.story);
   return *world.service<game::StoryTable>();
 }
 
 // The gun pictures are named after the guns, in shop order.
-std::vector<game::Sprite> gun_pictures(eng::World& world, const ContentData& data) {
+std::vector<game::Sprite> gun_pictures(const ContentData& data) {
   std::vector<game::Sprite> names;
-  try {
-    for (const auto& gun : load_gun_stats(data.assets_dir)) names.push_back(gun.name);
-  } catch (const DataError& error) {
-    world.log().error(error.what());
-  }
+  for (const auto& gun : data.guns) names.push_back(gun.name);
   return names;
 }
 
@@ -198,7 +194,7 @@ eng::Object& build_level_selection_menu(eng::World& world, const MenuTemplateInf
                                          .backdrop = {0.04f, 0.05f, 0.07f, 1.0f}});
   root.add_component<game::MenuAnimator>();
   auto& listener = root.add_component<game::LevelSelectionListener>();
-  listener.realWeaponsImges = gun_pictures(world, data);
+  listener.realWeaponsImges = gun_pictures(data);
   listener.weaponsImgesArray = listener.realWeaponsImges;
 
   build_level_panel(root, listener, story);

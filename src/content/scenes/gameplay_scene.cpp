@@ -3,11 +3,11 @@
 #include <string>
 
 #include "content/ads/ad_objects.h"
-#include "content/data/data_file.h"
 #include "content/data/game_config.h"
-#include "content/guns/gun_data.h"
 #include "content/levels/level_builder.h"
+#include "content/scenes/hud_panel.h"
 #include "content/scenes/scenes.h"
+#include "content/scenes/survival_components.h"
 #include "content/ui/builders.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -24,16 +24,6 @@
 namespace content {
 
 namespace {
-
-std::vector<kit::GunStats> gun_table(eng::World& world, const ContentData& data) {
-  try {
-    return load_gun_stats(data.assets_dir);
-  } catch (const DataError& e) {
-    // The rig fills missing guns with a plain pistol; the level still plays.
-    world.log().error(e.what());
-    return {};
-  }
-}
 
 // The surroundings beyond the level's walls; the controller shows them when the level starts.
 eng::Object& add_environment(eng::World& world) {
@@ -54,23 +44,6 @@ eng::Object& add_loading_cover(eng::World& world) {
   return cover;
 }
 
-// The in-game HUD's root with the objects the controller looks up; the HUD's own script and
-// controls hang below it.
-eng::Object& add_hud(eng::World& world, eng::Image*& weapon_image) {
-  eng::Object& hud = make_panel(world, {.name = "HudMenu", .tag = std::string(game::tags::HudMenu), .sort_order = 20});
-  weapon_image = &make_image(hud, {.name = "hudMenuWeaponImage", .anchor = {0.0f, 1.0f}, .position = {130.0f, -60.0f},
-                                   .size = {200.0f, 80.0f}, .color = {1.0f, 1.0f, 1.0f, 0.9f}});
-  return hud;
-}
-
-// The survival controller, the wave spawner and their spawn points; off unless survival runs.
-eng::Object& add_survival_components(eng::World& world) {
-  eng::Object& group = world.create("survivalComponents");
-  group.add_child("SurvivalSpawnPoints");
-  group.set_active(false);
-  return group;
-}
-
 }  // namespace
 
 void build_gameplay_scene(eng::World& world, const ContentData& data) {
@@ -82,12 +55,12 @@ void build_gameplay_scene(eng::World& world, const ContentData& data) {
   world.create("GameState").add_component<game::Constants>();
   eng::Object& environment = add_environment(world);
 
-  kit::PlayerRig rig = kit::make_player_rig(world, {.guns = gun_table(world, data)});
+  kit::PlayerRig rig = kit::make_player_rig(world, {.guns = data.guns});
   rig.player->set_active(false);  // the controller brings the player in
   eng::Object& cover = add_loading_cover(world);
   eng::Image* weapon_image = nullptr;
-  add_hud(world, weapon_image);
-  eng::Object& survival = add_survival_components(world);
+  build_hud_panel(world, data, weapon_image);
+  eng::Object& survival = build_survival_components(world, data);
 
   eng::Object& controller = world.create("GameManager");
   controller.set_tag("GameManager");
