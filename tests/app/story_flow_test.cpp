@@ -1,0 +1,116 @@
+// A story level played through the developer console, as a tester would: from level selection
+// to the level-clear menu with the bot fighting, and a level failed by the player's death.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::run_korvalent;
+
+class StoryFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    save_ = fs::temp_directory_path() / ("korvalent-story-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(save_);
+  }
+  void TearDown() override { fs::remove_all(save_); }
+
+  testing_support::ProcessResult play(const std::string& commands) {
+    return run_korvalent({"--headless", "--console", "--seed", "7", "--save-dir", save_.string()}, commands);
+  }
+
+  // The text after the first line that starts with marker, or empty when there is none.
+  static std::string after(const std::string& text, const std::string& marker) {
+    const auto at = text.find("\n" + marker);
+    return at == std::string::npos ? std::string() : text.substr(at + 1);
+  }
+  static bool has_line(const std::string& text, const std::string& line) {
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+  }
+
+  fs::path save_;
+};
+
+TEST_F(StoryFlowTest, AFreshSaveReachesLevelOneThroughLevelSelectionAndTheBotClearsIt) {
+  const auto result = play(
+      "frames 5\n"
+      "let sceneToLoad 1\n"
+      "open Menus/LevelSelectionMenu\n"
+      "frames 2\n"
+      "press SelectLevel1\n"
+      "frames 1\n"
+      "get TotalCash\n"
+      "press StartMission\n"
+      "wait 1\n"  // the loading screen shows for a moment before the level
+      "state\n"
+      "get totalenergy\n"
+      "bot on\n"
+      "wait 40\n"
+      "state\n"
+      "panels\n"
+      "get UnlockedLevels\n"
+      "get TotalCash\n"
+      "ads\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string& out = result.out;
+  EXPECT_TRUE(has_line(out, "TotalCash = 500")) << out;
+  const std::string started = after(out, "pressed StartMission");
+  EXPECT_TRUE(has_line(started, "selectedLevel = 1")) << started;
+  EXPECT_TRUE(has_line(started, "enemiesLeft = 3")) << started;
+  EXPECT_TRUE(has_line(started, "totalenergy = 9")) << started;  // one unit paid for the mission
+  const std::string cleared = after(out, "waited 40 s");
+  EXPECT_TRUE(has_line(cleared, "allEnemiesDead = true")) << cleared;
+  EXPECT_TRUE(has_line(cleared, "enemiesLeft = 0")) << cleared;
+  EXPECT_TRUE(has_line(cleared, "LevelClearMenu(Clone) [ClearMenu]")) << cleared;
+  EXPECT_FALSE(has_line(cleared, "LevelFailMenu(Clone) [FailedMenu]")) << cleared;
+  EXPECT_TRUE(has_line(cleared, "UnlockedLevels = 1")) << cleared;
+  EXPECT_TRUE(has_line(cleared, "TotalCash = 1200")) << cleared;  // level 1's bonus of 700
+  // The mission start asked for an interstitial before any network had loaded one; the end of the
+  // level asked again 4 s after the last death, when the video network (first in line) had one.
+  EXPECT_NE(cleared.find("video: empty; shown video 1, rewarded 0"), std::string::npos) << cleared;
+}
+
+TEST_F(StoryFlowTest, ThePlayersDeathFailsTheLevelFiveAndAHalfSecondsLaterWithTheSoundOff) {
+  const auto result = play(
+      "frames 5\n"
+      "let sceneToLoad 1\n"
+      "let selectedLevel 1\n"
+      "load Gameplay\n"
+      "frames 3\n"
+      "sound mainmenu\n"
+      "damage player 1000\n"
+      "sound mainmenu\n"
+      "frames 329\n"
+      "find FailedMenu\n"
+      "frames 1\n"
+      "find FailedMenu\n"
+      "frames 2\n"
+      "sound mainmenu\n"
+      "let selectedLevel 2\n"
+      "load Gameplay\n"
+      "frames 3\n"
+      "sound mainmenu\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string& out = result.out;
+  EXPECT_TRUE(has_line(out, "mainmenu: playing, volume 0.045, global volume 1")) << out;
+  const std::string died = after(out, "player hit points");
+  EXPECT_TRUE(has_line(died, "mainmenu: playing, volume 0.045, global volume 0")) << died;
+  const std::string waiting = after(died, "ran 329 frames");
+  EXPECT_EQ(waiting.rfind("ran 329 frames\nFailedMenu: not found\nran 1 frames\nFailedMenu: found LevelFailMenu(Clone)\n", 0), 0u)
+      << waiting;
+  // The fail menu stops the music; the sound stays off until the next level starts.
+  const std::string failed = after(waiting, "ran 2 frames");
+  EXPECT_TRUE(has_line(failed, "mainmenu: stopped, volume 0.045, global volume 0")) << failed;
+  const std::string next = after(failed, "loading Gameplay");
+  EXPECT_TRUE(has_line(next, "mainmenu: stopped, volume 0.045, global volume 1")) << next;
+}
+
+}  // namespace
