@@ -1,19 +1,28 @@
 #pragma once
-// The short script the game plays when there is no display to open a window on.
+// The short script the game plays when there is no display to open a window on: the front end,
+// then story level 1 fought by the bot, then back to the main menu.
 
 namespace app {
 
 inline constexpr const char* kDemoScript = R"(# Korvalent headless demo
 frames 10
-state
 panels
+text totalCash
 sound mainmenu
-timescale
-open Menus/Loading
-frames 3
-panels
+let sceneToLoad 1
+open Menus/LevelSelectionMenu
+frames 2
+press SelectLevel1
+press StartMission
+wait 1
 state
-wait 1.0
+bot on
+wait 15
+state
+panels
+get UnlockedLevels
+get TotalCash
+adclose
 load Main_Menu
 frames 3
 panels
