@@ -4,6 +4,7 @@
 
 #include "content/data/game_config.h"
 #include "content/menus/front_end_menus.h"
+#include "content/menus/in_game_menus.h"
 #include "content/menus/level_selection_menu.h"
 #include "content/menus/panels.h"
 #include "content/menus/result_menus.h"
@@ -47,10 +48,10 @@ const std::vector<MenuTemplate>& templates() {
       {{game::menus::QuitMenu, game::tags::QuitMenu}, build_quit_menu},
       {{game::menus::MoreGamesMenu, ""}, build_more_games_menu},
       {{game::menus::SettingsMenu, game::tags::SettingsMenu}, build_settings_menu},
-      {{game::menus::GamePauseMenu, game::tags::PausedMenu}, build_placeholder},
+      {{game::menus::GamePauseMenu, game::tags::PausedMenu}, build_game_pause_menu},
       {{game::menus::MedikitPanel, game::tags::MedikitMenu}, build_placeholder},
       {{game::menus::GranadePanel, game::tags::GranadeMenu}, build_placeholder},
-      {{game::menus::OtherOptions, game::tags::OtherOptionsPanel}, build_placeholder},
+      {{game::menus::OtherOptions, game::tags::OtherOptionsPanel}, build_other_options},
       {{game::menus::LevelClearMenu, game::tags::ClearMenu}, build_level_clear_menu},
       {{game::menus::LevelFailMenu, game::tags::FailedMenu}, build_level_fail_menu},
       {{game::menus::Loading, ""}, build_loading_panel},

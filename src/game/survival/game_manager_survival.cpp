@@ -1,0 +1,115 @@
+#include "game/survival/game_manager_survival.h"
+
+#include <string>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/widgets.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/constants.h"
+#include "game/core/panels.h"
+#include "game/story/combat_hooks.h"
+#include "game/story/game_manager.h"
+#include "kit/player/camera.h"
+#include "kit/weapons/weapon_list.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kMenuMusicUnderLevel = 0.045f;
+constexpr float kAspect16By9 = 1.7777778f;
+
+}  // namespace
+
+void GameManagerSurvival::bind_operations(eng::OperationTable& ops) {
+  ops.add("FailMenu", &GameManagerSurvival::FailMenu);
+  ops.add("HideEveryThing", &GameManagerSurvival::HideEveryThing);
+  ops.add("ShowEveryThing", &GameManagerSurvival::ShowEveryThing);
+  ops.add("UpdateGunStatus", &GameManagerSurvival::UpdateGunStatus);
+}
+
+void GameManagerSurvival::awake() {
+  if (eng::Object* rig = playerObj.get()) rig->set_active(true);
+}
+
+void GameManagerSurvival::on_enable() {
+  // The player and gun are set up once; showing the group again changes nothing.
+  if (set_up_) return;
+  set_up_ = true;
+  Player = world().find_with_tag("Player");
+  if (eng::Object* fps = world().find("FPS Weapons")) {
+    if (auto* list = fps->get_component<kit::WeaponList>()) {
+      // Inventory gun p is the kit's weapon p + 1; the kit's weapon 0 is the knife.
+      const int weapon = Constants::currentWeapon + 1;
+      list->first_weapon = weapon;
+      if (kit::Weapon* chosen = list->weapon(weapon)) chosen->owned = true;
+    }
+  }
+}
+
+void GameManagerSurvival::start() {
+  Instance = this;
+  world().audio().set_master_volume(1.0f);
+  world().screen() = eng::Screen{xx, yy};
+  if (kit::Camera* cam = Cam.get()) cam->aspect = kAspect16By9;
+  start_routine(DisableCloneMesh());
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->SetBgMusicVolume("mainmenu", kMenuMusicUnderLevel);
+  if (eng::Object* environment = Environment.get()) environment->set_active(true);
+  hudMenu = world().find_with_tag(tags::HudMenu);
+  // The player death hook reaches this controller; a handle, so a destroyed one is never called.
+  eng::Handle<GameManagerSurvival> self(this);
+  SurvivalHookTargets::of(world()).FailMenu = [self] {
+    if (GameManagerSurvival* manager = self.get()) manager->FailMenu();
+  };
+}
+
+void GameManagerSurvival::FailMenu() {
+  // One ending per run: a second request would open a second fail menu.
+  if (ending_) return;
+  ending_ = true;
+  world().audio().set_master_volume(0.0f);
+  if (eng::Object* gun = world().find_with_tag("gun")) world().destroy(*gun);
+  for (std::string_view name : {"Girl", "Girl(Clone)"}) {
+    if (eng::Object* hostage = world().find(name)) world().destroy(*hostage);
+  }
+  if (eng::Object* player = Player.get()) player->set_active(false);
+  start_routine(Fail());
+}
+
+void GameManagerSurvival::HideEveryThing() {
+  if (eng::Object* hud = hudMenu.get(); hud && hud->active_self()) hud->set_active(false);
+}
+
+void GameManagerSurvival::ShowEveryThing() {
+  if (eng::Object* hud = hudMenu.get(); hud && !hud->active_self()) hud->set_active(true);
+}
+
+void GameManagerSurvival::UpdateGunStatus() {
+  // The image of the gun in hand: gun p's picture is entry p of the array, as in story mode.
+  eng::Image* image = hudMenuWeaponImage.get();
+  const int index = Constants::currentWeapon;
+  if (!image || index < 0 || index >= static_cast<int>(Constants::gunsImagesArray.size())) return;
+  image->sprite = Constants::gunsImagesArray[static_cast<std::size_t>(index)];
+}
+
+eng::Routine GameManagerSurvival::Fail() {
+  HideEveryThing();
+  // The player is hidden by now, and the camera rig with it: search inactive objects too.
+  eng::Object* camera = find_with_tag_including_inactive(world(), "MainCamera");
+  if (eng::Object* rig = camera ? camera->parent() : nullptr) world().destroy(*rig);
+  if (eng::Object* cover = loadingPanel.get()) cover->set_active(true);
+  co_await eng::seconds(2.0f);
+  co_await eng::seconds(1.5f);
+  if (eng::Object* cover = loadingPanel.get()) cover->set_active(false);
+  open_panel(world(), menus::LevelFailMenu);
+}
+
+eng::Routine GameManagerSurvival::DisableCloneMesh() {
+  co_await eng::seconds(1.0f);
+  eng::Object* clone = world().find("Girl(Clone)");
+  if (clone && clone->children().size() > 2) clone->children()[2]->set_active(false);
+}
+
+}  // namespace game

@@ -1,0 +1,184 @@
+// The waves of a survival run: the first at 5 seconds with 3 enemies, each next one 12 seconds
+// after the death that ended the last and one enemy bigger, 100 + 10 × n cash for ending wave n,
+// the between-waves overlay from 3 to 8 seconds after that death, the wave messages and their
+// log lines, deaths that belong to no running wave ignored, and pauses that stop the clock.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "engine/log/log.h"
+#include "survival_world.h"
+
+namespace {
+
+using survival_test::DeathRecorder;
+using survival_test::kFrame;
+using survival_test::SurvivalWorld;
+
+// The time a wave starts is due is checked on the frame that first reaches it.
+constexpr double kDueSlack = 2 * kFrame;
+
+bool at_a_spawn_point(SurvivalWorld& s, const eng::Object& enemy) {
+  for (eng::Object* point : s.world().find_all_with_tag("enemyspawner")) {
+    const glm::vec3 d = point->world_position() - enemy.world_position();
+    if (std::hypot(d.x, d.z) < 0.05f) return true;
+  }
+  return false;
+}
+
+// Runs until wave n has started; the game time it started at.
+double wait_for_wave(SurvivalWorld& s, int n, double max_seconds) {
+  EXPECT_TRUE(s.run_until([&] { return s.spawner().waveNumber >= n; }, max_seconds)) << "wave " << n;
+  return s.now();
+}
+
+TEST(Waves, TheBotFightsTheFirstWaveAndTheNextComesTwelveSecondsAfterTheLastDeathWithOneEnemyMore) {
+  SurvivalWorld s;
+  ASSERT_TRUE(kit::set_bot(s.world(), true));
+  DeathRecorder deaths(s);
+  const int cash = s.cash();
+
+  s.seconds(4.9);
+  EXPECT_EQ(s.spawner().waveNumber, 0);
+  EXPECT_TRUE(s.enemies().empty());
+  const double first = wait_for_wave(s, 1, 1.0);
+  EXPECT_NEAR(first, 5.0, kDueSlack);
+  const auto wave1 = s.enemies();
+  ASSERT_EQ(wave1.size(), 3u);
+  for (eng::Object* enemy : wave1) EXPECT_TRUE(at_a_spawn_point(s, *enemy));
+  EXPECT_TRUE(s.game().log().contains(eng::LogLevel::info, "Wave Number 1"));
+  ASSERT_EQ(s.messages_saying("Wave Number 1").size(), 1u);
+  EXPECT_NEAR(s.messages_saying("Wave Number 1")[0].shown, first, kFrame / 2);
+
+  // The bot plays the wave out.
+  ASSERT_TRUE(s.run_until([&] { return !s.spawner().wave_running() || s.player().dead(); }, 180.0));
+  ASSERT_FALSE(s.player().dead());
+  ASSERT_EQ(deaths.times.size(), 3u);
+  const double ended = deaths.times.back();
+  std::cout << "wave 1: started at " << first << " s, last death at " << ended << " s, player at "
+            << s.player().whole_hit_points() << " hit points\n";
+  EXPECT_EQ(s.cash(), cash + 110);
+  const auto end_message = s.messages_saying("Wave 1 Ended");
+  ASSERT_EQ(end_message.size(), 1u);
+  EXPECT_NEAR(end_message[0].shown, ended, kFrame / 2);
+
+  // The overlay: hidden until 3 s after the last death, shown until 8 s.
+  eng::Object* overlay = s.spawner().FakeLoading.get();
+  ASSERT_NE(overlay, nullptr);
+  s.run_until([&] { return s.now() >= ended + 2.9; }, 3.0);
+  EXPECT_FALSE(overlay->active_self());
+  s.run_until([&] { return s.now() >= ended + 3.1; }, 1.0);
+  EXPECT_TRUE(overlay->active_self());
+  s.run_until([&] { return s.now() >= ended + 7.9; }, 5.0);
+  EXPECT_TRUE(overlay->active_self());
+  s.run_until([&] { return s.now() >= ended + 8.1; }, 1.0);
+  EXPECT_FALSE(overlay->active_self());
+  EXPECT_EQ(s.spawner().waveNumber, 1);
+
+  const double second = wait_for_wave(s, 2, 4.5);
+  EXPECT_NEAR(second - ended, 12.0, kDueSlack);
+  EXPECT_EQ(s.living_enemies().size(), 4u);
+  EXPECT_EQ(s.enemies().size(), 7u);
+  EXPECT_TRUE(s.game().log().contains(eng::LogLevel::info, "Wave Number 2"));
+  EXPECT_EQ(s.messages_saying("Wave Number 2").size(), 1u);
+  EXPECT_EQ(s.cash(), cash + 110);
+}
+
+TEST(Waves, WaveNHasNPlusTwoEnemiesAndPaysOneHundredPlusTenN) {
+  SurvivalWorld s;
+  kit::set_god_mode(s.world(), true);  // the enemies shoot while they stand; this is about the waves
+  s.store().set_int("TotalCash", 500);
+  int expected_cash = 500;
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE("wave " + std::to_string(n));
+    wait_for_wave(s, n, 13.0);
+    ASSERT_EQ(s.living_enemies().size(), static_cast<std::size_t>(n + 2));
+    s.seconds(2.5);  // past the start message; the end message would write over it
+    s.kill_living_enemies();
+    EXPECT_FALSE(s.spawner().wave_running());
+    expected_cash += 100 + 10 * n;
+    EXPECT_EQ(s.cash(), expected_cash);
+    s.frames(1);
+    EXPECT_EQ(s.messages_saying("Wave " + std::to_string(n) + " Ended").size(), 1u);
+  }
+  EXPECT_EQ(s.cash(), 500 + 1550);
+  wait_for_wave(s, 11, 13.0);
+  EXPECT_EQ(s.living_enemies().size(), 13u);
+  for (int n = 1; n <= 11; ++n) {
+    const std::string line = "Wave Number " + std::to_string(n);
+    EXPECT_TRUE(s.game().log().contains(eng::LogLevel::info, line)) << line;
+    const auto shown = s.messages_saying(line);
+    ASSERT_EQ(shown.size(), 1u) << line;
+    if (n < 11) {
+      EXPECT_NEAR(shown[0].hidden - shown[0].shown, 2.0, kDueSlack) << line;
+    }
+  }
+}
+
+TEST(Waves, ADeathWhileNoWaveRunsIsIgnored) {
+  SurvivalWorld s;
+  s.seconds(2.0);
+  s.kill_a_stranger();  // before the first wave
+  EXPECT_EQ(s.spawner().enemies, 3);
+  EXPECT_EQ(s.cash(), 0);
+
+  wait_for_wave(s, 1, 4.0);
+  ASSERT_EQ(s.living_enemies().size(), 3u);
+  s.frames(1);
+  s.kill_living_enemies();
+  const double ended = s.now();
+  EXPECT_EQ(s.cash(), 110);
+
+  // Two more deaths between the waves: no second pay, no repeated end message, no extra wave.
+  s.seconds(1.0);
+  s.kill_a_stranger();
+  s.kill_a_stranger();
+  EXPECT_EQ(s.cash(), 110);
+  EXPECT_EQ(s.messages_saying("Wave 1 Ended").size(), 1u);
+  wait_for_wave(s, 2, 12.0);
+  EXPECT_NEAR(s.now() - ended, 12.0, kDueSlack);
+  EXPECT_EQ(s.living_enemies().size(), 4u);
+  s.seconds(30.0);
+  EXPECT_EQ(s.spawner().waveNumber, 2);
+  EXPECT_EQ(s.cash(), 110);
+}
+
+TEST(Waves, AnyRagdollDeathDuringAWaveCountsAgainstIt) {
+  SurvivalWorld s;
+  wait_for_wave(s, 1, 6.0);
+  auto wave = s.living_enemies();
+  ASSERT_EQ(wave.size(), 3u);
+  s.frames(1);
+  SurvivalWorld::kill(*wave[0]);
+  s.kill_a_stranger();
+  EXPECT_TRUE(s.spawner().wave_running());
+  SurvivalWorld::kill(*wave[1]);
+  EXPECT_FALSE(s.spawner().wave_running());
+  EXPECT_EQ(s.cash(), 110);
+  // The enemy still standing is left to the next wave's fight.
+  wait_for_wave(s, 2, 13.0);
+  EXPECT_EQ(s.living_enemies().size(), 5u);
+}
+
+TEST(Waves, PausingBetweenWavesDelaysTheNextByThePause) {
+  SurvivalWorld s;
+  wait_for_wave(s, 1, 6.0);
+  s.frames(1);
+  s.kill_living_enemies();
+  const double ended = s.now();
+  const double ended_real = s.world().time().real_time;
+  s.seconds(5.0);
+  s.pause_for(10.0);
+  EXPECT_EQ(s.spawner().waveNumber, 1);
+  eng::Object* overlay = s.spawner().FakeLoading.get();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->active_self());  // 5 s in: the overlay waits with the clock
+  wait_for_wave(s, 2, 8.0);
+  EXPECT_NEAR(s.now() - ended, 12.0, kDueSlack);
+  EXPECT_NEAR(s.world().time().real_time - ended_real, 22.0, kDueSlack);
+}
+
+}  // namespace
