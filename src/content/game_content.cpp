@@ -20,6 +20,7 @@ void install_game(eng::World& world, std::shared_ptr<const ContentData> data) {
   install_ad_networks(world, data->ads);
   install_front_end(world, data->frontend);
   install_story_data(world, data->story);
+  install_gun_catalogue(world, data->gun_shop);
   register_scenes(world, *data);
   register_menu_templates(world, *data);
 }

@@ -57,6 +57,7 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   data.story = load_story_data(assets_dir);
   data.frontend = load_frontend_config(assets_dir);
   data.guns = load_gun_stats(assets_dir);
+  data.gun_shop = load_gun_shop(assets_dir);
   return data;
 }
 

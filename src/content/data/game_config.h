@@ -8,6 +8,7 @@
 
 #include "content/ads/ads_config.h"
 #include "content/frontend/frontend_config.h"
+#include "content/guns/gun_data.h"
 #include "kit/weapons/gun_stats.h"
 #include "content/levels/level_data.h"
 #include "content/story/story_data.h"
@@ -35,6 +36,7 @@ struct ContentData {
   StoryData story;
   FrontEndConfig frontend;
   std::vector<kit::GunStats> guns;  // the eleven guns in inventory order
+  std::vector<GunShopData> gun_shop;  // their prices and the inventory's stat bars
 };
 
 // Reads every data file of assets/. Throws DataError on the first bad field.

@@ -1,9 +1,12 @@
 #include "content/guns/gun_data.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
 #include "content/data/data_file.h"
+#include "engine/core/world.h"
+#include "game/hud/gun_catalogue.h"
 
 namespace content {
 
@@ -37,6 +40,61 @@ std::vector<kit::GunStats> load_gun_stats(const std::filesystem::path& file, con
 
 std::vector<kit::GunStats> load_gun_stats(const std::filesystem::path& assets_dir) {
   return load_gun_stats(assets_dir / "guns.json", (assets_dir.filename() / "guns.json").string());
+}
+
+namespace {
+
+// The table's entries, which must be exactly the eleven guns.
+std::vector<DataNode> gun_entries(const DataNode& root) {
+  DataNode list = root["guns"];
+  std::vector<DataNode> entries = list.as_array(kGunCount);
+  if (entries.size() != static_cast<std::size_t>(kGunCount)) {
+    list.fail("must hold exactly " + std::to_string(kGunCount) + " guns, found " + std::to_string(entries.size()));
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::vector<GunShopData> load_gun_shop(const std::filesystem::path& file, const std::string& display_name) {
+  DataNode root = load_data_file(file, display_name);
+  std::vector<GunShopData> guns;
+  for (const DataNode& entry : gun_entries(root)) {
+    GunShopData g;
+    g.name = entry["name"].as_name();
+    g.price = entry["price"].as_int(0, kMaxGunPrice);
+    g.damage_bar = entry["damage_bar"].as_float(0.0f, 1.0f);
+    g.fire_rate_bar = entry["fire_rate_bar"].as_float(0.0f, 1.0f);
+    g.clip_size_bar = entry["clip_size_bar"].as_float(0.0f, 1.0f);
+    g.reload_time_bar = entry["reload_time_bar"].as_float(0.0f, 1.0f);
+    guns.push_back(std::move(g));
+  }
+  return guns;
+}
+
+std::vector<GunShopData> load_gun_shop(const std::filesystem::path& assets_dir) {
+  return load_gun_shop(assets_dir / "guns.json", (assets_dir.filename() / "guns.json").string());
+}
+
+game::GunCatalogue make_gun_catalogue(const std::vector<GunShopData>& guns) {
+  std::vector<game::GunCatalogueEntry> entries;
+  for (const GunShopData& g : guns) {
+    entries.push_back({.name = g.name,
+                       .price = static_cast<float>(g.price),
+                       .damage = g.damage_bar,
+                       .fire_rate = g.fire_rate_bar,
+                       .clip_size = g.clip_size_bar,
+                       .reload_time = g.reload_time_bar});
+  }
+  return game::GunCatalogue(std::move(entries));
+}
+
+void install_gun_catalogue(eng::World& world, const std::vector<GunShopData>& guns) {
+  world.provide(std::make_shared<game::GunCatalogue>(make_gun_catalogue(guns)));
+}
+
+void install_gun_catalogue(eng::World& world, const std::filesystem::path& assets_dir) {
+  install_gun_catalogue(world, load_gun_shop(assets_dir));
 }
 
 }  // namespace content

@@ -8,7 +8,7 @@
 #include "content/menus/level_selection_menu.h"
 #include "content/menus/panels.h"
 #include "content/menus/result_menus.h"
-#include "content/ui/builders.h"
+#include "content/menus/shop_menus.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "game/core/panels.h"
@@ -24,33 +24,19 @@ struct MenuTemplate {
   Builder build;
 };
 
-// The panel's name is the last part of its path: "Menus/MainMenu" -> "MainMenu".
-std::string panel_name(std::string_view path) {
-  auto slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-// A panel whose contents are still to come: the right root, name and tag, and a title.
-eng::Object& build_placeholder(eng::World& world, const MenuTemplateInfo& info, const ContentData&) {
-  eng::Object& root = make_panel(world, {.name = panel_name(info.path), .tag = std::string(info.tag),
-                                         .backdrop = {0.05f, 0.07f, 0.1f, 0.85f}});
-  make_text(root, {.name = "Title", .text = panel_name(info.path), .anchor = {0.5f, 0.85f}, .font_size = 40});
-  return root;
-}
-
 const std::vector<MenuTemplate>& templates() {
   static const std::vector<MenuTemplate> table = {
       {{game::menus::MainMenu, game::tags::MainMenu}, build_main_menu},
       {{game::menus::DailyRewardsLandscapeCustom, ""}, build_daily_rewards_panel},
       {{game::menus::modeselections, game::tags::MainMenu}, build_mode_selection},
-      {{game::menus::Inventory, game::tags::InventoryMenu}, build_placeholder},
+      {{game::menus::Inventory, game::tags::InventoryMenu}, build_inventory_menu},
       {{game::menus::LevelSelectionMenu, game::tags::ModeMenu}, build_level_selection_menu},
       {{game::menus::QuitMenu, game::tags::QuitMenu}, build_quit_menu},
       {{game::menus::MoreGamesMenu, ""}, build_more_games_menu},
       {{game::menus::SettingsMenu, game::tags::SettingsMenu}, build_settings_menu},
       {{game::menus::GamePauseMenu, game::tags::PausedMenu}, build_game_pause_menu},
-      {{game::menus::MedikitPanel, game::tags::MedikitMenu}, build_placeholder},
-      {{game::menus::GranadePanel, game::tags::GranadeMenu}, build_placeholder},
+      {{game::menus::MedikitPanel, game::tags::MedikitMenu}, build_medikit_panel},
+      {{game::menus::GranadePanel, game::tags::GranadeMenu}, build_granade_panel},
       {{game::menus::OtherOptions, game::tags::OtherOptionsPanel}, build_other_options},
       {{game::menus::LevelClearMenu, game::tags::ClearMenu}, build_level_clear_menu},
       {{game::menus::LevelFailMenu, game::tags::FailedMenu}, build_level_fail_menu},

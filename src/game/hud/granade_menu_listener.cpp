@@ -1,0 +1,105 @@
+#include "game/hud/granade_menu_listener.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/store/store.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/panels.h"
+#include "game/hud/inventory_manager.h"
+#include "game/hud/medikit_menu_listener.h"
+#include "kit/player/camera.h"
+#include "kit/player/player_status.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kNotEnoughCashSeconds = 2.0f;
+constexpr float kPaymentSeconds = 1.5f;
+constexpr std::string_view kMainCameraTag = "MainCamera";
+
+void play_cue(const std::string& cue) {
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->Play(cue);
+}
+
+}  // namespace
+
+void GranadeMenuListener::bind_operations(eng::OperationTable& ops) {
+  ops.add("BuyGranades", &GranadeMenuListener::BuyGranades);
+  ops.add("HideGranadeMenu", &GranadeMenuListener::HideGranadeMenu);
+}
+
+void GranadeMenuListener::start() {
+  time().time_scale = 0.0f;
+  if (cashText) cashText->text = std::to_string(store().get_int("TotalCash", 0));
+  if (granadesTotal) granadesTotal->text = std::to_string(store().get_int("TotalGranades", 0));
+  find_grenade_weapon();
+}
+
+void GranadeMenuListener::find_grenade_weapon() {
+  weaponObj = nullptr;
+  if (find_hud_menu_listener(world())) {
+    // The pause menu may have hidden the player's view along with the HUD.
+    if (eng::Object* camera = find_tagged_shown_or_hidden(world(), kMainCameraTag)) {
+      if (const auto* view = camera->get_component<kit::Camera>()) weaponObj = view->weapon_root;
+    }
+  } else if (eng::Object* player = playerObjRef.get()) {
+    if (const auto* status = player->get_component<kit::PlayerStatus>()) weaponObj = status->weapon_root;
+  }
+  if (eng::Object* root = weaponObj.get()) {
+    if (auto* list = root->get_component_in_children<kit::WeaponList>(true)) weaponListComponent = list;
+  }
+  // With no weapon list at all (the menus have no player) the purchase only counts in the store.
+  kit::WeaponList* list = weaponListComponent.get();
+  weaponObj = list ? list->weapon_object(kit::WeaponList::kGrenade) : nullptr;
+  grenadeWeaponComponent = list ? list->weapon(kit::WeaponList::kGrenade) : nullptr;
+}
+
+void GranadeMenuListener::BuyGranades(int money) {
+  const int items = shop_pack_items(kGranadePacks, money);
+  // Only the pack buttons' prices buy anything: any other amount (a negative one would pay the
+  // player) is refused before the cash is looked at.
+  if (items == 0) {
+    log().error("No grenade pack costs " + std::to_string(money));
+    return;
+  }
+  if (store().get_int("TotalCash", 0) < money) {
+    stop_all_routines();
+    start_routine(ShowDialogue("Not Enough Cash", kNotEnoughCashSeconds));
+    return;
+  }
+  play_cue("buttonclick");
+  if (kit::Weapon* grenade = grenadeWeaponComponent.get()) grenade->ammo += items;
+  store().set_int("TotalCash", store().get_int("TotalCash", 0) - money);
+  if (cashText) cashText->text = std::to_string(store().get_int("TotalCash", 0));
+  store().set_int("TotalGranades", store().get_int("TotalGranades", 0) + items);
+  if (granadesTotal) granadesTotal->text = std::to_string(store().get_int("TotalGranades", 0));
+
+  if (eng::Component* hud = find_hud_menu_listener(world())) {
+    if (const eng::OperationTable* ops = hud->operations();
+        !ops || ops->call(*hud, "BuyAndUpdateGranadesStatus", {}) != eng::CallResult::ok) {
+      log().error("The HUD cannot refresh its grenades");
+    }
+  } else if (InventoryManager* inventory = InventoryManager::Instance.get()) {
+    inventory->show_stored_totals();
+  }
+
+  stop_all_routines();
+  start_routine(ShowDialogue("Payment Successfull", kPaymentSeconds));
+}
+
+void GranadeMenuListener::HideGranadeMenu() {
+  // A shop opened from the pause menu leaves the game paused underneath it.
+  time().time_scale = world().find_with_tag(tags::PausedMenu) ? 0.0f : 1.0f;
+  play_cue("back");
+  close_panel(world(), tags::GranadeMenu);
+}
+
+eng::Routine GranadeMenuListener::ShowDialogue(std::string msg, float duration, std::function<void()> callMethord) {
+  return show_shop_message(_DialoguePanel, std::move(msg), duration, std::move(callMethord));
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#include "game/hud/medikit_menu_listener.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/store/store.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/panels.h"
+#include "game/hud/inventory_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kNotEnoughCashSeconds = 2.0f;
+constexpr float kPaymentSeconds = 1.5f;
+
+void play_cue(const std::string& cue) {
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->Play(cue);
+}
+
+bool live(const eng::Object& object) { return !object.is_destroyed(); }
+
+template <class Visit>
+eng::Object* find_in(eng::Object& object, const Visit& visit) {
+  if (!live(object)) return nullptr;
+  if (visit(object)) return &object;
+  for (eng::Object* child : object.children()) {
+    if (eng::Object* found = find_in(*child, visit)) return found;
+  }
+  return nullptr;
+}
+
+template <class Visit>
+eng::Object* find_anywhere(eng::World& world, const Visit& visit) {
+  for (eng::Object* root : world.roots()) {
+    if (eng::Object* found = find_in(*root, visit)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int shop_pack_items(std::span<const ShopPack> packs, int price) {
+  for (const ShopPack& pack : packs) {
+    if (pack.price == price) return pack.items;
+  }
+  return 0;
+}
+
+eng::Component* find_hud_menu_listener(eng::World& world) {
+  eng::Component* hud = nullptr;
+  // The HUD is hidden while the pause menu is open, and a shop opened from there must still
+  // refresh it: the search includes inactive objects.
+  find_anywhere(world, [&hud](eng::Object& object) {
+    for (const auto& component : object.components()) {
+      if (!component->is_destroyed() && component->class_name() == "HudMenuListener") {
+        hud = component.get();
+        return true;
+      }
+    }
+    return false;
+  });
+  return hud;
+}
+
+eng::Object* find_tagged_shown_or_hidden(eng::World& world, std::string_view tag) {
+  return find_anywhere(world, [tag](eng::Object& object) { return object.has_tag(tag); });
+}
+
+eng::Routine show_shop_message(eng::Handle<eng::Object> panel, std::string msg, float duration,
+                               std::function<void()> done) {
+  if (eng::Object* box = panel.get()) {
+    box->set_active(true);
+    if (auto* label = box->get_component_in_children<eng::Text>(true)) label->text = msg;
+  }
+  co_await eng::realtime_seconds(duration);
+  if (eng::Object* box = panel.get()) box->set_active(false);
+  if (done) done();
+}
+
+void MedikitMenuListener::bind_operations(eng::OperationTable& ops) {
+  ops.add("BuyMedikits", &MedikitMenuListener::BuyMedikits);
+  ops.add("HideMedikitMenu", &MedikitMenuListener::HideMedikitMenu);
+}
+
+void MedikitMenuListener::start() {
+  time().time_scale = 0.0f;
+  show_stored();
+}
+
+void MedikitMenuListener::show_stored() {
+  if (cashText) cashText->text = std::to_string(store().get_int("TotalCash", 0));
+  if (medikitsTotal) medikitsTotal->text = std::to_string(store().get_int("TotalMedikits", 0));
+}
+
+void MedikitMenuListener::BuyMedikits(int money) {
+  const int items = shop_pack_items(kMedikitPacks, money);
+  // Only the pack buttons' prices buy anything: any other amount (a negative one would pay the
+  // player) is refused before the cash is looked at.
+  if (items == 0) {
+    log().error("No medikit pack costs " + std::to_string(money));
+    return;
+  }
+  if (store().get_int("TotalCash", 0) < money) {
+    stop_all_routines();
+    start_routine(ShowDialogue("Not Enough Cash", kNotEnoughCashSeconds));
+    return;
+  }
+  play_cue("buttonclick");
+  store().set_int("TotalMedikits", store().get_int("TotalMedikits", 0) + items);
+  store().set_int("TotalCash", store().get_int("TotalCash", 0) - money);
+  show_stored();
+
+  if (eng::Component* hud = find_hud_menu_listener(world())) {
+    if (const eng::OperationTable* ops = hud->operations();
+        !ops || ops->call(*hud, "BuyAndUpdateMedikitStatus", {}) != eng::CallResult::ok) {
+      log().error("The HUD cannot refresh its medikits");
+    }
+  } else if (InventoryManager* inventory = InventoryManager::Instance.get()) {
+    inventory->show_stored_totals();
+  }
+
+  stop_all_routines();
+  start_routine(ShowDialogue("Payment Successfull", kPaymentSeconds));
+}
+
+void MedikitMenuListener::HideMedikitMenu() {
+  // A shop opened from the pause menu leaves the game paused underneath it.
+  time().time_scale = world().find_with_tag(tags::PausedMenu) ? 0.0f : 1.0f;
+  play_cue("back");
+  close_panel(world(), tags::MedikitMenu);
+}
+
+eng::Routine MedikitMenuListener::ShowDialogue(std::string msg, float duration, std::function<void()> callMethord) {
+  return show_shop_message(_DialoguePanel, std::move(msg), duration, std::move(callMethord));
+}
+
+}  // namespace game
