@@ -1,0 +1,61 @@
+// The reward calendar and the screenshot through the developer console.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool has_line(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+class RewardConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("korvalent-rewards-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(RewardConsoleTest, ADailyRewardIsClaimedOncePerDayAndPaysIntoTheCash) {
+  const auto result = testing_support::run_korvalent(
+      {"--headless", "--console", "--save-dir", (dir_ / "save").string()},
+      "frames 3\nclaim daily\nframes 1\nget TotalCash\nclaim daily\nclock +24h\nclaim daily\nframes 1\n"
+      "get TotalCash\nclaim timed 0\nclaim timed 9\n");
+  const std::string& out = result.out;
+  EXPECT_TRUE(has_line(out, "claimed day 1: 100 Cash")) << out;
+  EXPECT_TRUE(has_line(out, "TotalCash = 600")) << out;
+  EXPECT_NE(out.find("\nerror: no daily reward is due; the next in 2"), std::string::npos) << out;  // about 24 h
+  EXPECT_TRUE(has_line(out, "claimed day 2: 150 Cash")) << out;
+  EXPECT_TRUE(has_line(out, "TotalCash = 750")) << out;
+  EXPECT_TRUE(has_line(out, "claimed timed reward 0: 50 Cash")) << out;
+  EXPECT_TRUE(has_line(out, "error: no timed reward 9 (there are 2)")) << out;
+}
+
+TEST_F(RewardConsoleTest, AHeadlessScreenshotIsAPictureOfTheScreen) {
+  const fs::path shot = dir_ / "menu.png";
+  const auto result = testing_support::run_korvalent(
+      {"--headless", "--console", "--save-dir", (dir_ / "save").string()},
+      "frames 3\nscreenshot " + shot.string() + "\nscreenshot " + (dir_ / "no" / "such" / "x.png").string() + "\n");
+  EXPECT_TRUE(has_line(result.out, "saved " + shot.string() + " (1280x720)")) << result.out;
+  EXPECT_NE(result.out.find("error: screenshot: cannot write "), std::string::npos) << result.out;
+  std::ifstream in(shot, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_GT(fs::file_size(shot), 1280u * 720u * 3u);  // stored uncompressed
+}
+
+}  // namespace
