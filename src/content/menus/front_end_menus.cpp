@@ -1,4 +1,4 @@
-#include "content/menus/front_end_menus.h"
+#include "content/menus/panels.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "content/menus/in_game_menus.h"
+#include "content/menus/panels.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "content/data/game_config.h"
 #include "content/guns/gun_data.h"
 #include "content/menus/menu_templates.h"
-#include "content/menus/shop_menus.h"
+#include "content/menus/panels.h"
 #include "content/ui/builders.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"

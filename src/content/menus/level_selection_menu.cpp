@@ -1,4 +1,4 @@
-#include "content/menus/level_selection_menu.h"
+#include "content/menus/panels.h"
 
 #include <string>
 

@@ -3,12 +3,7 @@
 #include <string>
 
 #include "content/data/game_config.h"
-#include "content/menus/front_end_menus.h"
-#include "content/menus/in_game_menus.h"
-#include "content/menus/level_selection_menu.h"
 #include "content/menus/panels.h"
-#include "content/menus/result_menus.h"
-#include "content/menus/shop_menus.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "game/core/panels.h"

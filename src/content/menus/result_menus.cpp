@@ -1,4 +1,4 @@
-#include "content/menus/result_menus.h"
+#include "content/menus/panels.h"
 
 #include <string>
 

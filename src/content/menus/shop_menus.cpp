@@ -1,4 +1,4 @@
-#include "content/menus/shop_menus.h"
+#include "content/menus/panels.h"
 
 #include <span>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "content/data/game_config.h"
 #include "content/frontend/install_front_end.h"
-#include "content/menus/front_end_menus.h"
+#include "content/menus/panels.h"
 #include "content/menus/menu_templates.h"
 #include "engine/core/world.h"
 #include "game/audio/audio_manager.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "content/data/game_config.h"
-#include "content/menus/level_selection_menu.h"
+#include "content/menus/panels.h"
 #include "content/menus/menu_templates.h"
 #include "content/story/story_data.h"
 #include "engine/core/object.h"

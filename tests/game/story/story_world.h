@@ -11,7 +11,7 @@
 
 #include "content/data/game_config.h"
 #include "content/menus/menu_templates.h"
-#include "content/menus/result_menus.h"
+#include "content/menus/panels.h"
 #include "content/story/story_data.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/core/object.h"
