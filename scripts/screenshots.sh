@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Starts the game in a virtual X display, opens several menu panels with console commands and
-# saves a screenshot of each into the folder given.
-# Usage: scripts/screenshots.sh OUT_DIR [KORVALENT_EXE]
-# Needs xvfb-run (scripts/install-deps.sh --test installs it).
+# Starts the game in a virtual X display and walks it by pressing buttons as a player would,
+# from a fresh save, saving a screenshot of each screen into the folder given: the daily rewards
+# popup, main menu, mode selection, inventory, level selection with the first mission's
+# briefing, a started level with its HUD, the medikit shop refusing a purchase, the pause menu
+# and the level-clear menu.
+# Usage: scripts/screenshots.sh OUT_DIR [KORVALENT_EXE] [WIDTHxHEIGHT]
+# The size is the virtual screen's (default 1280x720); the game's window opens at 1280x720.
+# Needs xvfb-run (scripts/install-deps.sh --test installs it). Exits non-zero when any console
+# command of the walk failed, a screenshot did not appear, or the game itself failed.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
-  echo "usage: $0 OUT_DIR [KORVALENT_EXE]" >&2
+  echo "usage: $0 OUT_DIR [KORVALENT_EXE] [WIDTHxHEIGHT]" >&2
   exit 2
 fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$1"
 exe="${2:-$root/build/debug/app/korvalent}"
+screen="${3:-1280x720}"
 if [[ ! -x "$exe" ]]; then
   echo "no executable at $exe (build first: cmake --preset debug && cmake --build build/debug)" >&2
   exit 2
@@ -24,28 +30,81 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+failed=0
 
-# Each panel is shown on its own: loading the menu scene again clears the panels opened before.
-panels=(SettingsMenu LevelSelectionMenu Inventory QuitMenu GamePauseMenu LevelClearMenu LevelFailMenu)
-{
-  echo "frames 30"
-  echo "panels"
-  echo "screenshot \"$out/00-start.png\""
-  n=1
-  for panel in "${panels[@]}"; do
-    echo "load Main_Menu"
-    echo "frames 5"
-    echo "open Menus/$panel"
-    echo "frames 5"
-    echo "panels"
-    printf 'screenshot "%s/%02d-%s.png"\n' "$out" "$n" "$panel"
-    n=$((n + 1))
+# The commands go to the game's console on standard input. In the window the console's `wait`
+# counts frames of 1/60 s, and a virtual display has no vertical sync to pace them, so the game's
+# clock would fall far behind; the walk waits in real time here instead (the game runs frames all
+# the while), and after each screenshot until its file is there, so nothing runs ahead of the game.
+say() { printf '%s\n' "$@"; }
+shot() {
+  local file="$out/$1.png" tries=0
+  rm -f "$file"
+  say "screenshot \"$file\""
+  until [[ -s "$file" ]]; do
+    sleep 0.1
+    tries=$((tries + 1))
+    if [[ $tries -gt 600 ]]; then
+      echo "no screenshot $file after a minute" >&2
+      say "quit"
+      return 1
+    fi
   done
-  echo "quit"
-} >"$work/script.txt"
+}
+
+walk() {
+  # The daily rewards popup opens over the main menu on the first start of the day.
+  say "frames 30" "panels"
+  shot 01-daily-rewards
+  say "press Hide" "frames 5"
+  shot 02-main-menu
+  say "press playbtn" "frames 5"
+  shot 03-mode-selection
+  say "press MissionsSelection" "frames 5"
+  shot 04-inventory
+  say "press Play" "frames 5" "press SelectLevel1" "frames 2" "press ShowMissionsPanel" "frames 5"
+  shot 05-level-selection-briefing
+  # The loading screen shows for a moment before the level.
+  say "press StartMission"
+  sleep 3
+  say "find HudMenu"
+  shot 06-level-hud
+  # A fresh save has 500 cash, less than the cheapest medikit pack (1500): the shop shows its
+  # "not enough cash" message for a few seconds of real time, so the screenshot follows at once.
+  say "press ShowMedikitMenu" "frames 5" "press BuyMedikits1500" "frames 3" "text Message"
+  shot 07-medikit-shop-message
+  say "press HideMedikitMenu" "frames 5"
+  # The pause menu comes up after 3.5 s behind the loading cover.
+  say "press PauseGame"
+  sleep 4.5
+  say "find PausedMenu"
+  shot 08-pause-menu
+  # The bot clears the first level in about 15 s; the clear menu follows 5.5 s later, under the
+  # interstitial it asks for. A video ad made ready now is that interstitial, so there is always
+  # an ad card to picture and to close.
+  say "press Resume" "frames 2" "ads video ready" "bot on"
+  sleep 26
+  say "find ClearMenu" "find AdCard"
+  shot 09-level-clear-ad
+  say "adclose" "frames 5" "panels"
+  shot 10-level-clear
+  say "quit"
+}
 
 # A fresh save each run, so what the pictures show does not depend on earlier play; no sound
 # card in the virtual display, so SDL's silent audio driver.
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --script "$work/script.txt" --save-dir "$work/save"
+status=0
+walk | SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 ${screen}x24" \
+  "$exe" --console --save-dir "$work/save" --seed 3 | tee "$work/answers.txt" || status=$?
+if [[ $status -ne 0 ]]; then
+  echo "the game or the walk failed (exit status $status)" >&2
+  failed=1
+fi
+if grep -q '^error: ' "$work/answers.txt"; then
+  echo "console commands failed:" >&2
+  grep '^error: ' "$work/answers.txt" >&2
+  failed=1
+fi
 echo "screenshots in $out:"
 ls -1 "$out"
+exit "$failed"

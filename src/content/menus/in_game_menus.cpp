@@ -19,8 +19,8 @@ constexpr glm::vec4 kFrame{0.08f, 0.11f, 0.15f, 0.96f};
 // the pause menu.
 constexpr int kSortOrder = 25;
 
-void make_frame(eng::Object& root, glm::vec2 size) {
-  make_image(root, {.name = "Frame", .anchor = {0.5f, 0.5f}, .size = size, .color = kFrame});
+void make_frame(eng::Object& root, glm::vec2 size, glm::vec2 position = {0.0f, 0.0f}) {
+  make_image(root, {.name = "Frame", .anchor = {0.5f, 0.5f}, .position = position, .size = size, .color = kFrame});
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ void make_frame(eng::Object& root, glm::vec2 size) {
 eng::Object& build_game_pause_menu(eng::World& world, const MenuTemplateInfo& info, const ContentData&) {
   eng::Object& root = make_panel(world, {.name = "GamePauseMenu", .tag = std::string(info.tag),
                                          .sort_order = kSortOrder, .backdrop = kBackdrop});
-  make_frame(root, {820.0f, 500.0f});
+  make_frame(root, {820.0f, 440.0f}, {0.0f, 35.0f});
   make_text(root, {.name = "Title", .text = "PAUSED", .position = {0.0f, 190.0f}, .size = {600.0f, 70.0f},
                    .font_size = 48});
   auto& script = root.add_component<game::GamePausedMenuListener>();

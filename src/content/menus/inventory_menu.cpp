@@ -135,19 +135,19 @@ void build_top_bar(eng::Object& root, game::InventoryManager& inventory) {
 }
 
 void build_showcase(eng::Object& root, game::InventoryManager& inventory) {
-  inventory._NameText = &make_text(root, {.name = "_NameText", .position = {-200.0f, 235.0f}, .size = {560.0f, 50.0f},
+  inventory._NameText = &make_text(root, {.name = "_NameText", .position = {-230.0f, 235.0f}, .size = {560.0f, 50.0f},
                                           .font_size = 36});
-  make_box(root, {.name = "Showcase", .position = {-200.0f, 40.0f}, .size = {560.0f, 320.0f}});
-  make_button(root, {.name = "Previous", .label = "<", .position = {-545.0f, 40.0f}, .size = {90.0f, 140.0f},
+  make_box(root, {.name = "Showcase", .position = {-230.0f, 40.0f}, .size = {560.0f, 320.0f}});
+  make_button(root, {.name = "Previous", .label = "<", .position = {-560.0f, 40.0f}, .size = {80.0f, 140.0f},
                      .target = &inventory, .on_click = "Previous", .argument = {}, .font_size = 48});
-  make_button(root, {.name = "Next", .label = ">", .position = {145.0f, 40.0f}, .size = {90.0f, 140.0f},
+  make_button(root, {.name = "Next", .label = ">", .position = {100.0f, 40.0f}, .size = {80.0f, 140.0f},
                      .target = &inventory, .on_click = "Next", .argument = {}, .font_size = 48});
 
-  inventory.LockImage = &make_image(root, {.name = "LockImage", .sprite = "lock", .position = {-330.0f, -150.0f},
+  inventory.LockImage = &make_image(root, {.name = "LockImage", .sprite = "lock", .position = {-360.0f, -150.0f},
                                            .size = {48.0f, 48.0f}, .color = kLockColour});
-  inventory._PriceText = &make_text(root, {.name = "_PriceText", .position = {-220.0f, -150.0f},
+  inventory._PriceText = &make_text(root, {.name = "_PriceText", .position = {-250.0f, -150.0f},
                                            .size = {160.0f, 48.0f}, .font_size = 32});
-  inventory.btnBuy = &make_button(root, {.name = "Buy", .label = "BUY", .position = {-50.0f, -150.0f},
+  inventory.btnBuy = &make_button(root, {.name = "Buy", .label = "BUY", .position = {-80.0f, -150.0f},
                                          .size = {160.0f, 60.0f}, .target = &inventory, .on_click = "Buy",
                                          .argument = {}, .color = kBuyColour});
 }
@@ -183,7 +183,10 @@ void build_gun_list(eng::Object& root, game::InventoryManager& inventory, const 
   auto& view = list.add_component<eng::ScrollView>();
   view.viewport = &list;
   const auto count = static_cast<float>(catalogue.size());
-  eng::Object& content = make_group(list, {.name = "GunListContent", .size = {kThumbnailPitch * count, 120.0f}});
+  // Starts at the list's left edge, so the first gun shows whole until the list is scrolled.
+  eng::Object& content = make_group(list, {.name = "GunListContent", .anchor = {0.0f, 0.5f},
+                                            .position = {kThumbnailPitch * count * 0.5f, 0.0f},
+                                            .size = {kThumbnailPitch * count, 120.0f}});
   view.content = &content;
   auto& snap = list.add_component<game::ScrollViewAutoScroll>();
   snap.scrollRect = &view;
@@ -202,10 +205,10 @@ void build_gun_list(eng::Object& root, game::InventoryManager& inventory, const 
                                                    .size = {kThumbnailSize, kThumbnailSize}, .target = &inventory,
                                                    .on_click = "ShowGun", .argument = i});
     // The gun pictures are named after the guns.
-    make_image(thumbnail.object(), {.name = "Picture", .sprite = gun.name, .position = {0.0f, 10.0f},
-                                    .size = {96.0f, 70.0f}});
-    make_text(thumbnail.object(), {.name = "GunName", .text = gun.name, .position = {0.0f, -40.0f},
-                                   .size = {104.0f, 24.0f}, .font_size = 12});
+    make_image(thumbnail.object(), {.name = "Picture", .sprite = gun.name, .position = {0.0f, 16.0f},
+                                    .size = {96.0f, 64.0f}});
+    make_text(thumbnail.object(), {.name = "GunName", .text = gun.name, .position = {0.0f, -35.0f},
+                                   .size = {104.0f, 34.0f}, .font_size = 13});
     inventory.StoreElements[static_cast<std::size_t>(i)].GunImage = &thumbnail.object();
   }
 }
@@ -239,7 +242,7 @@ eng::Object& build_inventory_menu(eng::World& world, const MenuTemplateInfo& inf
   build_stats(root, inventory);
   build_gun_list(root, inventory, catalogue);
 
-  eng::Object& message = make_box(root, {.name = "_DialoguePanel", .position = {0.0f, 40.0f}, .size = {560.0f, 120.0f}},
+  eng::Object& message = make_box(root, {.name = "_DialoguePanel", .position = {-230.0f, 40.0f}, .size = {560.0f, 120.0f}},
                                   kMessageColour);
   make_text(message, {.name = "Message", .size = {540.0f, 100.0f}, .font_size = 34});
   message.set_active(false);

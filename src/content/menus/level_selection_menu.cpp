@@ -77,7 +77,7 @@ void build_energy_panel(eng::Object& root) {
 }
 
 void build_missions_panel(eng::Object& levels, game::LevelSelectionListener& listener, const game::StoryTable& story) {
-  eng::Object& panel = make_box(levels, {.name = "MissionsPanel", .position = {380.0f, 10.0f}, .size = {460.0f, 500.0f}});
+  eng::Object& panel = make_box(levels, {.name = "MissionsPanel", .position = {380.0f, 0.0f}, .size = {460.0f, 480.0f}});
   panel.set_active(false);
   listener.MissionsPanel = &panel;
   auto& briefing = panel.add_component<game::MissionsPanelScript>();
@@ -114,7 +114,7 @@ void build_level_panel(eng::Object& root, game::LevelSelectionListener& listener
 
   // One row per chapter: its button, then its five levels.
   for (int chapter = 1; chapter <= kChapters; ++chapter) {
-    const float y = 270.0f - 100.0f * static_cast<float>(chapter);
+    const float y = 276.0f - 96.0f * static_cast<float>(chapter);
     make_button(levels, {.name = "ChapterSelection" + std::to_string(chapter),
                          .label = "CHAPTER " + std::to_string(chapter), .position = {-545.0f, y},
                          .size = {140.0f, 72.0f}, .target = &listener, .on_click = "ChapterSelection",
@@ -133,11 +133,11 @@ void build_level_panel(eng::Object& root, game::LevelSelectionListener& listener
     }
   }
 
-  eng::Object& chapters = make_box(levels, {.name = "ChaptersDescriptionPanel", .position = {-270.0f, -215.0f},
-                                            .size = {700.0f, 110.0f}});
+  eng::Object& chapters = make_box(levels, {.name = "ChaptersDescriptionPanel", .position = {-270.0f, -232.0f},
+                                            .size = {700.0f, 144.0f}});
   auto& chapter_text = chapters.add_component<game::ChaptersDescriptionScript>();
   chapter_text.description = story.chapter_descriptions();
-  chapter_text.descriptionText = &make_text(chapters, {.name = "descriptionText", .size = {680.0f, 100.0f},
+  chapter_text.descriptionText = &make_text(chapters, {.name = "descriptionText", .size = {680.0f, 134.0f},
                                                        .font_size = 16, .alignment = eng::TextAnchor::upper_left});
 
   make_button(levels, {.name = "ShowMissionsPanel", .label = "BRIEFING", .position = {270.0f, -275.0f},

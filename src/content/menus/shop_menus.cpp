@@ -79,8 +79,10 @@ ShopParts build_shop(eng::Object& root, eng::Component& listener, const ShopLayo
   make_button(box, {.name = layout.close_operation, .label = "CLOSE", .position = {0.0f, -220.0f},
                     .size = {220.0f, 64.0f}, .target = &listener, .on_click = layout.close_operation, .argument = {}});
 
-  eng::Object& message = make_box(root, {.name = "_DialoguePanel", .size = {560.0f, 120.0f}}, kMessageColour);
-  make_text(message, {.name = "Message", .size = {540.0f, 100.0f}, .font_size = 34});
+  // Between the cash and owned counts, under the title: the cards stay readable while it shows.
+  eng::Object& message = make_box(root, {.name = "_DialoguePanel", .position = {0.0f, 150.0f}, .size = {440.0f, 72.0f}},
+                                  kMessageColour);
+  make_text(message, {.name = "Message", .size = {420.0f, 64.0f}, .font_size = 30});
   message.set_active(false);
   parts.message = &message;
   return parts;
