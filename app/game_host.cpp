@@ -1,6 +1,7 @@
 #include "game_host.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -45,7 +46,12 @@ class HeadlessHost : public FrameHost {
  public:
   HeadlessHost(eng::World& world, double dt) : world_(world), dt_(dt) {}
   void run_frames(int count) override { world_.run_frames(count, dt_); }
-  double frame_seconds() const override { return dt_; }
+  // Headless time is frames of the fixed frame time.
+  int run_seconds(double seconds) override {
+    const int frames = static_cast<int>(std::ceil(seconds / dt_ - 1e-6));
+    run_frames(frames);
+    return frames;
+  }
 
  private:
   eng::World& world_;
@@ -198,6 +204,10 @@ int GameHost::run_window() {
     last = now;
     world_->frame(dt);
     window->present();
+    // Where the display does not pace the swap (no vsync, a virtual display), keep to about
+    // 60 frames a second rather than spinning a core.
+    const auto frame_end = now + std::chrono::microseconds(16'600);
+    if (Clock::now() < frame_end) std::this_thread::sleep_until(frame_end);
   };
 
   class WindowHost : public FrameHost {
@@ -206,7 +216,17 @@ int GameHost::run_window() {
     void run_frames(int count) override {
       for (int i = 0; i < count; ++i) frame_();
     }
-    double frame_seconds() const override { return 1.0 / 60.0; }
+    // A window's frames are as long as the display makes them (without vsync, a few ms), so a
+    // wait counts the clock, not frames.
+    int run_seconds(double seconds) override {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+      int frames = 0;
+      while (std::chrono::steady_clock::now() < end) {
+        frame_();
+        ++frames;
+      }
+      return frames;
+    }
 
    private:
     std::function<void()> frame_;

@@ -19,7 +19,8 @@ class FrameHost {
  public:
   virtual ~FrameHost() = default;
   virtual void run_frames(int count) = 0;
-  virtual double frame_seconds() const = 0;
+  // Runs frames until that much real time has passed; returns how many frames it ran.
+  virtual int run_seconds(double seconds) = 0;
 };
 
 struct Reply {

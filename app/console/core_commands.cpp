@@ -169,8 +169,7 @@ void add_core_commands(Console& console) {
     if (args.size() != 1 || !parse_float(args[0], seconds) || seconds < 0.0f) {
       return Reply::error("usage: wait SECONDS");
     }
-    const int frames = static_cast<int>(std::ceil(seconds / host.frame_seconds() - 1e-6));
-    host.run_frames(frames);
+    const int frames = host.run_seconds(seconds);
     return Reply::line("waited " + eng::format_float(seconds) + " s (" + std::to_string(frames) + " frames)");
   });
 
