@@ -4,11 +4,11 @@
 
 namespace eng {
 
-Rect RectLayout::rect() const {
-  Rect parent{0.0f, 0.0f, kReferenceWidth, kReferenceHeight};
+Rect RectLayout::rect_in(float canvas_width) const {
+  Rect parent{0.0f, 0.0f, canvas_width, kReferenceHeight};
   for (Object* p = object().parent(); p; p = p->parent()) {
     if (auto* layout = p->get_component<RectLayout>()) {
-      parent = layout->rect();
+      parent = layout->rect_in(canvas_width);
       break;
     }
   }
@@ -21,11 +21,10 @@ Rect RectLayout::rect() const {
 }
 
 Rect RectLayout::screen_rect(float screen_width, float screen_height) const {
-  // The canvas scales with the screen's height; wider screens see more width.
+  // The canvas scales with the screen's height; a wider screen makes the canvas wider.
   const float scale = screen_height / kReferenceHeight;
-  const float extra_width = (screen_width / scale - kReferenceWidth) * 0.5f;
-  Rect r = rect();
-  return {(r.x + extra_width) * scale, r.y * scale, r.width * scale, r.height * scale};
+  const Rect r = rect_in(screen_width / scale);
+  return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
 }
 
 void stretch_to_parent(RectLayout& layout) {

@@ -34,8 +34,12 @@ class RectLayout : public Component {
   glm::vec2 position{0.0f};  // of the pivot, from the anchor point
   glm::vec2 size{100.0f};    // added to the anchors' extent
 
-  // The element's rectangle in reference pixels, computed through its parents' layouts.
-  Rect rect() const;
+  // The element's rectangle in reference pixels on the 1280x720 canvas, computed through its
+  // parents' layouts.
+  Rect rect() const { return rect_in(kReferenceWidth); }
+  // The same on a canvas canvas_width reference pixels wide (720 high): wider screens give the
+  // canvas more width, so elements anchored to its sides follow the screen's edges.
+  Rect rect_in(float canvas_width) const;
   // The same rectangle on a screen of the given size (scaled to match the height).
   Rect screen_rect(float screen_width, float screen_height) const;
 };

@@ -147,7 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"FullHdStretched", kStretched, 1920, 1080, {0, 0, 1920, 1080}},
                       // A wider phone: the height still decides the scale and a centred element
                       // stays in the middle of the screen.
-                      ScreenCase{"WidePhoneCentred", Placement{}, 2340, 1080, {1095, 465, 150, 150}}),
+                      ScreenCase{"WidePhoneCentred", Placement{}, 2340, 1080, {1095, 465, 150, 150}},
+                      // The canvas widens with the screen: a corner button stays at the screen's
+                      // corner and a stretched backdrop covers the whole screen.
+                      ScreenCase{"WidePhoneCorner", Placement{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 50}}, 2340, 1080,
+                                 {2025, 990, 300, 75}},
+                      ScreenCase{"WidePhoneStretched", kStretched, 2340, 1080, {0, 0, 2340, 1080}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
