@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -88,7 +89,8 @@ bool GameHost::set_up(bool with_sound_device) {
   if (file_sink->is_open()) log_->add_sink(file_sink);
 
   world_ = std::make_unique<eng::World>(log_);
-  if (options_.seed) world_->random().reseed(*options_.seed);
+  // A fixed seed repeats a run exactly; without one every run plays differently.
+  world_->random().reseed(options_.seed ? *options_.seed : std::random_device{}());
   if (with_sound_device) {
     if (auto mixer = eng::make_sdl_mixer_audio_backend(*log_)) world_->set_audio(std::move(mixer));
   }

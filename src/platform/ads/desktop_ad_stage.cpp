@@ -67,7 +67,7 @@ eng::Text& add_label(eng::Object& parent, std::string name, std::string text, gl
 }  // namespace
 
 DesktopAdStage::DesktopAdStage(eng::World& world, DesktopAdSettings settings)
-    : world_(world), settings_(settings), random_(std::random_device{}()) {}
+    : world_(world), settings_(settings), random_(static_cast<std::uint32_t>(world.random().range(0, 0x7fffffff))) {}
 
 void DesktopAdStage::after_load_delay(std::function<void(bool filled)> fn) {
   due_.push_back({world_.time().real_time + static_cast<double>(settings_.load_delay_seconds), std::move(fn)});
