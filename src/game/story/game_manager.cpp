@@ -1,5 +1,7 @@
 #include "game/story/game_manager.h"
 
+#include "game/story/fight_teardown.h"
+
 #include "engine/audio/audio_backend.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -137,34 +139,16 @@ void GameManager::FailMenu() {
   // One ending per level: a fail request during either end sequence changes nothing.
   if (ending_) return;
   ending_ = true;
-  world().audio().set_master_volume(0.0f);
-  if (eng::Object* gun = world().find_with_tag("gun")) world().destroy(*gun);
-  destroy_hostages();
-  if (eng::Object* player = Player.get()) player->set_active(false);
+  tear_down_failed_fight(world(), Player.get());
   start_routine(Fail());
 }
 
-void GameManager::HideEveryThing() {
-  if (eng::Object* hud = hudMenu.get(); hud && hud->active_self()) hud->set_active(false);
-}
+void GameManager::HideEveryThing() { set_hud_shown(hudMenu.get(), false); }
 
-void GameManager::ShowEveryThing() {
-  if (eng::Object* hud = hudMenu.get(); hud && !hud->active_self()) hud->set_active(true);
-}
+void GameManager::ShowEveryThing() { set_hud_shown(hudMenu.get(), true); }
 
-void GameManager::UpdateGunStatus() {
-  // The image of the gun in hand: gun p's picture is entry p of the array.
-  eng::Image* image = hudMenuWeaponImage.get();
-  const int index = Constants::currentWeapon;
-  if (!image || index < 0 || index >= static_cast<int>(Constants::gunsImagesArray.size())) return;
-  image->sprite = Constants::gunsImagesArray[static_cast<std::size_t>(index)];
-}
-
-void GameManager::destroy_hostages() {
-  for (std::string_view name : {"Girl", "Girl(Clone)"}) {
-    if (eng::Object* hostage = world().find(name)) world().destroy(*hostage);
-  }
-}
+// Gun p's picture is entry p of the array.
+void GameManager::UpdateGunStatus() { show_gun_in_hand(hudMenuWeaponImage.get()); }
 
 void GameManager::destroy_camera_rig() {
   eng::Object* camera = find_with_tag_including_inactive(world(), "MainCamera");
@@ -175,7 +159,7 @@ eng::Routine GameManager::Clear() {
   co_await eng::seconds(2.0f);
   if (eng::Object* gun = world().find_with_tag("gun")) world().destroy(*gun);
   destroy_camera_rig();
-  destroy_hostages();
+  destroy_hostages(world());
   if (eng::Object* player = Player.get()) player->set_active(false);
   HideEveryThing();
   if (eng::Object* cover = loadingPanel.get()) cover->set_active(true);

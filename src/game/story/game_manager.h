@@ -83,7 +83,6 @@ class GameManager : public eng::Script<GameManager> {
   eng::Routine Clear();
   eng::Routine Fail();
   eng::Routine DisableCloneMesh();
-  void destroy_hostages();
   void destroy_camera_rig();
 
   bool set_up_ = false;

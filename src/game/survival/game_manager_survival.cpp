@@ -1,5 +1,7 @@
 #include "game/survival/game_manager_survival.h"
 
+#include "game/story/fight_teardown.h"
+
 #include <string>
 
 #include "engine/audio/audio_backend.h"
@@ -69,30 +71,15 @@ void GameManagerSurvival::FailMenu() {
   // One ending per run: a second request would open a second fail menu.
   if (ending_) return;
   ending_ = true;
-  world().audio().set_master_volume(0.0f);
-  if (eng::Object* gun = world().find_with_tag("gun")) world().destroy(*gun);
-  for (std::string_view name : {"Girl", "Girl(Clone)"}) {
-    if (eng::Object* hostage = world().find(name)) world().destroy(*hostage);
-  }
-  if (eng::Object* player = Player.get()) player->set_active(false);
+  tear_down_failed_fight(world(), Player.get());
   start_routine(Fail());
 }
 
-void GameManagerSurvival::HideEveryThing() {
-  if (eng::Object* hud = hudMenu.get(); hud && hud->active_self()) hud->set_active(false);
-}
+void GameManagerSurvival::HideEveryThing() { set_hud_shown(hudMenu.get(), false); }
 
-void GameManagerSurvival::ShowEveryThing() {
-  if (eng::Object* hud = hudMenu.get(); hud && !hud->active_self()) hud->set_active(true);
-}
+void GameManagerSurvival::ShowEveryThing() { set_hud_shown(hudMenu.get(), true); }
 
-void GameManagerSurvival::UpdateGunStatus() {
-  // The image of the gun in hand: gun p's picture is entry p of the array, as in story mode.
-  eng::Image* image = hudMenuWeaponImage.get();
-  const int index = Constants::currentWeapon;
-  if (!image || index < 0 || index >= static_cast<int>(Constants::gunsImagesArray.size())) return;
-  image->sprite = Constants::gunsImagesArray[static_cast<std::size_t>(index)];
-}
+void GameManagerSurvival::UpdateGunStatus() { show_gun_in_hand(hudMenuWeaponImage.get()); }
 
 eng::Routine GameManagerSurvival::Fail() {
   HideEveryThing();

@@ -1,0 +1,36 @@
+#include "game/story/fight_teardown.h"
+
+#include <string_view>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/widgets.h"
+#include "game/core/constants.h"
+
+namespace game {
+
+void tear_down_failed_fight(eng::World& world, eng::Object* player) {
+  world.audio().set_master_volume(0.0f);
+  if (eng::Object* gun = world.find_with_tag("gun")) world.destroy(*gun);
+  destroy_hostages(world);
+  if (player) player->set_active(false);
+}
+
+void destroy_hostages(eng::World& world) {
+  for (std::string_view name : {"Girl", "Girl(Clone)"}) {
+    if (eng::Object* hostage = world.find(name)) world.destroy(*hostage);
+  }
+}
+
+void set_hud_shown(eng::Object* hud, bool shown) {
+  if (hud && hud->active_self() != shown) hud->set_active(shown);
+}
+
+void show_gun_in_hand(eng::Image* image) {
+  const int index = Constants::currentWeapon;
+  if (!image || index < 0 || index >= static_cast<int>(Constants::gunsImagesArray.size())) return;
+  image->sprite = Constants::gunsImagesArray[static_cast<std::size_t>(index)];
+}
+
+}  // namespace game
