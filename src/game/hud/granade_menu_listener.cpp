@@ -78,14 +78,7 @@ void GranadeMenuListener::BuyGranades(int money) {
   store().set_int("TotalGranades", store().get_int("TotalGranades", 0) + items);
   if (granadesTotal) granadesTotal->text = std::to_string(store().get_int("TotalGranades", 0));
 
-  if (eng::Component* hud = find_hud_menu_listener(world())) {
-    if (const eng::OperationTable* ops = hud->operations();
-        !ops || ops->call(*hud, "BuyAndUpdateGranadesStatus", {}) != eng::CallResult::ok) {
-      log().error("The HUD cannot refresh its grenades");
-    }
-  } else if (InventoryManager* inventory = InventoryManager::Instance.get()) {
-    inventory->show_stored_totals();
-  }
+  refresh_after_purchase(world(), "BuyAndUpdateGranadesStatus");
 
   stop_all_routines();
   start_routine(ShowDialogue("Payment Successfull", kPaymentSeconds));

@@ -50,6 +50,17 @@ int shop_pack_items(std::span<const ShopPack> packs, int price) {
   return 0;
 }
 
+void refresh_after_purchase(eng::World& world, std::string_view hud_operation) {
+  if (eng::Component* hud = find_hud_menu_listener(world)) {
+    if (const eng::OperationTable* ops = hud->operations();
+        !ops || ops->call(*hud, hud_operation, {}) != eng::CallResult::ok) {
+      world.log().error("The HUD cannot refresh after a purchase: " + std::string(hud_operation));
+    }
+  } else if (InventoryManager* inventory = InventoryManager::Instance.get()) {
+    inventory->show_stored_totals();
+  }
+}
+
 eng::Component* find_hud_menu_listener(eng::World& world) {
   eng::Component* hud = nullptr;
   // The HUD is hidden while the pause menu is open, and a shop opened from there must still
@@ -114,14 +125,7 @@ void MedikitMenuListener::BuyMedikits(int money) {
   store().set_int("TotalCash", store().get_int("TotalCash", 0) - money);
   show_stored();
 
-  if (eng::Component* hud = find_hud_menu_listener(world())) {
-    if (const eng::OperationTable* ops = hud->operations();
-        !ops || ops->call(*hud, "BuyAndUpdateMedikitStatus", {}) != eng::CallResult::ok) {
-      log().error("The HUD cannot refresh its medikits");
-    }
-  } else if (InventoryManager* inventory = InventoryManager::Instance.get()) {
-    inventory->show_stored_totals();
-  }
+  refresh_after_purchase(world(), "BuyAndUpdateMedikitStatus");
 
   stop_all_routines();
   start_routine(ShowDialogue("Payment Successfull", kPaymentSeconds));

@@ -33,6 +33,9 @@ int shop_pack_items(std::span<const ShopPack> packs, int price);
 
 // The HUD's script when the current scene has one, shown or hidden; null in the menus.
 eng::Component* find_hud_menu_listener(eng::World& world);
+// After a purchase: the HUD refreshes its counters through hud_operation when the scene has a
+// HUD, else the inventory (in the menus) shows the stored totals.
+void refresh_after_purchase(eng::World& world, std::string_view hud_operation);
 // The first object carrying tag, shown or hidden, that is not being destroyed; null when none.
 eng::Object* find_tagged_shown_or_hidden(eng::World& world, std::string_view tag);
 
