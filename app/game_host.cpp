@@ -16,6 +16,7 @@
 #include "console/ad_commands.h"
 #include "console/combat_commands.h"
 #include "console/console.h"
+#include "console/console_overlay.h"
 #include "console/reward_commands.h"
 #include "console/screenshot_commands.h"
 #include "content/data/data_file.h"
@@ -185,12 +186,28 @@ int GameHost::run_window() {
     }).detach();
   }
 
+  // The console key opens the console over the game; its lines join the same queue.
+  ConsoleOverlay overlay(*world_);
+  std::deque<std::string> typed_lines;
+
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   std::vector<PointerEvent> pointers;
   auto one_frame = [&] {
     pointers.clear();
-    if (!window->pump(world_->input(), &pointers)) world_->request_quit();
+    TextEntry text;
+    if (!window->pump(world_->input(), &pointers, &text)) world_->request_quit();
+    if (world_->input().key_down(eng::Key::console)) {
+      overlay.toggle();
+      window->set_text_entry(overlay.is_open());
+    }
+    if (overlay.is_open()) {
+      overlay.erase(text.erased);
+      overlay.type(text.typed);
+      if (text.submitted) {
+        if (std::string line = overlay.take_line(); !line.empty()) typed_lines.push_back(std::move(line));
+      }
+    }
     world_->screen() = {window->width(), window->height()};
     for (const PointerEvent& p : pointers) {
       switch (p.kind) {
@@ -259,6 +276,11 @@ int GameHost::run_window() {
       pending.swap(lines);
     }
     for (const auto& line : pending) console.run_and_print(line);
+    while (!typed_lines.empty()) {
+      const std::string line = std::move(typed_lines.front());
+      typed_lines.pop_front();
+      overlay.show(line, console.execute(line).lines);
+    }
   }
   world_->set_draw_hook({});
   return options_.script && console.error_count() > 0 ? 1 : 0;

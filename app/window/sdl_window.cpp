@@ -112,7 +112,17 @@ int finger_number(std::map<SDL_FingerID, int>& ids, SDL_FingerID finger) {
 
 }  // namespace
 
-bool SdlWindow::pump(eng::Input& input, std::vector<PointerEvent>* pointers) {
+void SdlWindow::set_text_entry(bool on) {
+  if (on == text_entry_) return;
+  text_entry_ = on;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+bool SdlWindow::pump(eng::Input& input, std::vector<PointerEvent>* pointers, TextEntry* text) {
   bool open = true;
   SDL_Event event;
   float mouse_dx = 0.0f;
@@ -141,7 +151,19 @@ bool SdlWindow::pump(eng::Input& input, std::vector<PointerEvent>* pointers) {
     switch (event.type) {
       case SDL_QUIT: open = false; break;
       case SDL_KEYDOWN:
+        if (text_entry_ && text && event.key.keysym.sym != SDLK_BACKQUOTE) {
+          if (event.key.keysym.sym == SDLK_BACKSPACE) ++text->erased;
+          if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) text->submitted = true;
+          break;
+        }
         if (!event.key.repeat && map_key(event.key.keysym.sym, key)) input.press_key(key);
+        break;
+      case SDL_TEXTINPUT:
+        if (text_entry_ && text) {
+          for (const char* c = event.text.text; *c; ++c) {
+            if (*c != '`') text->typed += *c;  // the console key itself
+          }
+        }
         break;
       case SDL_KEYUP:
         if (map_key(event.key.keysym.sym, key)) input.release_key(key);

@@ -24,6 +24,13 @@ struct PointerEvent {
   glm::vec2 position{0.0f};
 };
 
+// Text typed into the window while text entry is on (the developer console's input line).
+struct TextEntry {
+  std::string typed;    // UTF-8, in the order typed
+  int erased = 0;       // backspace presses
+  bool submitted = false;  // Return pressed
+};
+
 class SdlWindow {
  public:
   // Opens a window; null (with the reason in why) when there is no display or no GL.
@@ -34,7 +41,11 @@ class SdlWindow {
 
   // Reads pending events into input, and pointer events into pointers when given; returns false
   // once the window was asked to close.
-  bool pump(eng::Input& input, std::vector<PointerEvent>* pointers = nullptr);
+  bool pump(eng::Input& input, std::vector<PointerEvent>* pointers = nullptr, TextEntry* text = nullptr);
+  // While text entry is on, typing goes to the TextEntry instead of the game's keys (the
+  // console key still reaches the game, to close the console).
+  void set_text_entry(bool on);
+  bool text_entry() const { return text_entry_; }
   // Shows the frame drawn since the last call.
   void present();
   int width() const { return width_; }
@@ -46,6 +57,7 @@ class SdlWindow {
   std::unique_ptr<Native> native_;
   int width_ = 0;
   int height_ = 0;
+  bool text_entry_ = false;
 };
 
 }  // namespace app
