@@ -1,6 +1,7 @@
 #include "engine/render/headless_renderer.h"
 
 #include "engine/render/font_library.h"
+#include "engine/render/scene_view.h"
 #include "engine/render/software_canvas.h"
 #include "engine/render/text_layout.h"
 
@@ -9,10 +10,15 @@ namespace eng {
 void HeadlessRenderer::begin_frame(int width, int height, glm::vec4 background) {
   commands_.clear();
   clip_.reset();
+  mesh_items_ = 0;
   width_ = width;
   height_ = height;
   background_ = background;
   finished_ = false;
+}
+
+void HeadlessRenderer::draw_meshes(const SceneView& scene) {
+  if (scene.has_camera) mesh_items_ += scene.items.size();
 }
 
 void HeadlessRenderer::fill_rect(const Rect& rect, glm::vec4 color, std::optional<Fill> fill) {

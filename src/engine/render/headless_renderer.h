@@ -31,12 +31,16 @@ class HeadlessRenderer : public Renderer {
   void begin_frame(int width, int height, glm::vec4 background) override;
   void fill_rect(const Rect& rect, glm::vec4 color, std::optional<Fill> fill = std::nullopt) override;
   void draw_text(const Rect& rect, std::string_view text, const TextStyle& style) override;
+  // Keeps only how many meshes the frame drew: the software picture shows the UI alone.
+  void draw_meshes(const SceneView& scene) override;
   void set_clip(std::optional<Rect> clip) override { clip_ = clip; }
   void end_frame() override { finished_ = true; }
   bool read_pixels(PixelImage& out, std::string& why) override;
 
   // The commands of the current (or last finished) frame, in the order they were issued.
   const std::vector<DrawCommand>& commands() const { return commands_; }
+  // The meshes drawn in the current (or last finished) frame; zero when it had no camera.
+  std::size_t mesh_items() const { return mesh_items_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -44,6 +48,7 @@ class HeadlessRenderer : public Renderer {
   FontLibrary* fonts_;
   std::vector<DrawCommand> commands_;
   std::optional<Rect> clip_;
+  std::size_t mesh_items_ = 0;
   int width_ = 0;
   int height_ = 0;
   glm::vec4 background_{0.0f};

@@ -2,7 +2,7 @@
 // The one drawing interface of the engine: filled rectangles and text in screen pixels, framed
 // by begin_frame/end_frame, with a clip rectangle and a read-back of the frame for screenshots.
 // Coordinates are screen pixels with the origin at the bottom left, as RectLayout::screen_rect
-// gives them. Backends: HeadlessRenderer (records, rasterises in software on demand) and the
+// gives them. The world's meshes go in first, under the UI, through draw_meshes. Backends: HeadlessRenderer (records, rasterises in software on demand) and the
 // window's OpenGL renderer.
 
 #include <cstdint>
@@ -48,12 +48,17 @@ struct PixelImage {
   }
 };
 
+struct SceneView;
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
 
   // Starts a frame of the given size, cleared to background; the clip is off.
   virtual void begin_frame(int width, int height, glm::vec4 background) = 0;
+  // Draws the scene's meshes over the background, depth tested among themselves; the UI drawn
+  // afterwards covers them. Backends without a 3D pass draw nothing.
+  virtual void draw_meshes(const SceneView& /*scene*/) {}
   // Fills rect with color (alpha blended), or only the part fill selects.
   virtual void fill_rect(const Rect& rect, glm::vec4 color, std::optional<Fill> fill = std::nullopt) = 0;
   // Draws text inside rect, wrapped at its width and placed by the style's alignment.

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_view.h"
 #include "engine/render/ui_walk.h"
 #include "engine/ui/widgets.h"
 
@@ -26,6 +27,7 @@ Rect from_gui(const ScreenRect& r, int height) { return {r.x, static_cast<float>
 
 void UiPainter::paint_frame(World& world, Renderer& renderer, int width, int height) const {
   renderer.begin_frame(width, height, background);
+  renderer.draw_meshes(collect_scene_view(world, width, height));
   paint_ui(world, renderer, width, height);
   renderer.end_frame();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Draws the world's UI through a Renderer: a plain background (where the 3D view will go), then
-// each element of collect_ui_elements() in order (image, slider, text), scroll views clipped to
+// Draws a frame through a Renderer: the background, the 3D view from the "MainCamera" (when there
+// is one), then each element of collect_ui_elements() in order (image, slider, text), scroll views clipped to
 // their viewports, and the frame's immediate-mode GUI labels on top of everything.
 
 #include <glm/vec4.hpp>

@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/render/camera_description.h"
 #include "engine/render/mesh.h"
 #include "kit/bot/player_bot.h"
 #include "kit/physics/character_motor.h"
@@ -64,6 +65,7 @@ PlayerRig make_player_rig(eng::World& world, const PlayerRigDef& def, eng::Objec
   rig.camera = &camera;
   auto& cam = camera.add_component<Camera>();
   rig.camera_component = &cam;
+  camera.add_component<eng::CameraDescription>(cam.field_of_view, cam.near_plane, cam.far_plane);
   rig.flash = &camera.add_component<ScreenFlash>();
 
   eng::Object& root = camera.add_child("FPS Weapons");

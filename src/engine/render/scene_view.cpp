@@ -1,0 +1,62 @@
+#include "engine/render/scene_view.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera_description.h"
+
+namespace eng {
+
+namespace {
+constexpr std::string_view kCameraTag = "MainCamera";
+}  // namespace
+
+glm::mat4 world_matrix(const Object& object) {
+  glm::mat4 m = object.transform().matrix();
+  for (const Object* o = object.parent(); o; o = o->parent()) m = o->transform().matrix() * m;
+  return m;
+}
+
+glm::vec3 shape_scale(PrimitiveShape shape, glm::vec3 size) {
+  switch (shape) {
+    case PrimitiveShape::box: return size;
+    case PrimitiveShape::sphere: return glm::vec3(size.x);
+    case PrimitiveShape::capsule:
+    case PrimitiveShape::cylinder: return {size.x, size.y, size.x};
+    case PrimitiveShape::plane: return {size.x, 1.0f, size.z};
+  }
+  return size;
+}
+
+SceneView collect_scene_view(const World& world, int width, int height) {
+  SceneView scene;
+  const Object* camera = world.find_with_tag(kCameraTag);
+  if (!camera || width <= 0 || height <= 0) return scene;
+
+  const CameraDescription fallback;
+  const CameraDescription* lens = camera->get_component<CameraDescription>();
+  if (!lens) lens = &fallback;
+  const glm::mat4 eye = world_matrix(*camera);
+  scene.has_camera = true;
+  scene.eye = glm::vec3(eye[3]);
+  scene.view = glm::inverse(eye);
+  // A degenerate lens would make the projection infinite or NaN; keep it drawable instead.
+  const float fov = std::clamp(lens->field_of_view, 1.0f, 179.0f);
+  const float near_plane = std::max(lens->near_plane, 1e-4f);
+  const float far_plane = std::max(lens->far_plane, near_plane * 2.0f);
+  scene.projection = glm::perspective(glm::radians(fov), static_cast<float>(width) / static_cast<float>(height),
+                                      near_plane, far_plane);
+
+  for (const MeshDescription* mesh : world.find_components<MeshDescription>()) {
+    const glm::vec3 scale = shape_scale(mesh->shape, mesh->size);
+    scene.items.push_back({mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour,
+                           mesh->material});
+  }
+  return scene;
+}
+
+}  // namespace eng
