@@ -58,6 +58,7 @@ void AudioManager::SetBgMusicVolume(const std::string& name, float vol) {
 
 void BgMusicValueChange::start() {
   slider = object().get_component<eng::Slider>();
+  audio_ = world().find_component<AudioManager>();
   apply();
 }
 
@@ -66,9 +67,7 @@ void BgMusicValueChange::update() { apply(); }
 void BgMusicValueChange::apply() {
   if (!slider) return;
   volumeValueChange = slider->value();
-  if (auto* manager = world().find_component<AudioManager>()) {
-    manager->SetBgMusicVolume(musicName, volumeValueChange);
-  }
+  if (AudioManager* manager = audio_.get()) manager->SetBgMusicVolume(musicName, volumeValueChange);
 }
 
 }  // namespace game

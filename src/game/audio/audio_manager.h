@@ -58,6 +58,8 @@ class BgMusicValueChange : public eng::Script<BgMusicValueChange> {
 
  private:
   void apply();
+
+  eng::Handle<AudioManager> audio_;  // found once, when the panel starts
 };
 
 }  // namespace game
