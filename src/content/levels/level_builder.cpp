@@ -75,45 +75,53 @@ std::vector<HostageCopy> load_hostage_copies(const std::filesystem::path& file, 
   return copies;
 }
 
+namespace {
+
+// How each enemy weapon fights; ranges left at 0 keep the kit's defaults.
+struct EnemyWeapon {
+  std::string_view name;
+  float shot_damage;
+  float shot_interval;
+  int burst;
+  float burst_pause;
+  float shot_range = 0.0f;
+  float preferred_range = 0.0f;
+  float sight_range = 35.0f;
+  float spread_factor = 1.0f;
+};
+
+constexpr EnemyWeapon kEnemyWeapons[] = {
+    {.name = "rifle", .shot_damage = 3.0f, .shot_interval = 0.3f, .burst = 3, .burst_pause = 1.5f},
+    {.name = "pistol", .shot_damage = 3.0f, .shot_interval = 0.45f, .burst = 2, .burst_pause = 1.5f},
+    {.name = "smg", .shot_damage = 2.0f, .shot_interval = 0.12f, .burst = 5, .burst_pause = 1.6f, .preferred_range = 9.0f},
+    {.name = "shotgun", .shot_damage = 7.0f, .shot_interval = 0.9f, .burst = 1, .burst_pause = 1.4f, .shot_range = 18.0f,
+     .preferred_range = 7.0f},
+    {.name = "sniper", .shot_damage = 9.0f, .shot_interval = 2.5f, .burst = 1, .burst_pause = 2.8f, .shot_range = 80.0f,
+     .preferred_range = 30.0f, .sight_range = 60.0f, .spread_factor = 0.5f},
+};
+
+const EnemyWeapon& enemy_weapon(std::string_view name) {
+  for (const EnemyWeapon& weapon : kEnemyWeapons) {
+    if (weapon.name == name) return weapon;
+  }
+  return kEnemyWeapons[0];  // the rifle
+}
+
+}  // namespace
+
 kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn) {
   kit::EnemyTuning t;
+  const EnemyWeapon& weapon = enemy_weapon(spawn.weapon);
   const float skill = std::clamp(spawn.skill, 0.0f, 1.0f);
-  t.spread_degrees = 9.0f - 5.0f * skill;
+  t.spread_degrees = (9.0f - 5.0f * skill) * weapon.spread_factor;
   t.reaction_seconds = 0.9f - 0.5f * skill;
-  t.sight.range = 35.0f;
-  if (spawn.weapon == "pistol") {
-    t.shot_damage = 3.0f;
-    t.shot_interval = 0.45f;
-    t.burst = 2;
-    t.burst_pause = 1.5f;
-  } else if (spawn.weapon == "smg") {
-    t.shot_damage = 2.0f;
-    t.shot_interval = 0.12f;
-    t.burst = 5;
-    t.burst_pause = 1.6f;
-    t.preferred_range = 9.0f;
-  } else if (spawn.weapon == "shotgun") {
-    t.shot_damage = 7.0f;
-    t.shot_interval = 0.9f;
-    t.burst = 1;
-    t.burst_pause = 1.4f;
-    t.shot_range = 18.0f;
-    t.preferred_range = 7.0f;
-  } else if (spawn.weapon == "sniper") {
-    t.shot_damage = 9.0f;
-    t.shot_interval = 2.5f;
-    t.burst = 1;
-    t.burst_pause = 2.8f;
-    t.spread_degrees *= 0.5f;
-    t.sight.range = 60.0f;
-    t.shot_range = 80.0f;
-    t.preferred_range = 30.0f;
-  } else {  // rifle
-    t.shot_damage = 3.0f;
-    t.shot_interval = 0.3f;
-    t.burst = 3;
-    t.burst_pause = 1.5f;
-  }
+  t.sight.range = weapon.sight_range;
+  t.shot_damage = weapon.shot_damage;
+  t.shot_interval = weapon.shot_interval;
+  t.burst = weapon.burst;
+  t.burst_pause = weapon.burst_pause;
+  if (weapon.shot_range > 0.0f) t.shot_range = weapon.shot_range;
+  if (weapon.preferred_range > 0.0f) t.preferred_range = weapon.preferred_range;
   return t;
 }
 
