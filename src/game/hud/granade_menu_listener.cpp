@@ -84,12 +84,7 @@ void GranadeMenuListener::BuyGranades(int money) {
   start_routine(ShowDialogue("Payment Successfull", kPaymentSeconds));
 }
 
-void GranadeMenuListener::HideGranadeMenu() {
-  // A shop opened from the pause menu leaves the game paused underneath it.
-  time().time_scale = world().find_with_tag(tags::PausedMenu) ? 0.0f : 1.0f;
-  play_cue("back");
-  close_panel(world(), tags::GranadeMenu);
-}
+void GranadeMenuListener::HideGranadeMenu() { close_shop(world(), tags::GranadeMenu); }
 
 eng::Routine GranadeMenuListener::ShowDialogue(std::string msg, float duration, std::function<void()> callMethord) {
   return show_shop_message(_DialoguePanel, std::move(msg), duration, std::move(callMethord));

@@ -131,12 +131,14 @@ void MedikitMenuListener::BuyMedikits(int money) {
   start_routine(ShowDialogue("Payment Successfull", kPaymentSeconds));
 }
 
-void MedikitMenuListener::HideMedikitMenu() {
+void close_shop(eng::World& world, std::string_view tag) {
   // A shop opened from the pause menu leaves the game paused underneath it.
-  time().time_scale = world().find_with_tag(tags::PausedMenu) ? 0.0f : 1.0f;
+  world.time().time_scale = world.find_with_tag(tags::PausedMenu) ? 0.0f : 1.0f;
   play_cue("back");
-  close_panel(world(), tags::MedikitMenu);
+  close_panel(world, tag);
 }
+
+void MedikitMenuListener::HideMedikitMenu() { close_shop(world(), tags::MedikitMenu); }
 
 eng::Routine MedikitMenuListener::ShowDialogue(std::string msg, float duration, std::function<void()> callMethord) {
   return show_shop_message(_DialoguePanel, std::move(msg), duration, std::move(callMethord));

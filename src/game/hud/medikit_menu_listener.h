@@ -36,6 +36,8 @@ eng::Component* find_hud_menu_listener(eng::World& world);
 // After a purchase: the HUD refreshes its counters through hud_operation when the scene has a
 // HUD, else the inventory (in the menus) shows the stored totals.
 void refresh_after_purchase(eng::World& world, std::string_view hud_operation);
+// Closes the shop panel tagged tag with the back cue; the game stays paused under a pause menu.
+void close_shop(eng::World& world, std::string_view tag);
 // The first object carrying tag, shown or hidden, that is not being destroyed; null when none.
 eng::Object* find_tagged_shown_or_hidden(eng::World& world, std::string_view tag);
 
