@@ -34,19 +34,19 @@ void main() {
 }
 )";
 
-// Mode 0 fills a rectangle in u_color, keeping only the part the fill selects (same rules as
-// eng::fill_covers); mode 1 draws glyph coverage from the red channel in u_color.
+// Mode 0 fills a rectangle in u_colour, keeping only the part the fill selects (same rules as
+// eng::fill_covers); mode 1 draws glyph coverage from the red channel in u_colour.
 constexpr const char* kFragmentShader = R"(
 in vec2 v_uv;
-uniform vec4 u_color;
+uniform vec4 u_colour;
 uniform int u_mode;
 uniform int u_fill_method;
 uniform float u_fill_amount;
 uniform sampler2D u_glyphs;
-out vec4 frag_color;
+out vec4 frag_colour;
 void main() {
   if (u_mode == 1) {
-    frag_color = vec4(u_color.rgb, u_color.a * texture(u_glyphs, v_uv).r);
+    frag_colour = vec4(u_colour.rgb, u_colour.a * texture(u_glyphs, v_uv).r);
     return;
   }
   if (u_fill_amount < 1.0) {
@@ -63,7 +63,7 @@ void main() {
     }
     if (!covered) discard;
   }
-  frag_color = u_color;
+  frag_colour = u_colour;
 }
 )";
 
@@ -91,19 +91,19 @@ void main() {
 constexpr const char* kMeshFragmentShader = R"(
 in vec3 v_normal;
 in vec3 v_world;
-uniform vec4 u_color;
+uniform vec4 u_colour;
 uniform vec3 u_light;
 uniform vec3 u_eye;
 uniform vec3 u_haze;
 uniform float u_haze_distance;
-out vec4 frag_color;
+out vec4 frag_colour;
 void main() {
   vec3 n = normalize(v_normal);
   float diffuse = max(dot(n, u_light), 0.0);
   float ambient = 0.32 + 0.12 * (0.5 + 0.5 * n.y);
-  vec3 lit = u_color.rgb * min(ambient + 0.68 * diffuse, 1.0);
+  vec3 lit = u_colour.rgb * min(ambient + 0.68 * diffuse, 1.0);
   float haze = clamp(length(v_world - u_eye) / u_haze_distance, 0.0, 1.0);
-  frag_color = vec4(mix(lit, u_haze, haze * haze), u_color.a);
+  frag_colour = vec4(mix(lit, u_haze, haze * haze), u_colour.a);
 }
 )";
 
@@ -248,7 +248,7 @@ struct GlRenderer::Gl {
   GLuint vao = 0;
   GLuint vbo = 0;
   GLint u_screen = -1;
-  GLint u_color = -1;
+  GLint u_colour = -1;
   GLint u_mode = -1;
   GLint u_fill_method = -1;
   GLint u_fill_amount = -1;
@@ -266,7 +266,7 @@ struct GlRenderer::Gl {
   GLint u_view_projection = -1;
   GLint u_model = -1;
   GLint u_normal_matrix = -1;
-  GLint u_mesh_color = -1;
+  GLint u_mesh_colour = -1;
   GLint u_light = -1;
   GLint u_eye = -1;
   GLint u_haze = -1;
@@ -349,7 +349,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(eng::FontLibrary& fonts, std::str
   g.program = link(kVertexShader, kFragmentShader, {"a_position", "a_uv"}, why);
   if (!g.program) return nullptr;
   g.u_screen = glGetUniformLocation(g.program, "u_screen");
-  g.u_color = glGetUniformLocation(g.program, "u_color");
+  g.u_colour = glGetUniformLocation(g.program, "u_colour");
   g.u_mode = glGetUniformLocation(g.program, "u_mode");
   g.u_fill_method = glGetUniformLocation(g.program, "u_fill_method");
   g.u_fill_amount = glGetUniformLocation(g.program, "u_fill_amount");
@@ -370,7 +370,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(eng::FontLibrary& fonts, std::str
   g.u_view_projection = glGetUniformLocation(g.mesh_program, "u_view_projection");
   g.u_model = glGetUniformLocation(g.mesh_program, "u_model");
   g.u_normal_matrix = glGetUniformLocation(g.mesh_program, "u_normal_matrix");
-  g.u_mesh_color = glGetUniformLocation(g.mesh_program, "u_color");
+  g.u_mesh_colour = glGetUniformLocation(g.mesh_program, "u_colour");
   g.u_light = glGetUniformLocation(g.mesh_program, "u_light");
   g.u_eye = glGetUniformLocation(g.mesh_program, "u_eye");
   g.u_haze = glGetUniformLocation(g.mesh_program, "u_haze");
@@ -457,7 +457,7 @@ void GlRenderer::draw_meshes(const eng::SceneView& scene) {
   glUniform3f(g.u_haze, g.background.r, g.background.g, g.background.b);
   glUniform1f(g.u_haze_distance, kHazeDistance);
   for (const auto& [depth, item] : order) {
-    glUniform4f(g.u_mesh_color, item->colour.r, item->colour.g, item->colour.b, item->colour.a);
+    glUniform4f(g.u_mesh_colour, item->colour.r, item->colour.g, item->colour.b, item->colour.a);
     if (item->shape == eng::PrimitiveShape::capsule) {
       g.capsule(item->model, item->scale);
     } else {
@@ -472,10 +472,10 @@ void GlRenderer::draw_meshes(const eng::SceneView& scene) {
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
 }
 
-void GlRenderer::fill_rect(const eng::Rect& rect, glm::vec4 color, std::optional<eng::Fill> fill) {
+void GlRenderer::fill_rect(const eng::Rect& rect, glm::vec4 colour, std::optional<eng::Fill> fill) {
   Gl& g = *gl_;
   glUniform1i(g.u_mode, 0);
-  glUniform4f(g.u_color, color.r, color.g, color.b, color.a);
+  glUniform4f(g.u_colour, colour.r, colour.g, colour.b, colour.a);
   glUniform1i(g.u_fill_method, fill ? static_cast<int>(fill->method) : 0);
   glUniform1f(g.u_fill_amount, fill ? fill->amount : 1.0f);
   // Texture coordinates run 0..1 from the bottom-left corner, as the fill expects.
@@ -486,7 +486,7 @@ void GlRenderer::draw_text(const eng::Rect& rect, std::string_view text, const e
   Gl& g = *gl_;
   if (!g.fonts.ok()) return;
   glUniform1i(g.u_mode, 1);
-  glUniform4f(g.u_color, style.color.r, style.color.g, style.color.b, style.color.a);
+  glUniform4f(g.u_colour, style.colour.r, style.colour.g, style.colour.b, style.colour.a);
   for (const eng::PlacedLine& line : eng::layout_text(g.fonts, rect, text, style)) {
     const Gl::TextTexture* t = g.text_texture(line.text, style.size, style.bold);
     if (!t) continue;

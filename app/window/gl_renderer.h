@@ -26,7 +26,7 @@ class GlRenderer : public eng::Renderer {
 
   void begin_frame(int width, int height, glm::vec4 background) override;
   void draw_meshes(const eng::SceneView& scene) override;
-  void fill_rect(const eng::Rect& rect, glm::vec4 color, std::optional<eng::Fill> fill = std::nullopt) override;
+  void fill_rect(const eng::Rect& rect, glm::vec4 colour, std::optional<eng::Fill> fill = std::nullopt) override;
   void draw_text(const eng::Rect& rect, std::string_view text, const eng::TextStyle& style) override;
   void set_clip(std::optional<eng::Rect> clip) override;
   void end_frame() override;

@@ -58,20 +58,20 @@ eng::Object& build_main_menu(eng::World& world, const MenuTemplateInfo& info, co
   listener.privacyPolicyUrl = config.privacy_policy_url;
 
   make_text(root, {.name = "Title", .text = "KORVALENT", .anchor = {0.5f, 0.84f}, .size = {700.0f, 90.0f},
-                   .font_size = 72, .color = {0.95f, 0.78f, 0.35f, 1.0f}});
+                   .font_size = 72, .colour = {0.95f, 0.78f, 0.35f, 1.0f}});
 
   eng::Object& cash = make_group(root, {.name = "Cash", .anchor = {1.0f, 1.0f}, .position = {-170.0f, -50.0f},
                                         .size = {300.0f, 60.0f}});
-  make_image(cash, {.name = "CashBackground", .size = {300.0f, 60.0f}, .color = kCard});
+  make_image(cash, {.name = "CashBackground", .size = {300.0f, 60.0f}, .colour = kCard});
   make_text(cash, {.name = "CashCaption", .text = "CASH", .position = {-80.0f, 0.0f}, .size = {120.0f, 50.0f},
-                   .font_size = 24, .color = {0.7f, 0.75f, 0.8f, 1.0f}});
+                   .font_size = 24, .colour = {0.7f, 0.75f, 0.8f, 1.0f}});
   listener.totalCash = &make_text(cash, {.name = "totalCash", .text = "0", .position = {50.0f, 0.0f},
                                           .size = {180.0f, 50.0f}, .font_size = 32,
                                           .alignment = eng::TextAnchor::middle_right});
 
   eng::Handle<eng::Component> target(&listener);
   make_button(root, {.name = "playbtn", .label = "PLAY", .anchor = {0.5f, 0.58f}, .size = {360.0f, 96.0f},
-                     .target = target, .on_click = "playbtn", .argument = {}, .color = kAccent, .font_size = 44});
+                     .target = target, .on_click = "playbtn", .argument = {}, .colour = kAccent, .font_size = 44});
   make_button(root, {.name = "Inventory", .label = "INVENTORY", .anchor = {0.5f, 0.43f}, .size = {300.0f, 70.0f},
                      .target = target, .on_click = "Inventory", .argument = {}});
   make_button(root, {.name = "Settings", .label = "SETTINGS", .anchor = {0.5f, 0.32f}, .size = {300.0f, 70.0f},
@@ -93,7 +93,7 @@ eng::Object& build_main_menu(eng::World& world, const MenuTemplateInfo& info, co
                              .target = eng::Handle<eng::Component>(&share), .on_click = "OnAndroidTextSharingClick", .argument = {},
                              .font_size = 24});
   make_button(root, {.name = "ShowExitPanel", .label = "EXIT", .anchor = {1.0f, 0.0f}, .position = {-140.0f, 60.0f},
-                     .size = {220.0f, 64.0f}, .target = target, .on_click = "ShowExitPanel", .argument = {}, .color = kBackButton,
+                     .size = {220.0f, 64.0f}, .target = target, .on_click = "ShowExitPanel", .argument = {}, .colour = kBackButton,
                      .font_size = 24});
   return root;
 }
@@ -120,30 +120,30 @@ eng::Object& build_mode_selection(eng::World& world, const MenuTemplateInfo& inf
 
   eng::Object& story = make_group(root, {.name = "StoryCard", .anchor = {0.5f, 0.52f}, .position = {-250.0f, 0.0f},
                                          .size = {420.0f, 340.0f}});
-  make_image(story, {.name = "StoryBackground", .size = {420.0f, 340.0f}, .color = kCard});
+  make_image(story, {.name = "StoryBackground", .size = {420.0f, 340.0f}, .colour = kCard});
   make_text(story, {.name = "StoryCaption", .text = "MISSIONS", .anchor = {0.5f, 0.82f}, .size = {380.0f, 50.0f},
-                    .font_size = 30, .color = {0.7f, 0.75f, 0.8f, 1.0f}});
+                    .font_size = 30, .colour = {0.7f, 0.75f, 0.8f, 1.0f}});
   modes.missionsProgress = &make_text(story, {.name = "missionsProgress", .text = "1/20", .anchor = {0.5f, 0.6f},
                                               .size = {380.0f, 60.0f}, .font_size = 44});
   make_button(story, {.name = "MissionsSelection", .label = "STORY", .anchor = {0.5f, 0.2f},
                       .size = {320.0f, 80.0f}, .target = target, .on_click = "MissionsSelection", .argument = {},
-                      .color = kAccent, .font_size = 34});
+                      .colour = kAccent, .font_size = 34});
 
   eng::Object& survival = make_group(root, {.name = "SurvivalCard", .anchor = {0.5f, 0.52f},
                                             .position = {250.0f, 0.0f}, .size = {420.0f, 340.0f}});
-  make_image(survival, {.name = "SurvivalBackground", .size = {420.0f, 340.0f}, .color = kCard});
+  make_image(survival, {.name = "SurvivalBackground", .size = {420.0f, 340.0f}, .colour = kCard});
   make_text(survival, {.name = "SurvivalCaption", .text = "LAST SURVIVAL", .anchor = {0.5f, 0.82f},
-                       .size = {380.0f, 50.0f}, .font_size = 30, .color = {0.7f, 0.75f, 0.8f, 1.0f}});
+                       .size = {380.0f, 50.0f}, .font_size = 30, .colour = {0.7f, 0.75f, 0.8f, 1.0f}});
   modes.longestSurvivalTime = &make_text(survival, {.name = "longestSurvivalTime", .text = "0 Sec",
                                                     .anchor = {0.5f, 0.6f}, .size = {380.0f, 60.0f}, .font_size = 44});
   make_button(survival, {.name = "SurvivalMode", .label = "SURVIVAL", .anchor = {0.5f, 0.2f},
-                         .size = {320.0f, 80.0f}, .target = target, .on_click = "SurvivalMode", .argument = {}, .color = kAccent,
+                         .size = {320.0f, 80.0f}, .target = target, .on_click = "SurvivalMode", .argument = {}, .colour = kAccent,
                          .font_size = 34});
 
   make_button(root, {.name = "DailyReward", .label = "DAILY REWARD", .anchor = {0.5f, 0.0f},
                      .position = {0.0f, 80.0f}, .size = {320.0f, 70.0f}, .target = target, .on_click = "DailyReward", .argument = {}});
   make_button(root, {.name = "BacktomainMenu", .label = "BACK", .anchor = {0.0f, 1.0f}, .position = {110.0f, -50.0f},
-                     .size = {180.0f, 64.0f}, .target = target, .on_click = "BacktomainMenu", .argument = {}, .color = kBackButton});
+                     .size = {180.0f, 64.0f}, .target = target, .on_click = "BacktomainMenu", .argument = {}, .colour = kBackButton});
   return root;
 }
 
@@ -152,13 +152,13 @@ eng::Object& build_quit_menu(eng::World& world, const MenuTemplateInfo& info, co
   auto& listener = root.add_component<game::QuitMenuListiner>();
   eng::Handle<eng::Component> target(&listener);
   eng::Object& box = make_group(root, {.name = "Dialog", .size = {640.0f, 320.0f}});
-  make_image(box, {.name = "DialogBackground", .size = {640.0f, 320.0f}, .color = kCard});
+  make_image(box, {.name = "DialogBackground", .size = {640.0f, 320.0f}, .colour = kCard});
   make_text(box, {.name = "Question", .text = "Do you want to quit the game?", .anchor = {0.5f, 0.7f},
                   .size = {580.0f, 60.0f}, .font_size = 32});
   make_button(box, {.name = "Yes", .label = "YES", .anchor = {0.5f, 0.25f}, .position = {-130.0f, 0.0f},
-                    .size = {220.0f, 70.0f}, .target = target, .on_click = "Yes", .argument = {}, .color = kBackButton});
+                    .size = {220.0f, 70.0f}, .target = target, .on_click = "Yes", .argument = {}, .colour = kBackButton});
   make_button(box, {.name = "No", .label = "NO", .anchor = {0.5f, 0.25f}, .position = {130.0f, 0.0f},
-                    .size = {220.0f, 70.0f}, .target = target, .on_click = "No", .argument = {}, .color = kAccent});
+                    .size = {220.0f, 70.0f}, .target = target, .on_click = "No", .argument = {}, .colour = kAccent});
   return root;
 }
 
@@ -168,7 +168,7 @@ eng::Object& build_more_games_menu(eng::World& world, const MenuTemplateInfo& in
   auto& listener = root.add_component<game::MoreGamesListener>();
   eng::Handle<eng::Component> target(&listener);
   eng::Object& box = make_group(root, {.name = "Dialog", .size = {760.0f, 560.0f}});
-  make_image(box, {.name = "DialogBackground", .size = {760.0f, 560.0f}, .color = kCard});
+  make_image(box, {.name = "DialogBackground", .size = {760.0f, 560.0f}, .colour = kCard});
   make_text(box, {.name = "Title", .text = "MORE GAMES", .anchor = {0.5f, 0.9f}, .size = {600.0f, 60.0f},
                   .font_size = 44});
   // One control per address, top down; each passes its own address. Named by position, as an
@@ -180,7 +180,7 @@ eng::Object& build_more_games_menu(eng::World& world, const MenuTemplateInfo& in
                       .on_click = "RateUsUrl", .argument = link.url});
   }
   make_button(box, {.name = "CloseMoreGames", .label = "X", .anchor = {1.0f, 1.0f}, .position = {-45.0f, -45.0f},
-                    .size = {64.0f, 64.0f}, .target = target, .on_click = "CloseMoreGames", .argument = {}, .color = kBackButton});
+                    .size = {64.0f, 64.0f}, .target = target, .on_click = "CloseMoreGames", .argument = {}, .colour = kBackButton});
   return root;
 }
 
@@ -189,12 +189,12 @@ eng::Object& build_settings_menu(eng::World& world, const MenuTemplateInfo& info
   auto& listener = root.add_component<game::SettingsMenuListener>();
   eng::Handle<eng::Component> target(&listener);
   eng::Object& box = make_group(root, {.name = "Dialog", .size = {820.0f, 520.0f}});
-  make_image(box, {.name = "DialogBackground", .size = {820.0f, 520.0f}, .color = kCard});
+  make_image(box, {.name = "DialogBackground", .size = {820.0f, 520.0f}, .colour = kCard});
   make_text(box, {.name = "Title", .text = "SETTINGS", .anchor = {0.5f, 0.9f}, .size = {600.0f, 60.0f},
                   .font_size = 44});
 
   make_text(box, {.name = "QualityCaption", .text = "GRAPHICS QUALITY", .anchor = {0.5f, 0.72f},
-                  .size = {600.0f, 40.0f}, .font_size = 26, .color = {0.7f, 0.75f, 0.8f, 1.0f}});
+                  .size = {600.0f, 40.0f}, .font_size = 26, .colour = {0.7f, 0.75f, 0.8f, 1.0f}});
   std::vector<std::string> presets;
   if (const platform::QualitySettings* quality = platform::quality_settings(world)) {
     for (const auto& preset : quality->presets()) presets.push_back(preset.name);
@@ -207,12 +207,12 @@ eng::Object& build_settings_menu(eng::World& world, const MenuTemplateInfo& info
   }
 
   make_text(box, {.name = "VolumeCaption", .text = "VOLUME", .anchor = {0.5f, 0.4f}, .size = {600.0f, 40.0f},
-                  .font_size = 26, .color = {0.7f, 0.75f, 0.8f, 1.0f}});
+                  .font_size = 26, .colour = {0.7f, 0.75f, 0.8f, 1.0f}});
   make_slider(box, {.name = "SetVolume", .anchor = {0.5f, 0.3f}, .size = {560.0f, 32.0f}, .min_value = 0.0f,
                     .max_value = 1.0f, .value = 1.0f, .target = target, .on_value_changed = "SetVolume"});
 
   make_button(box, {.name = "Close", .label = "CLOSE", .anchor = {0.5f, 0.1f}, .size = {240.0f, 64.0f},
-                    .target = target, .on_click = "Close", .argument = {}, .color = kBackButton});
+                    .target = target, .on_click = "Close", .argument = {}, .colour = kBackButton});
   return root;
 }
 

@@ -20,7 +20,7 @@ constexpr glm::vec4 kFrame{0.08f, 0.11f, 0.15f, 0.96f};
 constexpr int kSortOrder = 25;
 
 void make_frame(eng::Object& root, glm::vec2 size, glm::vec2 position = {0.0f, 0.0f}) {
-  make_image(root, {.name = "Frame", .anchor = {0.5f, 0.5f}, .position = position, .size = size, .color = kFrame});
+  make_image(root, {.name = "Frame", .anchor = {0.5f, 0.5f}, .position = position, .size = size, .colour = kFrame});
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ eng::Object& build_game_pause_menu(eng::World& world, const MenuTemplateInfo& in
   auto& script = root.add_component<game::GamePausedMenuListener>();
   const glm::vec2 wide{300.0f, 70.0f};
   make_button(root, {.name = "Resume", .label = "RESUME", .position = {0.0f, 90.0f}, .size = {420.0f, 80.0f},
-                     .target = &script, .on_click = "Resume", .argument = {}, .color = {0.2f, 0.45f, 0.25f, 0.95f},
+                     .target = &script, .on_click = "Resume", .argument = {}, .colour = {0.2f, 0.45f, 0.25f, 0.95f},
                      .font_size = 34});
   make_button(root, {.name = "Restart", .label = "RESTART", .position = {-170.0f, -10.0f}, .size = wide,
                      .target = &script, .on_click = "Restart", .argument = {}});
@@ -60,14 +60,14 @@ eng::Object& build_other_options(eng::World& world, const MenuTemplateInfo& info
   const glm::vec2 size{300.0f, 80.0f};
   make_button(root, {.name = "WatchForHealth", .label = "WATCH FOR HEALTH", .position = {-170.0f, 20.0f},
                      .size = size, .target = &script, .on_click = "WatchForHealth", .argument = {},
-                     .color = {0.2f, 0.45f, 0.25f, 0.95f}, .font_size = 24});
+                     .colour = {0.2f, 0.45f, 0.25f, 0.95f}, .font_size = 24});
   make_button(root, {.name = "NoAds", .label = "NO ADS", .position = {170.0f, 20.0f}, .size = size,
                      .target = &script, .on_click = "NoAds", .argument = {}, .font_size = 24});
   make_button(root, {.name = "CloseOtherOptions", .label = "CLOSE", .position = {0.0f, -130.0f},
                      .size = {240.0f, 64.0f}, .target = &script, .on_click = "CloseOtherOptions", .argument = {}});
 
   eng::Object& dialog = make_group(root, {.name = "dialogPanel", .position = {0.0f, -55.0f}, .size = {560.0f, 60.0f}});
-  dialog.add_component<eng::Image>().color = {0.02f, 0.02f, 0.03f, 0.9f};
+  dialog.add_component<eng::Image>().colour = {0.02f, 0.02f, 0.03f, 0.9f};
   make_text(dialog, {.name = "Message", .size = {540.0f, 50.0f}, .font_size = 28});
   dialog.set_active(false);
   script.dialogPanel = &dialog;

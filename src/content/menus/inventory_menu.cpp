@@ -43,7 +43,7 @@ const game::GunCatalogue& gun_catalogue(eng::World& world, const ContentData& da
 
 eng::Object& make_box(eng::Object& parent, const ElementDef& def, glm::vec4 colour = kBoxColour) {
   eng::Object& box = make_group(parent, def);
-  box.add_component<eng::Image>().color = colour;
+  box.add_component<eng::Image>().colour = colour;
   return box;
 }
 
@@ -106,27 +106,27 @@ void build_top_bar(eng::Object& root, game::InventoryManager& inventory) {
 
   eng::Object& medikits = make_box(root, {.name = "MedikitStock", .position = {20.0f, 315.0f}, .size = {190.0f, 60.0f}});
   make_text(medikits, {.name = "Caption", .text = "MEDIKITS", .position = {-35.0f, 14.0f}, .size = {110.0f, 26.0f},
-                       .font_size = 16, .color = kCaptionColour});
+                       .font_size = 16, .colour = kCaptionColour});
   inventory.totalMedikitsText = &make_text(medikits, {.name = "totalMedikitsText", .text = "0",
                                                       .position = {-35.0f, -12.0f}, .size = {110.0f, 32.0f},
                                                       .font_size = 26});
   make_button(medikits, {.name = "ShowMedikitPanel", .label = "BUY", .position = {55.0f, 0.0f}, .size = {70.0f, 48.0f},
-                         .target = &inventory, .on_click = "ShowMedikitPanel", .argument = {}, .color = kBuyColour,
+                         .target = &inventory, .on_click = "ShowMedikitPanel", .argument = {}, .colour = kBuyColour,
                          .font_size = 20});
 
   eng::Object& grenades = make_box(root, {.name = "GranadeStock", .position = {225.0f, 315.0f}, .size = {190.0f, 60.0f}});
   make_text(grenades, {.name = "Caption", .text = "GRENADES", .position = {-35.0f, 14.0f}, .size = {110.0f, 26.0f},
-                       .font_size = 16, .color = kCaptionColour});
+                       .font_size = 16, .colour = kCaptionColour});
   inventory.totalGranadesText = &make_text(grenades, {.name = "totalGranadesText", .text = "0",
                                                       .position = {-35.0f, -12.0f}, .size = {110.0f, 32.0f},
                                                       .font_size = 26});
   make_button(grenades, {.name = "ShowGrandesPanel", .label = "BUY", .position = {55.0f, 0.0f}, .size = {70.0f, 48.0f},
-                         .target = &inventory, .on_click = "ShowGrandesPanel", .argument = {}, .color = kBuyColour,
+                         .target = &inventory, .on_click = "ShowGrandesPanel", .argument = {}, .colour = kBuyColour,
                          .font_size = 20});
 
   eng::Object& cash = make_box(root, {.name = "CashStock", .position = {480.0f, 315.0f}, .size = {280.0f, 60.0f}});
   make_text(cash, {.name = "Caption", .text = "CASH", .position = {-90.0f, 0.0f}, .size = {80.0f, 32.0f},
-                   .font_size = 20, .color = kCaptionColour});
+                   .font_size = 20, .colour = kCaptionColour});
   inventory.TotalCash = &make_text(cash, {.name = "TotalCash", .text = "0", .position = {40.0f, 0.0f},
                                           .size = {180.0f, 44.0f}, .font_size = 32});
   make_button(root, {.name = "AddCashWatchVideo", .label = "FREE CASH", .position = {480.0f, 250.0f},
@@ -144,12 +144,12 @@ void build_showcase(eng::Object& root, game::InventoryManager& inventory) {
                      .target = &inventory, .on_click = "Next", .argument = {}, .font_size = 48});
 
   inventory.LockImage = &make_image(root, {.name = "LockImage", .sprite = "lock", .position = {-360.0f, -150.0f},
-                                           .size = {48.0f, 48.0f}, .color = kLockColour});
+                                           .size = {48.0f, 48.0f}, .colour = kLockColour});
   inventory._PriceText = &make_text(root, {.name = "_PriceText", .position = {-250.0f, -150.0f},
                                            .size = {160.0f, 48.0f}, .font_size = 32});
   inventory.btnBuy = &make_button(root, {.name = "Buy", .label = "BUY", .position = {-80.0f, -150.0f},
                                          .size = {160.0f, 60.0f}, .target = &inventory, .on_click = "Buy",
-                                         .argument = {}, .color = kBuyColour});
+                                         .argument = {}, .colour = kBuyColour});
 }
 
 void build_stats(eng::Object& root, game::InventoryManager& inventory) {
@@ -166,15 +166,15 @@ void build_stats(eng::Object& root, game::InventoryManager& inventory) {
   for (int i = 0; i < 4; ++i) {
     const float y = 84.0f - 56.0f * static_cast<float>(i);
     make_text(stats, {.name = std::string(rows[i].caption), .text = rows[i].caption, .position = {-125.0f, y},
-                      .size = {170.0f, 32.0f}, .font_size = 20, .color = kCaptionColour,
+                      .size = {170.0f, 32.0f}, .font_size = 20, .colour = kCaptionColour,
                       .alignment = eng::TextAnchor::middle_left});
     make_image(stats, {.name = std::string(rows[i].field) + "Back", .position = {85.0f, y}, .size = {230.0f, 20.0f},
-                       .color = kBarBackColour});
+                       .colour = kBarBackColour});
     *rows[i].bar = &make_image(stats, {.name = rows[i].field, .position = {85.0f, y}, .size = {230.0f, 20.0f},
-                                       .color = kBarColour, .filled = true, .fill_amount = 0.0f});
+                                       .colour = kBarColour, .filled = true, .fill_amount = 0.0f});
   }
   make_button(root, {.name = "Play", .label = "PLAY", .position = {390.0f, -150.0f}, .size = {300.0f, 76.0f},
-                     .target = &inventory, .on_click = "Play", .argument = {}, .color = kBuyColour, .font_size = 36});
+                     .target = &inventory, .on_click = "Play", .argument = {}, .colour = kBuyColour, .font_size = 36});
 }
 
 void build_gun_list(eng::Object& root, game::InventoryManager& inventory, const game::GunCatalogue& catalogue) {
@@ -196,7 +196,7 @@ void build_gun_list(eng::Object& root, game::InventoryManager& inventory, const 
   inventory.Highlighter = &make_image(content, {.name = "Highlighter", .anchor = {0.0f, 0.5f},
                                                 .position = {kThumbnailPitch * 0.5f, 0.0f},
                                                 .size = {kThumbnailSize + 10.0f, kThumbnailSize + 10.0f},
-                                                .color = kHighlightColour});
+                                                .colour = kHighlightColour});
   for (int i = 0; i < catalogue.size(); ++i) {
     const game::GunCatalogueEntry& gun = *catalogue.gun(i);
     eng::Button& thumbnail = make_button(content, {.name = "ShowGun" + std::to_string(i),

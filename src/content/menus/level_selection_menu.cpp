@@ -45,7 +45,7 @@ std::vector<game::Sprite> gun_pictures(const ContentData& data) {
 
 eng::Object& make_box(eng::Object& parent, const ElementDef& def, glm::vec4 colour = kPanelColour) {
   eng::Object& box = make_group(parent, def);
-  box.add_component<eng::Image>().color = colour;
+  box.add_component<eng::Image>().colour = colour;
   return box;
 }
 
@@ -59,7 +59,7 @@ void build_energy_panel(eng::Object& root) {
     energy.Energy.push_back(&make_image(panel, {.name = "Energy" + std::to_string(i),
                                                 .position = {-475.0f + 34.0f * static_cast<float>(i), 0.0f},
                                                 .size = {26.0f, 36.0f},
-                                                .color = kIconColour}));
+                                                .colour = kIconColour}));
   }
   energy.energyText = &make_text(panel, {.name = "energyText", .text = "0/10", .position = {-90.0f, 0.0f},
                                          .size = {90.0f, 40.0f}, .font_size = 26});
@@ -68,9 +68,9 @@ void build_energy_panel(eng::Object& root) {
   make_text(panel, {.name = "ProgressTitle", .text = "STORY", .position = {150.0f, 0.0f}, .size = {100.0f, 40.0f},
                     .font_size = 22});
   make_image(panel, {.name = "ProgressBack", .position = {360.0f, 0.0f}, .size = {300.0f, 22.0f},
-                     .color = {0.2f, 0.22f, 0.25f, 1.0f}});
+                     .colour = {0.2f, 0.22f, 0.25f, 1.0f}});
   energy.progressFillImage = &make_image(panel, {.name = "progressFillImage", .position = {360.0f, 0.0f},
-                                                 .size = {300.0f, 22.0f}, .color = {0.95f, 0.7f, 0.15f, 1.0f},
+                                                 .size = {300.0f, 22.0f}, .colour = {0.95f, 0.7f, 0.15f, 1.0f},
                                                  .filled = true, .fill_amount = 0.0f});
   energy.progressText = &make_text(panel, {.name = "progressText", .text = "0%", .position = {560.0f, 0.0f},
                                            .size = {90.0f, 40.0f}, .font_size = 24});
@@ -96,7 +96,7 @@ void build_missions_panel(eng::Object& levels, game::LevelSelectionListener& lis
                                               .size = {160.0f, 40.0f}, .font_size = 28});
   make_button(panel, {.name = "StartMission", .label = "START", .position = {-105.0f, -200.0f},
                       .size = {190.0f, 64.0f}, .target = &listener, .on_click = "StartMission", .argument = {},
-                      .color = kStartColour});
+                      .colour = kStartColour});
   make_button(panel, {.name = "CloseMissionsPanel", .label = "CLOSE", .position = {105.0f, -200.0f},
                       .size = {190.0f, 64.0f}, .target = &listener, .on_click = "CloseMissionsPanel", .argument = {}});
 }
@@ -128,7 +128,7 @@ void build_level_panel(eng::Object& root, game::LevelSelectionListener& listener
                                                  .size = {96.0f, 72.0f}, .target = &listener,
                                                  .on_click = "SelectLevel", .argument = level});
       // The lock is the button's second child, over its number until the level opens.
-      make_image(button.object(), {.name = "Lock", .sprite = "lock", .size = {96.0f, 72.0f}, .color = kLockColour});
+      make_image(button.object(), {.name = "Lock", .sprite = "lock", .size = {96.0f, 72.0f}, .colour = kLockColour});
       listener.lockArray.push_back(&button.object());
     }
   }
@@ -166,7 +166,7 @@ void build_mode_panel(eng::Object& root, game::LevelSelectionListener& listener,
   }
   make_button(modes, {.name = "InitializeMode", .label = "PLAY", .position = {-440.0f, -230.0f},
                       .size = {260.0f, 76.0f}, .target = &listener, .on_click = "InitializeMode", .argument = {},
-                      .color = kStartColour});
+                      .colour = kStartColour});
 
   listener.modeDemoText = &make_text(modes, {.name = "modeDemoText", .text = "Pick a mode to read its briefing.",
                                              .position = {100.0f, 60.0f}, .size = {560.0f, 50.0f}, .font_size = 24})

@@ -19,7 +19,7 @@ constexpr glm::vec4 kFailed{0.95f, 0.35f, 0.3f, 1.0f};
 constexpr int kSortOrder = 200;  // over the HUD and the loading cover
 
 void make_frame(eng::Object& root) {
-  make_image(root, {.name = "Frame", .anchor = {0.5f, 0.5f}, .size = {760.0f, 460.0f}, .color = kFrame});
+  make_image(root, {.name = "Frame", .anchor = {0.5f, 0.5f}, .size = {760.0f, 460.0f}, .colour = kFrame});
 }
 
 }  // namespace
@@ -29,13 +29,13 @@ eng::Object& build_level_clear_menu(eng::World& world, const MenuTemplateInfo& i
                                          .sort_order = kSortOrder, .backdrop = kBackdrop});
   make_frame(root);
   make_text(root, {.name = "Title", .text = "MISSION COMPLETE", .anchor = {0.5f, 0.5f}, .position = {0.0f, 170.0f},
-                   .size = {700.0f, 70.0f}, .font_size = 48, .color = kCleared});
+                   .size = {700.0f, 70.0f}, .font_size = 48, .colour = kCleared});
   make_text(root, {.name = "BonusLabel", .text = "Mission Bonus", .anchor = {0.5f, 0.5f}, .position = {0.0f, 70.0f},
                    .size = {500.0f, 50.0f}, .font_size = 30});
   // Shows the bonus paid; the script writes it when the panel starts.
   eng::Text& bonus = make_text(root, {.name = "bonusCashText", .text = "0", .anchor = {0.5f, 0.5f},
                                       .position = {0.0f, 10.0f}, .size = {500.0f, 60.0f}, .font_size = 44,
-                                      .color = {1.0f, 0.85f, 0.3f, 1.0f}});
+                                      .colour = {1.0f, 0.85f, 0.3f, 1.0f}});
   auto& script = root.add_component<game::LevelClearMenuScript>();
   script.bonusCashText = &bonus;
   const glm::vec2 size{220.0f, 70.0f};
@@ -44,7 +44,7 @@ eng::Object& build_level_clear_menu(eng::World& world, const MenuTemplateInfo& i
   make_button(root, {.name = "Menu", .label = "MENU", .position = {0.0f, -150.0f}, .size = size, .target = &script,
                      .on_click = "Menu", .argument = {}});
   make_button(root, {.name = "Next", .label = "NEXT", .position = {250.0f, -150.0f}, .size = size, .target = &script,
-                     .on_click = "Next", .argument = {}, .color = {0.2f, 0.45f, 0.25f, 0.95f}});
+                     .on_click = "Next", .argument = {}, .colour = {0.2f, 0.45f, 0.25f, 0.95f}});
   return root;
 }
 
@@ -53,7 +53,7 @@ eng::Object& build_level_fail_menu(eng::World& world, const MenuTemplateInfo& in
                                          .sort_order = kSortOrder, .backdrop = kBackdrop});
   make_frame(root);
   make_text(root, {.name = "Title", .text = "MISSION FAILED", .anchor = {0.5f, 0.5f}, .position = {0.0f, 150.0f},
-                   .size = {700.0f, 70.0f}, .font_size = 48, .color = kFailed});
+                   .size = {700.0f, 70.0f}, .font_size = 48, .colour = kFailed});
   make_text(root, {.name = "Hint", .text = "Regroup and try again, commander.", .anchor = {0.5f, 0.5f},
                    .position = {0.0f, 50.0f}, .size = {640.0f, 50.0f}, .font_size = 28});
   auto& script = root.add_component<game::LevelFailMenuScript>();

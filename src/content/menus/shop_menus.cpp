@@ -41,7 +41,7 @@ struct ShopParts {
 
 eng::Object& make_box(eng::Object& parent, const ElementDef& def, glm::vec4 colour) {
   eng::Object& box = make_group(parent, def);
-  box.add_component<eng::Image>().color = colour;
+  box.add_component<eng::Image>().colour = colour;
   return box;
 }
 
@@ -53,11 +53,11 @@ ShopParts build_shop(eng::Object& root, eng::Component& listener, const ShopLayo
                   .font_size = 40});
 
   make_text(box, {.name = "CashCaption", .text = "CASH", .position = {-330.0f, 165.0f}, .size = {160.0f, 36.0f},
-                  .font_size = 22, .color = kCaptionColour});
+                  .font_size = 22, .colour = kCaptionColour});
   parts.cash = &make_text(box, {.name = "cashText", .text = "0", .position = {-330.0f, 130.0f},
                                 .size = {200.0f, 44.0f}, .font_size = 32});
   make_text(box, {.name = "OwnedCaption", .text = "OWNED", .position = {330.0f, 165.0f}, .size = {160.0f, 36.0f},
-                  .font_size = 22, .color = kCaptionColour});
+                  .font_size = 22, .colour = kCaptionColour});
   parts.owned = &make_text(box, {.name = layout.owned_field, .text = "0", .position = {330.0f, 130.0f},
                                  .size = {200.0f, 44.0f}, .font_size = 32});
 
@@ -70,10 +70,10 @@ ShopParts build_shop(eng::Object& root, eng::Component& listener, const ShopLayo
     make_text(card, {.name = "Count", .text = "x" + std::to_string(pack.items), .position = {0.0f, 60.0f},
                      .size = {200.0f, 80.0f}, .font_size = 64});
     make_text(card, {.name = "Item", .text = std::to_string(pack.items) + " " + layout.item + (pack.items > 1 ? "S" : ""),
-                     .position = {0.0f, -5.0f}, .size = {230.0f, 40.0f}, .font_size = 24, .color = kCaptionColour});
+                     .position = {0.0f, -5.0f}, .size = {230.0f, 40.0f}, .font_size = 24, .colour = kCaptionColour});
     make_button(card, {.name = layout.buy_operation + std::to_string(pack.price), .label = std::to_string(pack.price),
                        .position = {0.0f, -80.0f}, .size = {200.0f, 64.0f}, .target = &listener,
-                       .on_click = layout.buy_operation, .argument = pack.price, .color = kBuyColour});
+                       .on_click = layout.buy_operation, .argument = pack.price, .colour = kBuyColour});
   }
 
   make_button(box, {.name = layout.close_operation, .label = "CLOSE", .position = {0.0f, -220.0f},

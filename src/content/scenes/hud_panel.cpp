@@ -33,14 +33,14 @@ eng::Object& button_group(eng::Object& parent, const std::string& field, glm::ve
                           game::HudMenuListener& hud, const std::string& operation, glm::vec4 colour) {
   eng::Object& group = make_group(parent, {.name = field, .anchor = kTop, .position = position, .size = kButtonSize});
   make_button(group, {.name = operation, .label = label, .size = kButtonSize, .target = &hud, .on_click = operation,
-                      .argument = {}, .color = colour, .font_size = 20});
+                      .argument = {}, .colour = colour, .font_size = 20});
   return group;
 }
 
 // The count in the corner of a use button.
 eng::Text& counter(eng::Object& group, const std::string& field) {
   return make_text(group, {.name = field, .text = "0", .anchor = {1.0f, 1.0f}, .position = {-14.0f, -12.0f},
-                           .size = {40.0f, 24.0f}, .font_size = 20, .color = {1.0f, 0.9f, 0.4f, 1.0f}});
+                           .size = {40.0f, 24.0f}, .font_size = 20, .colour = {1.0f, 0.9f, 0.4f, 1.0f}});
 }
 
 }  // namespace
@@ -48,26 +48,26 @@ eng::Text& counter(eng::Object& group, const std::string& field) {
 eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*& weapon_image) {
   eng::Object& hud = make_panel(world, {.name = "HudMenu", .tag = std::string(game::tags::HudMenu), .sort_order = 20});
   weapon_image = &make_image(hud, {.name = "hudMenuWeaponImage", .anchor = kTopLeft, .position = {130.0f, -60.0f},
-                                   .size = {200.0f, 80.0f}, .color = {1.0f, 1.0f, 1.0f, 0.9f}});
+                                   .size = {200.0f, 80.0f}, .colour = {1.0f, 1.0f, 1.0f, 0.9f}});
 
   // The health bar under the gun picture; the glow behind it is the heal effect.
   eng::Image& glow = make_image(hud, {.name = "healEffect", .anchor = kTopLeft, .position = {170.0f, -125.0f},
-                                      .size = {320.0f, 40.0f}, .color = {0.5f, 1.0f, 0.6f, 0.55f}});
+                                      .size = {320.0f, 40.0f}, .colour = {0.5f, 1.0f, 0.6f, 0.55f}});
   glow.object().set_active(false);
   make_image(hud, {.name = "HealthBarFrame", .anchor = kTopLeft, .position = {170.0f, -125.0f}, .size = {304.0f, 28.0f},
-                   .color = {0.05f, 0.05f, 0.05f, 0.8f}});
+                   .colour = {0.05f, 0.05f, 0.05f, 0.8f}});
   eng::Image& bar = make_image(hud, {.name = "fillBar", .anchor = kTopLeft, .position = {170.0f, -125.0f},
-                                     .size = {300.0f, 24.0f}, .color = {0.85f, 0.15f, 0.12f, 0.95f}, .filled = true});
+                                     .size = {300.0f, 24.0f}, .colour = {0.85f, 0.15f, 0.12f, 0.95f}, .filled = true});
   // The full scale until the player's status writes its first value: the rig's full hit points.
   bar.object().add_component<game::ImageHealthScript>().healthScriptRef = kit::PlayerRigDef{}.hit_points;
 
   eng::Object& minimap = make_group(hud, {.name = "miniMapPanel", .anchor = kTopRight, .position = {-120.0f, -200.0f},
                                           .size = {200.0f, 200.0f}});
-  minimap.add_component<eng::Image>().color = {0.1f, 0.16f, 0.12f, 0.6f};
+  minimap.add_component<eng::Image>().colour = {0.1f, 0.16f, 0.12f, 0.6f};
 
   eng::Object& dialog = make_group(hud, {.name = "dialogPanel", .anchor = {0.5f, 0.5f}, .position = {0.0f, 140.0f},
                                          .size = {760.0f, 90.0f}});
-  dialog.add_component<eng::Image>().color = {0.04f, 0.05f, 0.07f, 0.85f};
+  dialog.add_component<eng::Image>().colour = {0.04f, 0.05f, 0.07f, 0.85f};
   make_text(dialog, {.name = "Message", .size = {740.0f, 80.0f}, .font_size = 32});
   dialog.set_active(false);
 

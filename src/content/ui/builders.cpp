@@ -22,7 +22,7 @@ eng::Object& make_panel(eng::World& world, const PanelDef& def) {
   root.set_tag(def.tag);
   root.add_component<eng::Canvas>().sort_order = def.sort_order;
   eng::stretch_to_parent(root.add_component<eng::RectLayout>());
-  if (def.backdrop.a > 0.0f) root.add_component<eng::Image>().color = def.backdrop;
+  if (def.backdrop.a > 0.0f) root.add_component<eng::Image>().colour = def.backdrop;
   return root;
 }
 
@@ -38,7 +38,7 @@ eng::Text& make_text(eng::Object& parent, const TextDef& def) {
   auto& text = object.add_component<eng::Text>();
   text.text = def.text;
   text.font_size = def.font_size;
-  text.color = def.color;
+  text.colour = def.colour;
   text.alignment = def.alignment;
   return text;
 }
@@ -48,7 +48,7 @@ eng::Image& make_image(eng::Object& parent, const ImageDef& def) {
   place(object, def.anchor, def.position, def.size);
   auto& image = object.add_component<eng::Image>();
   image.sprite = def.sprite;
-  image.color = def.color;
+  image.colour = def.colour;
   image.filled = def.filled;
   image.set_fill_amount(def.fill_amount);
   return image;
@@ -57,7 +57,7 @@ eng::Image& make_image(eng::Object& parent, const ImageDef& def) {
 eng::Button& make_button(eng::Object& parent, const ButtonDef& def) {
   eng::Object& object = parent.add_child(def.name);
   place(object, def.anchor, def.position, def.size);
-  object.add_component<eng::Image>().color = def.color;
+  object.add_component<eng::Image>().colour = def.colour;
   auto& button = object.add_component<eng::Button>();
   if (!def.on_click.empty()) button.on_click.push_back({def.target, def.on_click, def.argument});
   if (!def.label.empty()) {
@@ -69,7 +69,7 @@ eng::Button& make_button(eng::Object& parent, const ButtonDef& def) {
 eng::Slider& make_slider(eng::Object& parent, const SliderDef& def) {
   eng::Object& object = parent.add_child(def.name);
   place(object, def.anchor, def.position, def.size);
-  object.add_component<eng::Image>().color = {0.2f, 0.22f, 0.25f, 1.0f};
+  object.add_component<eng::Image>().colour = {0.2f, 0.22f, 0.25f, 1.0f};
   auto& slider = object.add_component<eng::Slider>();
   slider.min_value = def.min_value;
   slider.max_value = def.max_value;

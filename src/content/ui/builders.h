@@ -48,7 +48,7 @@ struct TextDef {
   glm::vec2 position{0.0f, 0.0f};
   glm::vec2 size{400.0f, 50.0f};
   int font_size = 28;
-  glm::vec4 color{1.0f};
+  glm::vec4 colour{1.0f};
   eng::TextAnchor alignment = eng::TextAnchor::middle_center;
 };
 
@@ -58,7 +58,7 @@ struct ImageDef {
   glm::vec2 anchor{0.5f, 0.5f};
   glm::vec2 position{0.0f, 0.0f};
   glm::vec2 size{200.0f, 200.0f};
-  glm::vec4 color{1.0f};
+  glm::vec4 colour{1.0f};
   bool filled = false;
   float fill_amount = 1.0f;
 };
@@ -72,7 +72,7 @@ struct ButtonDef {
   eng::Handle<eng::Component> target;
   std::string on_click = {};
   eng::Argument argument;
-  glm::vec4 color{0.16f, 0.2f, 0.26f, 0.95f};
+  glm::vec4 colour{0.16f, 0.2f, 0.26f, 0.95f};
   int font_size = 28;
 };
 

@@ -21,12 +21,12 @@ void HeadlessRenderer::draw_meshes(const SceneView& scene) {
   if (scene.has_camera) mesh_items_ += scene.items.size();
 }
 
-void HeadlessRenderer::fill_rect(const Rect& rect, glm::vec4 color, std::optional<Fill> fill) {
-  commands_.push_back({DrawCommand::Kind::rect, rect, color, fill, {}, {}, clip_});
+void HeadlessRenderer::fill_rect(const Rect& rect, glm::vec4 colour, std::optional<Fill> fill) {
+  commands_.push_back({DrawCommand::Kind::rect, rect, colour, fill, {}, {}, clip_});
 }
 
 void HeadlessRenderer::draw_text(const Rect& rect, std::string_view text, const TextStyle& style) {
-  commands_.push_back({DrawCommand::Kind::text, rect, style.color, std::nullopt, std::string(text), style, clip_});
+  commands_.push_back({DrawCommand::Kind::text, rect, style.colour, std::nullopt, std::string(text), style, clip_});
 }
 
 bool HeadlessRenderer::read_pixels(PixelImage& out, std::string& why) {
@@ -38,7 +38,7 @@ bool HeadlessRenderer::read_pixels(PixelImage& out, std::string& why) {
   for (const DrawCommand& c : commands_) {
     canvas.set_clip(c.clip);
     if (c.kind == DrawCommand::Kind::rect) {
-      canvas.fill_rect(c.rect, c.color, c.fill);
+      canvas.fill_rect(c.rect, c.colour, c.fill);
       continue;
     }
     if (!fonts_ || !fonts_->ok()) {
@@ -46,7 +46,7 @@ bool HeadlessRenderer::read_pixels(PixelImage& out, std::string& why) {
       return false;
     }
     for (const PlacedLine& line : layout_text(*fonts_, c.rect, c.text, c.style)) {
-      canvas.draw_bitmap(fonts_->render(line.text, c.style.size, c.style.bold), line.x, line.top, c.style.color);
+      canvas.draw_bitmap(fonts_->render(line.text, c.style.size, c.style.bold), line.x, line.top, c.style.colour);
     }
   }
   out = canvas.take_image();

@@ -16,7 +16,7 @@ struct DrawCommand {
   enum class Kind { rect, text };
   Kind kind = Kind::rect;
   Rect rect;
-  glm::vec4 color{1.0f};
+  glm::vec4 colour{1.0f};
   std::optional<Fill> fill;  // rect only
   std::string text;          // text only
   TextStyle style;           // text only
@@ -29,7 +29,7 @@ class HeadlessRenderer : public Renderer {
   explicit HeadlessRenderer(FontLibrary* fonts = nullptr) : fonts_(fonts) {}
 
   void begin_frame(int width, int height, glm::vec4 background) override;
-  void fill_rect(const Rect& rect, glm::vec4 color, std::optional<Fill> fill = std::nullopt) override;
+  void fill_rect(const Rect& rect, glm::vec4 colour, std::optional<Fill> fill = std::nullopt) override;
   void draw_text(const Rect& rect, std::string_view text, const TextStyle& style) override;
   // Keeps only how many meshes the frame drew: the software picture shows the UI alone.
   void draw_meshes(const SceneView& scene) override;

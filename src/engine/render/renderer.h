@@ -30,7 +30,7 @@ struct Fill {
 
 struct TextStyle {
   int size = 14;  // pixel height of the font
-  glm::vec4 color{1.0f};
+  glm::vec4 colour{1.0f};
   TextAnchor alignment = TextAnchor::upper_left;
   bool bold = false;
   bool operator==(const TextStyle&) const = default;
@@ -59,8 +59,8 @@ class Renderer {
   // Draws the scene's meshes over the background, depth tested among themselves; the UI drawn
   // afterwards covers them. Backends without a 3D pass draw nothing.
   virtual void draw_meshes(const SceneView& /*scene*/) {}
-  // Fills rect with color (alpha blended), or only the part fill selects.
-  virtual void fill_rect(const Rect& rect, glm::vec4 color, std::optional<Fill> fill = std::nullopt) = 0;
+  // Fills rect with colour (alpha blended), or only the part fill selects.
+  virtual void fill_rect(const Rect& rect, glm::vec4 colour, std::optional<Fill> fill = std::nullopt) = 0;
   // Draws text inside rect, wrapped at its width and placed by the style's alignment.
   virtual void draw_text(const Rect& rect, std::string_view text, const TextStyle& style) = 0;
   // Limits later draws to clip (screen pixels); nullopt draws everywhere.

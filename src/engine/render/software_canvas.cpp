@@ -21,15 +21,15 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, glm::vec4 background) {
 
 bool SoftwareCanvas::clipped(float cx, float cy) const { return clip_ && !clip_->contains({cx, cy}); }
 
-void SoftwareCanvas::blend(int x, int row, glm::vec4 color, float coverage) {
-  const float a = std::clamp(color.a * coverage, 0.0f, 1.0f);
+void SoftwareCanvas::blend(int x, int row, glm::vec4 colour, float coverage) {
+  const float a = std::clamp(colour.a * coverage, 0.0f, 1.0f);
   if (a <= 0.0f) return;
   auto* p = &image_.rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)) * 4];
-  for (int c = 0; c < 3; ++c) p[c] = to_byte(color[c] * a + (static_cast<float>(p[c]) / 255.0f) * (1.0f - a));
+  for (int c = 0; c < 3; ++c) p[c] = to_byte(colour[c] * a + (static_cast<float>(p[c]) / 255.0f) * (1.0f - a));
   p[3] = to_byte(a + (static_cast<float>(p[3]) / 255.0f) * (1.0f - a));
 }
 
-void SoftwareCanvas::fill_rect(const Rect& rect, glm::vec4 color, std::optional<Fill> fill) {
+void SoftwareCanvas::fill_rect(const Rect& rect, glm::vec4 colour, std::optional<Fill> fill) {
   if (rect.width <= 0.0f || rect.height <= 0.0f) return;
   // Pixel columns whose centres x + 0.5 fall in [rect.x, rect.x + width).
   const int x0 = std::max(0, static_cast<int>(std::ceil(rect.x - 0.5f)));
@@ -42,12 +42,12 @@ void SoftwareCanvas::fill_rect(const Rect& rect, glm::vec4 color, std::optional<
       const float cx = static_cast<float>(x) + 0.5f;
       if (clipped(cx, cy)) continue;
       if (fill && !fill_covers(*fill, (cx - rect.x) / rect.width, (cy - rect.y) / rect.height)) continue;
-      blend(x, image_.height - 1 - y, color, 1.0f);
+      blend(x, image_.height - 1 - y, colour, 1.0f);
     }
   }
 }
 
-void SoftwareCanvas::draw_bitmap(const GlyphBitmap& bitmap, float left, float top, glm::vec4 color) {
+void SoftwareCanvas::draw_bitmap(const GlyphBitmap& bitmap, float left, float top, glm::vec4 colour) {
   const int ox = static_cast<int>(std::lround(left));
   const int oy_top = static_cast<int>(std::lround(top));  // rows above the bottom edge
   for (int by = 0; by < bitmap.height; ++by) {
@@ -58,7 +58,7 @@ void SoftwareCanvas::draw_bitmap(const GlyphBitmap& bitmap, float left, float to
       if (x < 0 || x >= image_.width) continue;
       if (clipped(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) continue;
       const std::uint8_t c = bitmap.coverage[static_cast<std::size_t>(by) * static_cast<std::size_t>(bitmap.width) + static_cast<std::size_t>(bx)];
-      if (c) blend(x, image_.height - 1 - y, color, static_cast<float>(c) / 255.0f);
+      if (c) blend(x, image_.height - 1 - y, colour, static_cast<float>(c) / 255.0f);
     }
   }
 }

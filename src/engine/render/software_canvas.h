@@ -15,16 +15,16 @@ class SoftwareCanvas {
 
   void set_clip(std::optional<Rect> clip) { clip_ = clip; }
   // A pixel is drawn when its centre lies inside rect (and the clip) and the fill covers it.
-  void fill_rect(const Rect& rect, glm::vec4 color, std::optional<Fill> fill);
-  // Blends a coverage bitmap in color with its top-left corner at (left, top), screen pixels
+  void fill_rect(const Rect& rect, glm::vec4 colour, std::optional<Fill> fill);
+  // Blends a coverage bitmap in colour with its top-left corner at (left, top), screen pixels
   // from the bottom left.
-  void draw_bitmap(const GlyphBitmap& bitmap, float left, float top, glm::vec4 color);
+  void draw_bitmap(const GlyphBitmap& bitmap, float left, float top, glm::vec4 colour);
 
   const PixelImage& image() const { return image_; }
   PixelImage take_image() { return std::move(image_); }
 
  private:
-  void blend(int x, int row, glm::vec4 color, float coverage);
+  void blend(int x, int row, glm::vec4 colour, float coverage);
   bool clipped(float cx, float cy) const;
 
   PixelImage image_;

@@ -46,11 +46,11 @@ void UiPainter::paint_ui(World& world, Renderer& renderer, int width, int height
     const Object& object = *e.object;
     auto* slider = enabled<Slider>(object);
     if (auto* image = enabled<Image>(object)) {
-      glm::vec4 color = image->color;
-      if (auto* button = enabled<Button>(object); button && !button->interactable) color *= disabled_tint;
+      glm::vec4 colour = image->colour;
+      if (auto* button = enabled<Button>(object); button && !button->interactable) colour *= disabled_tint;
       std::optional<Fill> fill;
       if (image->filled) fill = Fill{image->fill_method, image->fill_amount()};
-      renderer.fill_rect(e.rect, color, fill);
+      renderer.fill_rect(e.rect, colour, fill);
     }
     if (slider) {
       // The object's image is the track; the fill runs from the left to the value, and the handle
@@ -66,13 +66,13 @@ void UiPainter::paint_ui(World& world, Renderer& renderer, int width, int height
     }
     if (auto* text = enabled<Text>(object); text && !text->text.empty()) {
       const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->font_size) * scale)));
-      renderer.draw_text(e.rect, text->text, {size, text->color, text->alignment, text->bold});
+      renderer.draw_text(e.rect, text->text, {size, text->colour, text->alignment, text->bold});
     }
   }
   if (clip) renderer.set_clip(std::nullopt);
   for (const GuiLabel& label : world.gui().labels()) {
     renderer.draw_text(from_gui(label.rect, height), label.text,
-                       {label.style.font_size, label.style.color, label.style.alignment, false});
+                       {label.style.font_size, label.style.colour, label.style.alignment, false});
   }
 }
 

@@ -20,7 +20,7 @@ enum class TextAnchor { upper_left, upper_center, upper_right, middle_left, midd
 
 struct GuiStyle {
   int font_size = 14;
-  glm::vec4 color{1.0f};
+  glm::vec4 colour{1.0f};
   TextAnchor alignment = TextAnchor::upper_left;
 };
 

@@ -27,7 +27,7 @@ class Text : public Component {
   std::string_view class_name() const override { return "Text"; }
   std::string text;
   int font_size = 28;
-  glm::vec4 color{1.0f};
+  glm::vec4 colour{1.0f};
   TextAnchor alignment = TextAnchor::middle_center;
   bool bold = false;
 };
@@ -37,8 +37,8 @@ enum class FillMethod { horizontal, vertical, radial };
 class Image : public Component {
  public:
   std::string_view class_name() const override { return "Image"; }
-  std::string sprite;  // name of the picture; empty draws a plain rectangle in color
-  glm::vec4 color{1.0f};
+  std::string sprite;  // name of the picture; empty draws a plain rectangle in colour
+  glm::vec4 colour{1.0f};
   bool filled = false;  // draws only fill_amount of the picture, along fill_method
   FillMethod fill_method = FillMethod::horizontal;
   void set_fill_amount(float amount) { fill_amount_ = std::clamp(amount, 0.0f, 1.0f); }

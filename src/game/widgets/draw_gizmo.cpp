@@ -9,7 +9,7 @@ constexpr float kMarkerRadius = 0.5f;
 }  // namespace
 
 void DrawGizmo::on_draw_gizmos(Gizmos& gizmos) const {
-  gizmos.color = col;
+  gizmos.colour = col;
   gizmos.draw_sphere(object().world_position(), kMarkerRadius);
 }
 

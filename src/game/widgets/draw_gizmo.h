@@ -15,16 +15,16 @@ namespace game {
 struct GizmoSphere {
   glm::vec3 center{0.0f};
   float radius = 0.0f;
-  glm::vec4 color{1.0f};
+  glm::vec4 colour{1.0f};
 };
 
 // What an editor's drawing pass collects: solid spheres in the colour set when each was drawn.
 class Gizmos {
  public:
-  glm::vec4 color{1.0f};
+  glm::vec4 colour{1.0f};
 
   // Adds a solid sphere in the current colour.
-  void draw_sphere(const glm::vec3& center, float radius) { spheres_.push_back({center, radius, color}); }
+  void draw_sphere(const glm::vec3& center, float radius) { spheres_.push_back({center, radius, colour}); }
   const std::vector<GizmoSphere>& spheres() const { return spheres_; }
 
  private:

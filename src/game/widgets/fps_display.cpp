@@ -31,7 +31,7 @@ void FPSDisplay::on_gui(eng::Gui& gui) {
   const int size = screen.height * 2 / 100;
   const eng::ScreenRect strip{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(size)};
   const eng::GuiStyle style{
-      .font_size = size, .color = {0.0f, 0.0f, 0.5f, 1.0f}, .alignment = eng::TextAnchor::upper_left};
+      .font_size = size, .colour = {0.0f, 0.0f, 0.5f, 1.0f}, .alignment = eng::TextAnchor::upper_left};
   gui.label(strip, readout(deltaTime), style);
 }
 

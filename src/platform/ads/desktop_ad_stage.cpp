@@ -105,7 +105,7 @@ bool DesktopAdStage::show_card(std::string title, std::string detail, std::funct
     root.keep_across_loads();
     root.add_component<eng::Canvas>().sort_order = kCardSortOrder;
     eng::stretch_to_parent(root.add_component<eng::RectLayout>());
-    root.add_component<eng::Image>().color = {0.03f, 0.03f, 0.05f, 0.97f};
+    root.add_component<eng::Image>().colour = {0.03f, 0.03f, 0.05f, 0.97f};
     auto& card = root.add_component<AdCard>();
     card.stage = weak_from_this();
 
@@ -117,7 +117,7 @@ bool DesktopAdStage::show_card(std::string title, std::string detail, std::funct
     close_layout.anchor_min = close_layout.anchor_max = close_layout.pivot = {1.0f, 1.0f};
     close_layout.position = {-24.0f, -24.0f};
     close_layout.size = {140.0f, 56.0f};
-    close.add_component<eng::Image>().color = {0.3f, 0.3f, 0.34f, 1.0f};
+    close.add_component<eng::Image>().colour = {0.3f, 0.3f, 0.34f, 1.0f};
     auto& button = close.add_component<eng::Button>();
     button.on_click.push_back({&card, "CloseAd", {}});
     add_label(close, "Label", "CLOSE", {0.5f, 0.5f}, {140.0f, 56.0f}, 24);
@@ -152,10 +152,10 @@ eng::Object& DesktopAdStage::make_panel(const std::string& name, const std::stri
     panel.keep_across_loads();
     panel.add_component<eng::Canvas>().sort_order = kPanelSortOrder;
     place(panel.add_component<eng::RectLayout>(), anchor, size);
-    panel.add_component<eng::Image>().color = {0.92f, 0.9f, 0.82f, 1.0f};
+    panel.add_component<eng::Image>().colour = {0.92f, 0.9f, 0.82f, 1.0f};
     auto& text = add_label(panel, "AdLabel", label, {0.5f, 0.5f},
                            {static_cast<float>(size.width), static_cast<float>(size.height)}, 18);
-    text.color = {0.1f, 0.1f, 0.1f, 1.0f};
+    text.colour = {0.1f, 0.1f, 0.1f, 1.0f};
     return panel;
   });
   root.set_active(false);

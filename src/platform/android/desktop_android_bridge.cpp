@@ -51,7 +51,7 @@ void DesktopAndroidBridge::on_share(const JavaShare& share) {
     auto& layout = box.add_component<eng::RectLayout>();
     layout.anchor_min = layout.anchor_max = {0.5f, 0.15f};
     layout.size = {360.0f, 64.0f};
-    box.add_component<eng::Image>().color = {0.05f, 0.06f, 0.08f, 0.9f};
+    box.add_component<eng::Image>().colour = {0.05f, 0.06f, 0.08f, 0.9f};
     auto& text = box.add_component<eng::Text>();
     text.text = std::string(kLinkCopiedMessage);
     text.font_size = 28;

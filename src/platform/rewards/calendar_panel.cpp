@@ -11,9 +11,9 @@ namespace platform {
 namespace {
 
 constexpr int kTilesPerRow = 7;
-const glm::vec4 kClaimedColor{0.18f, 0.42f, 0.24f, 1.0f};
-const glm::vec4 kDueColor{0.86f, 0.64f, 0.16f, 1.0f};
-const glm::vec4 kLaterColor{0.2f, 0.23f, 0.28f, 1.0f};
+const glm::vec4 kClaimedColour{0.18f, 0.42f, 0.24f, 1.0f};
+const glm::vec4 kDueColour{0.86f, 0.64f, 0.16f, 1.0f};
+const glm::vec4 kLaterColour{0.2f, 0.23f, 0.28f, 1.0f};
 
 eng::Object& element(eng::Object& parent, std::string name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   eng::Object& object = parent.add_child(std::move(name));
@@ -35,7 +35,7 @@ eng::Text& label(eng::Object& parent, std::string name, std::string text, glm::v
 eng::Button& button(eng::Object& parent, std::string name, std::string caption, glm::vec2 anchor, glm::vec2 position,
                     glm::vec2 size, CalendarPanel& target, std::string operation, eng::Argument argument = {}) {
   eng::Object& object = element(parent, name, anchor, position, size);
-  object.add_component<eng::Image>().color = {0.16f, 0.2f, 0.26f, 0.95f};
+  object.add_component<eng::Image>().colour = {0.16f, 0.2f, 0.26f, 0.95f};
   auto& b = object.add_component<eng::Button>();
   b.on_click.push_back({&target, std::move(operation), std::move(argument)});
   label(object, "Label", std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 24);
@@ -92,7 +92,7 @@ void CalendarPanel::refresh() {
     eng::Image* tile = tiles[i].get();
     if (!tile) continue;
     const int day = static_cast<int>(i) + 1;
-    tile->color = day <= last ? kClaimedColor : (due && day == next) ? kDueColor : kLaterColor;
+    tile->colour = day <= last ? kClaimedColour : (due && day == next) ? kDueColour : kLaterColour;
   }
   if (claim_button) claim_button->interactable = due;
   if (wait_text) {
@@ -112,7 +112,7 @@ void CalendarPanel::refresh() {
 CalendarPanel& build_calendar_panel(eng::Object& root, RewardCalendar& calendar) {
   eng::Object& surface = root.add_child("Surface");
   eng::stretch_to_parent(surface.add_component<eng::RectLayout>());
-  surface.add_component<eng::Image>().color = {0.03f, 0.05f, 0.08f, 0.92f};
+  surface.add_component<eng::Image>().colour = {0.03f, 0.05f, 0.08f, 0.92f};
 
   auto& panel = root.add_component<CalendarPanel>();
   panel.surface = &surface;

@@ -77,18 +77,18 @@ class DesktopSceneLoader : public SceneLoader {
       root.add_component<eng::Canvas>().sort_order = 1000;
       eng::stretch_to_parent(root.add_component<eng::RectLayout>());
       auto& backdrop = root.add_component<eng::Image>();
-      backdrop.color = {0.05f, 0.06f, 0.08f, 1.0f};
+      backdrop.colour = {0.05f, 0.06f, 0.08f, 1.0f};
 
       Object& frame = root.add_child("ProgressFrame");
       auto& frame_layout = frame.add_component<eng::RectLayout>();
       frame_layout.anchor_min = frame_layout.anchor_max = {0.5f, 0.2f};
       frame_layout.size = {720.0f, 24.0f};
-      frame.add_component<eng::Image>().color = {0.2f, 0.22f, 0.25f, 1.0f};
+      frame.add_component<eng::Image>().colour = {0.2f, 0.22f, 0.25f, 1.0f};
 
       Object& fill = frame.add_child("ProgressBar");
       eng::stretch_to_parent(fill.add_component<eng::RectLayout>());
       auto& bar = fill.add_component<eng::Image>();
-      bar.color = {0.85f, 0.65f, 0.15f, 1.0f};
+      bar.colour = {0.85f, 0.65f, 0.15f, 1.0f};
       bar.filled = true;
       bar.set_fill_amount(0.0f);
 

@@ -53,9 +53,9 @@ class UiWorld : public HeadlessWorld {
     return object;
   }
   static Image& image(Object& parent, const std::string& name, float x, float y, float w, float h,
-                      glm::vec4 color = {1.0f, 0.0f, 0.0f, 1.0f}) {
+                      glm::vec4 colour = {1.0f, 0.0f, 0.0f, 1.0f}) {
     auto& img = element(parent, name, x, y, w, h).add_component<Image>();
-    img.color = color;
+    img.colour = colour;
     return img;
   }
   static Text& text(Object& parent, const std::string& name, float x, float y, float w, float h) {
@@ -66,7 +66,7 @@ class UiWorld : public HeadlessWorld {
   // A button with an image, calling Click(name) when pressed.
   Button& button(Object& parent, const std::string& name, float x, float y, float w, float h) {
     Object& object = element(parent, name, x, y, w, h);
-    object.add_component<Image>().color = {0.2f, 0.3f, 0.4f, 1.0f};
+    object.add_component<Image>().colour = {0.2f, 0.3f, 0.4f, 1.0f};
     auto& b = object.add_component<Button>();
     b.on_click.push_back({Handle<Component>(clicks_), "Click", Argument{name}});
     return b;

@@ -91,9 +91,9 @@ TEST_F(UiInputTest, VisibleImageAboveBlocksButClearAndInactiveOnesDoNot) {
   Image& backdrop = UiWorld::image(dialog, "backdrop", 0, 0, 1280, 720, {0.0f, 0.0f, 0.0f, 0.8f});
   click({150, 150});
   EXPECT_TRUE(clicked().empty());
-  backdrop.color.a = 0.0f;
+  backdrop.colour.a = 0.0f;
   click({150, 150});
-  backdrop.color.a = 0.8f;
+  backdrop.colour.a = 0.8f;
   dialog.set_active(false);
   click({150, 150});
   EXPECT_EQ(clicked(), (Names{"play", "play"}));
@@ -153,7 +153,7 @@ class ScrollTest : public UiInputTest {
   void SetUp() override {
     Object& canvas = ui_.canvas("Canvas");
     Object& scroll = UiWorld::element(canvas, "scroll", 100, 100, 400, 200);
-    scroll.add_component<Image>().color = {0.1f, 0.1f, 0.1f, 1.0f};
+    scroll.add_component<Image>().colour = {0.1f, 0.1f, 0.1f, 1.0f};
     view_ = &scroll.add_component<ScrollView>();
     Object& viewport = UiWorld::element(scroll, "viewport", 0, 0, 400, 200);
     content_ = &UiWorld::element(viewport, "content", 0, 0, 1200, 200);

@@ -113,14 +113,14 @@ TEST_F(PainterTest, TextAndRectsScaleWithTheScreenHeight) {
 TEST_F(PainterTest, SliderDrawsTrackFillToItsValueAndHandle) {
   Object& canvas = ui_.canvas("Canvas");
   Object& object = UiWorld::element(canvas, "volume", 100, 100, 400, 20);
-  object.add_component<Image>().color = {0.2f, 0.2f, 0.2f, 1.0f};
+  object.add_component<Image>().colour = {0.2f, 0.2f, 0.2f, 1.0f};
   auto& slider = object.add_component<Slider>();
   slider.min_value = 10.0f;
   slider.max_value = 20.0f;
   slider.set_value_silently(12.5f);
   const auto& commands = paint();
   ASSERT_EQ(commands.size(), 3u);
-  EXPECT_EQ(commands[0].color, glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));  // the track
+  EXPECT_EQ(commands[0].colour, glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));  // the track
   EXPECT_FALSE(commands[0].fill.has_value());
   ASSERT_TRUE(commands[1].fill.has_value());
   EXPECT_EQ(*commands[1].fill, (Fill{FillMethod::horizontal, 0.25f}));
@@ -135,12 +135,12 @@ TEST_F(PainterTest, ButtonThatIsNotInteractableIsDimmed) {
   Button& on = ui_.button(canvas, "on", 0, 0, 100, 50);
   Button& off = ui_.button(canvas, "off", 200, 0, 100, 50);
   off.interactable = false;
-  const glm::vec4 color = on.object().get_component<Image>()->color;
+  const glm::vec4 colour = on.object().get_component<Image>()->colour;
   const auto& commands = paint();
   ASSERT_EQ(commands.size(), 2u);
-  EXPECT_EQ(commands[0].color, color);
-  EXPECT_EQ(commands[1].color, color * painter_.disabled_tint);
-  EXPECT_LT(commands[1].color.a, color.a);
+  EXPECT_EQ(commands[0].colour, colour);
+  EXPECT_EQ(commands[1].colour, colour * painter_.disabled_tint);
+  EXPECT_LT(commands[1].colour.a, colour.a);
 }
 
 // Pixels lit by a 100x100 filled image at the bottom-left corner of the screen.

@@ -36,14 +36,14 @@ TEST_F(DrawGizmoTest, DoesNothingInTheRunningGame) {
 
 TEST_F(DrawGizmoTest, TheEditorPassGetsAHalfUnitSphereInItsColourAtTheWorldPosition) {
   game::Gizmos gizmos;
-  gizmos.color = {0.0f, 1.0f, 0.0f, 1.0f};
+  gizmos.colour = {0.0f, 1.0f, 0.0f, 1.0f};
   gizmo->on_draw_gizmos(gizmos);
   ASSERT_EQ(gizmos.spheres().size(), 1u);
   const game::GizmoSphere& sphere = gizmos.spheres().front();
   EXPECT_EQ(sphere.center, glm::vec3(1.0f, 3.0f, -1.0f));
   EXPECT_FLOAT_EQ(sphere.radius, 0.5f);
-  EXPECT_EQ(sphere.color, gizmo->col);
-  EXPECT_EQ(gizmos.color, gizmo->col) << "the marker colour stays set for what is drawn next";
+  EXPECT_EQ(sphere.colour, gizmo->col);
+  EXPECT_EQ(gizmos.colour, gizmo->col) << "the marker colour stays set for what is drawn next";
 }
 
 }  // namespace

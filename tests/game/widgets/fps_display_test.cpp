@@ -35,7 +35,7 @@ TEST(FPSDisplayLabel, IsAStripAcrossTheTopTwoPercentOfTheScreenHigh) {
     EXPECT_FLOAT_EQ(label.rect.width, static_cast<float>(c.width));
     EXPECT_FLOAT_EQ(label.rect.height, static_cast<float>(c.size));
     EXPECT_EQ(label.style.alignment, eng::TextAnchor::upper_left);
-    EXPECT_EQ(label.style.color, glm::vec4(0.0f, 0.0f, 0.5f, 1.0f));
+    EXPECT_EQ(label.style.colour, glm::vec4(0.0f, 0.0f, 0.5f, 1.0f));
   }
 }
 
