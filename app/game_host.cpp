@@ -110,8 +110,10 @@ bool GameHost::set_up(bool with_sound_device) {
   content::install_game(*world_, std::move(data));
   world_->load_scene_now(0);
   if (moved_aside) {
-    content::show_notice(*world_, "Your saved progress could not be read. It was kept as " + *moved_aside +
-                                      " and the game starts afresh.", 10.0f);
+    content::show_notice(
+        *world_,
+        "Your saved progress could not be read. It was kept as " + *moved_aside + " and the game starts afresh.",
+        10.0f);
   }
   return true;
 }
@@ -171,7 +173,8 @@ int GameHost::run_window() {
   }
   const eng::UiPainter painter;
   eng::UiInput ui_input(*world_);
-  world_->set_draw_hook([&](eng::World& world) { painter.paint_frame(world, *renderer, window->width(), window->height()); });
+  world_->set_draw_hook(
+      [&](eng::World& world) { painter.paint_frame(world, *renderer, window->width(), window->height()); });
 
   // Commands typed on standard input reach the main thread through this queue.
   std::mutex mutex;

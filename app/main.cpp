@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--console", options.console, "Read developer console commands from standard input");
   cli.add_option("--script", options.script, "Run developer console commands from FILE")->check(CLI::ExistingFile);
   cli.add_flag("--demo", options.demo, "Run the built-in demo script");
-  cli.add_option("--save-dir", options.save_dir, "Folder of the saved progress (default: " + app::default_save_dir() + ")");
+  cli.add_option("--save-dir", options.save_dir,
+                 "Folder of the saved progress (default: " + app::default_save_dir() + ")");
   cli.add_option("--assets", options.assets_dir, "Folder of the game's data files");
   cli.add_option("--seed", options.seed, "Seed of the game's randomness");
   cli.add_option("--fixed-dt", options.fixed_dt, "Frame time of headless runs, in seconds")

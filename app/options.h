@@ -9,13 +9,13 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  bool console = false;             // commands from standard input
+  bool console = false;               // commands from standard input
   std::optional<std::string> script;  // commands from a file
-  bool demo = false;                // the built-in demo script
-  std::string save_dir;             // empty: the platform's per-user data folder
-  std::string assets_dir;           // empty: the build's assets folder
+  bool demo = false;                  // the built-in demo script
+  std::string save_dir;               // empty: the platform's per-user data folder
+  std::string assets_dir;             // empty: the build's assets folder
   std::optional<std::uint32_t> seed;
-  double fixed_dt = 1.0 / 60.0;     // frame time of headless runs, seconds
+  double fixed_dt = 1.0 / 60.0;  // frame time of headless runs, seconds
 };
 
 // The per-user data folder: $XDG_DATA_HOME/korvalent, else ~/.local/share/korvalent.

@@ -22,13 +22,22 @@ std::unique_ptr<eng::World> make_level() {
   }
   for (int i = 0; i < 10; ++i) {
     const float x = -20.0f + 4.5f * static_cast<float>(i);
-    kit::make_box(w, {.position = {x, 0.75f, -8.0f + static_cast<float>(i % 3) * 6.0f}, .size = {1.5f, 1.5f, 1.5f},
+    kit::make_box(w, {.position = {x, 0.75f, -8.0f + static_cast<float>(i % 3) * 6.0f},
+                      .size = {1.5f, 1.5f, 1.5f},
                       .name = "Crate"});
     kit::make_cover_point(w, {.position = {x, 0, -6.5f + static_cast<float>(i % 3) * 6.0f}});
   }
   std::vector<kit::GunStats> guns(11, kit::plain_pistol());
-  guns[4] = kit::GunStats{.name = "Rifle", .damage = 28, .range = 80, .spread_degrees = 1.5f, .fire_rate = 8,
-                          .magazine = 30, .reserve = 300, .reload_seconds = 2.0f, .pellets = 1, .automatic = true};
+  guns[4] = kit::GunStats{.name = "Rifle",
+                          .damage = 28,
+                          .range = 80,
+                          .spread_degrees = 1.5f,
+                          .fire_rate = 8,
+                          .magazine = 30,
+                          .reserve = 300,
+                          .reload_seconds = 2.0f,
+                          .pellets = 1,
+                          .automatic = true};
   kit::PlayerRig rig = kit::make_player_rig(w, {.position = {0, 0, 20}, .guns = guns, .bot = true});
   rig.weapons->weapon(5)->owned = true;
   rig.weapons->first_weapon = 5;

@@ -32,8 +32,7 @@ std::vector<std::string> make_keys() {
 class BenchDir {
  public:
   BenchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvalent-bench-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvalent-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~BenchDir() {
@@ -52,8 +51,7 @@ void fill(eng::Store& store, const std::vector<std::string>& keys) {
   for (int i = 0; i < kKeyCount; ++i) store.set_int(keys[i], i);
 }
 
-void get_int_loop(benchmark::State& state, const eng::Store& store,
-                  const std::vector<std::string>& keys) {
+void get_int_loop(benchmark::State& state, const eng::Store& store, const std::vector<std::string>& keys) {
   int i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(store.get_int(keys[i]));
@@ -61,8 +59,7 @@ void get_int_loop(benchmark::State& state, const eng::Store& store,
   }
 }
 
-void set_int_loop(benchmark::State& state, eng::Store& store,
-                  const std::vector<std::string>& keys) {
+void set_int_loop(benchmark::State& state, eng::Store& store, const std::vector<std::string>& keys) {
   int i = 0;
   for (auto _ : state) {
     store.set_int(keys[i], i);

@@ -39,7 +39,8 @@ std::string status_line(const platform::AdNetworkStatus& status) {
 void add_ad_commands(Console& console) {
   eng::World& world = console.world();
 
-  console.add("ads", "ads [NETWORK ready|empty]: each ad network's readiness and ads shown, or makes one ready/empty now",
+  console.add("ads",
+              "ads [NETWORK ready|empty]: each ad network's readiness and ads shown, or makes one ready/empty now",
               [&world](const Args& args) {
                 Reply error;
                 platform::AdNetworkControls* controls = controls_of(world, error);

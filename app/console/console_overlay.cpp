@@ -44,19 +44,29 @@ void ConsoleOverlay::show(const std::string& command, const std::vector<std::str
 
 void ConsoleOverlay::build() {
   eng::Object& root = world_.build([&](eng::World& world) -> eng::Object& {
-    eng::Object& panel = content::make_panel(world, {.name = "DeveloperConsole", .tag = "DeveloperConsole", .sort_order = 3000});
+    eng::Object& panel =
+        content::make_panel(world, {.name = "DeveloperConsole", .tag = "DeveloperConsole", .sort_order = 3000});
     panel.keep_across_loads();
-    content::make_image(panel, {.name = "ConsoleBackdrop", .anchor = {0.5f, 1.0f}, .position = {0.0f, -170.0f},
-                                .size = {1280.0f, 340.0f}, .colour = {0.0f, 0.0f, 0.0f, 0.82f}});
+    content::make_image(panel, {.name = "ConsoleBackdrop",
+                                .anchor = {0.5f, 1.0f},
+                                .position = {0.0f, -170.0f},
+                                .size = {1280.0f, 340.0f},
+                                .colour = {0.0f, 0.0f, 0.0f, 0.82f}});
     lines_.clear();
     for (std::size_t i = 0; i < kShownLines; ++i) {
-      lines_.emplace_back(&content::make_text(
-          panel, {.name = "ConsoleLine" + std::to_string(i), .anchor = {0.5f, 1.0f},
-                  .position = {0.0f, -20.0f - 28.0f * static_cast<float>(i)}, .size = {1240.0f, 28.0f},
-                  .font_size = 18, .colour = {0.8f, 0.9f, 0.8f, 1.0f}, .alignment = eng::TextAnchor::middle_left}));
+      lines_.emplace_back(&content::make_text(panel, {.name = "ConsoleLine" + std::to_string(i),
+                                                      .anchor = {0.5f, 1.0f},
+                                                      .position = {0.0f, -20.0f - 28.0f * static_cast<float>(i)},
+                                                      .size = {1240.0f, 28.0f},
+                                                      .font_size = 18,
+                                                      .colour = {0.8f, 0.9f, 0.8f, 1.0f},
+                                                      .alignment = eng::TextAnchor::middle_left}));
     }
-    input_line_ = &content::make_text(panel, {.name = "ConsoleInput", .anchor = {0.5f, 1.0f}, .position = {0.0f, -316.0f},
-                                              .size = {1240.0f, 30.0f}, .font_size = 20,
+    input_line_ = &content::make_text(panel, {.name = "ConsoleInput",
+                                              .anchor = {0.5f, 1.0f},
+                                              .position = {0.0f, -316.0f},
+                                              .size = {1240.0f, 30.0f},
+                                              .font_size = 20,
                                               .alignment = eng::TextAnchor::middle_left});
     return panel;
   });

@@ -71,9 +71,7 @@ bool parse_argument(eng::ArgumentKind kind, const std::string& word, eng::Argume
       argument = v;
       return true;
     }
-    case eng::ArgumentKind::text:
-      argument = unquote(word, text) ? text : word;
-      return true;
+    case eng::ArgumentKind::text: argument = unquote(word, text) ? text : word; return true;
   }
   return false;
 }
@@ -138,31 +136,32 @@ void add_core_commands(Console& console) {
                 return Reply::line("pressed " + button->object().name());
               });
 
-  console.add("call", "call CLASS.OPERATION [ARG]: calls a bound operation on the first active CLASS",
-              [&world](const Args& args) {
-                if (args.empty() || args.size() > 2) return Reply::error("usage: call CLASS.OPERATION [ARG]");
-                const auto dot = args[0].find('.');
-                if (dot == std::string::npos) return Reply::error("usage: call CLASS.OPERATION [ARG]");
-                const std::string class_name = args[0].substr(0, dot);
-                const std::string operation = args[0].substr(dot + 1);
-                eng::Component* target = world.find_script(class_name);
-                if (!target) return Reply::error("no active " + class_name);
-                const eng::OperationTable* ops = target->operations();
-                if (!ops || !ops->contains(operation)) return Reply::error(class_name + " has no operation " + operation);
-                const eng::ArgumentKind kind = ops->argument_kind(operation);
-                eng::Argument argument;
-                if (args.size() == 2 && !parse_argument(kind, args[1], argument)) {
-                  return Reply::error(class_name + "." + operation + " takes " +
-                                      std::string(eng::argument_kind_name(kind)) + ", not '" + args[1] + "'");
-                }
-                if (args.size() == 1 && kind != eng::ArgumentKind::none) {
-                  return Reply::error(class_name + "." + operation + " takes " + std::string(eng::argument_kind_name(kind)));
-                }
-                if (ops->call(*target, operation, argument) != eng::CallResult::ok) {
-                  return Reply::error("call " + args[0] + " failed");
-                }
-                return Reply::line("called " + args[0] + (args.size() == 2 ? " " + args[1] : ""));
-              });
+  console.add(
+      "call", "call CLASS.OPERATION [ARG]: calls a bound operation on the first active CLASS",
+      [&world](const Args& args) {
+        if (args.empty() || args.size() > 2) return Reply::error("usage: call CLASS.OPERATION [ARG]");
+        const auto dot = args[0].find('.');
+        if (dot == std::string::npos) return Reply::error("usage: call CLASS.OPERATION [ARG]");
+        const std::string class_name = args[0].substr(0, dot);
+        const std::string operation = args[0].substr(dot + 1);
+        eng::Component* target = world.find_script(class_name);
+        if (!target) return Reply::error("no active " + class_name);
+        const eng::OperationTable* ops = target->operations();
+        if (!ops || !ops->contains(operation)) return Reply::error(class_name + " has no operation " + operation);
+        const eng::ArgumentKind kind = ops->argument_kind(operation);
+        eng::Argument argument;
+        if (args.size() == 2 && !parse_argument(kind, args[1], argument)) {
+          return Reply::error(class_name + "." + operation + " takes " + std::string(eng::argument_kind_name(kind)) +
+                              ", not '" + args[1] + "'");
+        }
+        if (args.size() == 1 && kind != eng::ArgumentKind::none) {
+          return Reply::error(class_name + "." + operation + " takes " + std::string(eng::argument_kind_name(kind)));
+        }
+        if (ops->call(*target, operation, argument) != eng::CallResult::ok) {
+          return Reply::error("call " + args[0] + " failed");
+        }
+        return Reply::line("called " + args[0] + (args.size() == 2 ? " " + args[1] : ""));
+      });
 
   console.add("wait", "wait SECONDS: runs frames for that much real time", [&host](const Args& args) {
     float seconds = 0.0f;
@@ -207,7 +206,8 @@ void add_core_commands(Console& console) {
   console.add("state", "state: prints the game state", [](const Args& args) {
     if (!args.empty()) return Reply::error("usage: state");
     Reply reply;
-    for (const auto& field : game::constants_fields()) reply.lines.push_back(std::string(field.name) + " = " + field.read());
+    for (const auto& field : game::constants_fields())
+      reply.lines.push_back(std::string(field.name) + " = " + field.read());
     return reply;
   });
 

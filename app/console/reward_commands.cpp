@@ -41,7 +41,8 @@ Reply claim_timed(platform::RewardCalendar& calendar, const std::string& word) {
     return Reply::error("no timed reward " + word + " (there are " + std::to_string(timed.count()) + ")");
   }
   if (!timed.can_claim(index)) {
-    return Reply::error("timed reward " + word + " is due in " + platform::format_wait(timed.time_to_next_claim(index)));
+    return Reply::error("timed reward " + word + " is due in " +
+                        platform::format_wait(timed.time_to_next_claim(index)));
   }
   if (platform::CalendarPanel* panel = calendar.panel()) {
     panel->ClaimTimed(index);

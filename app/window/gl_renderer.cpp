@@ -116,9 +116,7 @@ constexpr float kHazeDistance = 220.0f;
 // seen from outside.
 using MeshVertices = std::vector<float>;
 
-void add_vertex(MeshVertices& out, glm::vec3 p, glm::vec3 n) {
-  out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-}
+void add_vertex(MeshVertices& out, glm::vec3 p, glm::vec3 n) { out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
 // A quad a-b-c-d (counter-clockwise from outside) with one normal.
 void add_quad(MeshVertices& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
@@ -156,7 +154,8 @@ MeshVertices unit_sphere() {
   MeshVertices v;
   for (int i = 0; i < kStacks; ++i) {
     for (int j = 0; j < kSlices; ++j) {
-      const glm::vec3 a = on_sphere(i, j), b = on_sphere(i + 1, j), c = on_sphere(i + 1, j + 1), d = on_sphere(i, j + 1);
+      const glm::vec3 a = on_sphere(i, j), b = on_sphere(i + 1, j), c = on_sphere(i + 1, j + 1),
+                      d = on_sphere(i, j + 1);
       for (glm::vec3 p : {a, b, c, a, c, d}) add_vertex(v, p * 0.5f, p);
     }
   }
@@ -192,7 +191,8 @@ constexpr unsigned kTextureFrames = 120;
 
 GLuint compile(GLenum kind, const char* body, std::string& why) {
   const bool es = !epoxy_is_desktop_gl();
-  const std::string source = std::string(es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n") + body;
+  const std::string source =
+      std::string(es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n") + body;
   GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
@@ -332,7 +332,8 @@ struct GlRenderer::Gl {
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.coverage.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 bitmap.coverage.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -492,8 +493,8 @@ void GlRenderer::draw_text(const eng::Rect& rect, std::string_view text, const e
     if (!t) continue;
     glBindTexture(GL_TEXTURE_2D, t->texture);
     // Bitmap row 0 is the top of the line.
-    g.quad(line.x, line.top - static_cast<float>(t->height), line.x + static_cast<float>(t->width), line.top,
-           0.0f, 0.0f, 1.0f, 1.0f);
+    g.quad(line.x, line.top - static_cast<float>(t->height), line.x + static_cast<float>(t->width), line.top, 0.0f,
+           0.0f, 1.0f, 1.0f);
   }
 }
 
@@ -533,8 +534,7 @@ bool GlRenderer::read_pixels(eng::PixelImage& out, std::string& why) {
   out.height = g.height;
   out.rgba.assign(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height) * 4, 0);
   std::vector<std::uint8_t> rows(out.rgba.size());
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  while (glGetError() != GL_NO_ERROR) {}
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

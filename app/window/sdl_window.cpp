@@ -14,7 +14,7 @@ namespace app {
 struct SdlWindow::Native {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  std::vector<eng::Touch> touches;        // the fingers down, as the game sees them
+  std::vector<eng::Touch> touches;         // the fingers down, as the game sees them
   std::map<SDL_FingerID, int> finger_ids;  // SDL's finger ids to small numbers from 1
 };
 
@@ -77,7 +77,8 @@ SdlWindow::~SdlWindow() {
 namespace {
 bool map_key(SDL_Keycode code, eng::Key& key) {
   switch (code) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: key = eng::Key::back; return true;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: key = eng::Key::back; return true;
     case SDLK_p: key = eng::Key::pause; return true;
     case SDLK_BACKQUOTE: key = eng::Key::console; return true;
     case SDLK_r: key = eng::Key::reload; return true;
@@ -100,7 +101,8 @@ glm::vec2 pixel_scale(SDL_Window* window, int drawable_w, int drawable_h) {
   int h = 0;
   SDL_GetWindowSize(window, &w, &h);
   if (w <= 0 || h <= 0) return {1.0f, 1.0f};
-  return {static_cast<float>(drawable_w) / static_cast<float>(w), static_cast<float>(drawable_h) / static_cast<float>(h)};
+  return {static_cast<float>(drawable_w) / static_cast<float>(w),
+          static_cast<float>(drawable_h) / static_cast<float>(h)};
 }
 
 int finger_number(std::map<SDL_FingerID, int>& ids, SDL_FingerID finger) {
@@ -207,8 +209,10 @@ bool SdlWindow::pump(eng::Input& input, std::vector<PointerEvent>* pointers, Tex
           if (t.finger_id != id) continue;
           t.delta_position += at - t.position;
           t.position = at;
-          if (up) t.phase = eng::TouchPhase::ended;
-          else if (t.phase != eng::TouchPhase::began) t.phase = eng::TouchPhase::moved;
+          if (up)
+            t.phase = eng::TouchPhase::ended;
+          else if (t.phase != eng::TouchPhase::began)
+            t.phase = eng::TouchPhase::moved;
         }
         if (up) n.finger_ids.erase(event.tfinger.fingerId);
         emit(up ? PointerEvent::Kind::up : PointerEvent::Kind::move, id, at);

@@ -26,8 +26,8 @@ struct PointerEvent {
 
 // Text typed into the window while text entry is on (the developer console's input line).
 struct TextEntry {
-  std::string typed;    // UTF-8, in the order typed
-  int erased = 0;       // backspace presses
+  std::string typed;       // UTF-8, in the order typed
+  int erased = 0;          // backspace presses
   bool submitted = false;  // Return pressed
 };
 

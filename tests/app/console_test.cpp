@@ -77,8 +77,8 @@ TEST_F(ConsoleTest, StoreCommandsReadWriteAndTellTypesApart) {
 
 TEST_F(ConsoleTest, ErrorsAreOneLineAndTheScriptGoesOnThenFails) {
   std::ofstream(dir_ / "script.txt") << "frames 2\nbogus\npress NoSuchButton\ncall Nobody.Nothing\n"
-                                         "call AudioManager.SetMasterVolume loud\ntext Nowhere\nframes x\n"
-                                         "call AudioManager.SetMasterVolume 0.5\nquit\nframes 1\n";
+                                        "call AudioManager.SetMasterVolume loud\ntext Nowhere\nframes x\n"
+                                        "call AudioManager.SetMasterVolume 0.5\nquit\nframes 1\n";
   auto result = run_korvalent(headless({"--script", (dir_ / "script.txt").string()}), "");
   EXPECT_EQ(result.exit_code, 1);
   const std::vector<std::string> expected = {
@@ -141,10 +141,12 @@ TEST_F(ConsoleTest, AGarbageSaveIsMovedAsideAndTheGameStartsFromDefaults) {
 TEST_F(ConsoleTest, ABadDataFileStopsTheGameWithOneLineNamingFileAndField) {
   const fs::path assets = dir_ / "assets";
   fs::copy(content::default_assets_dir(), assets, fs::copy_options::recursive);
-  std::ofstream(assets / "sounds.json") << R"({ "sounds": [ { "name": "buttonclick", "clip": "sounds/buttonclick.wav", "volume": 2, "loop": false } ] })";
+  std::ofstream(assets / "sounds.json")
+      << R"({ "sounds": [ { "name": "buttonclick", "clip": "sounds/buttonclick.wav", "volume": 2, "loop": false } ] })";
   auto result = run_korvalent(headless({"--console", "--assets", assets.string()}), "state\n");
   EXPECT_EQ(result.exit_code, 2);
-  EXPECT_TRUE(has_line(result.err, "[error] assets/sounds.json: field \"sounds[0].volume\": expected a number from 0 to 1, found 2"))
+  EXPECT_TRUE(has_line(
+      result.err, "[error] assets/sounds.json: field \"sounds[0].volume\": expected a number from 0 to 1, found 2"))
       << result.err;
   EXPECT_EQ(result.out, "");
 }

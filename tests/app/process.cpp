@@ -38,8 +38,9 @@ std::string read_file(const std::filesystem::path& path) {
 
 ProcessResult run_korvalent(const std::vector<std::string>& args, const std::string& stdin_text) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("korvalent-proc-" + std::to_string(::getpid()) + "-" +
-                                                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("korvalent-proc-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   fs::create_directories(dir);
   std::ofstream(dir / "in") << stdin_text;
   std::vector<std::string> storage;
@@ -112,7 +113,8 @@ bool LiveProcess::wait_for_line(const std::string& line, double timeout_seconds)
       }
     }
     buffer_.erase(0, start);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{out_fd_, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;

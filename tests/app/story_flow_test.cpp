@@ -104,7 +104,9 @@ TEST_F(StoryFlowTest, ThePlayersDeathFailsTheLevelFiveAndAHalfSecondsLaterWithTh
   const std::string died = after(out, "player hit points");
   EXPECT_TRUE(has_line(died, "mainmenu: playing, volume 0.045, global volume 0")) << died;
   const std::string waiting = after(died, "ran 329 frames");
-  EXPECT_EQ(waiting.rfind("ran 329 frames\nFailedMenu: not found\nran 1 frames\nFailedMenu: found LevelFailMenu(Clone)\n", 0), 0u)
+  EXPECT_EQ(
+      waiting.rfind("ran 329 frames\nFailedMenu: not found\nran 1 frames\nFailedMenu: found LevelFailMenu(Clone)\n", 0),
+      0u)
       << waiting;
   // The fail menu stops the music; the sound stays off until the next level starts.
   const std::string failed = after(waiting, "ran 2 frames");

@@ -20,23 +20,23 @@ bool has_line(const std::string& text, const std::string& line) {
 TEST(SurvivalFlow, TheBotFightsTheFirstWaveAndThePlayersDeathEndsTheRun) {
   const fs::path save = fs::temp_directory_path() / ("korvalent-survival-" + std::to_string(::getpid()));
   fs::remove_all(save);
-  const auto result = testing_support::run_korvalent(
-      {"--headless", "--console", "--seed", "5", "--save-dir", save.string()},
-      "frames 3\n"
-      "let sceneToLoad 2\n"
-      "load Gameplay\n"
-      "frames 2\n"
-      "bot on\n"
-      "get TotalCash\n"
-      "wait 25\n"
-      "get TotalCash\n"
-      "damage player 1000\n"
-      "get survivalTime\n"
-      "frames 209\n"
-      "find FailedMenu\n"
-      "frames 1\n"
-      "find FailedMenu\n"
-      "ads\n");
+  const auto result =
+      testing_support::run_korvalent({"--headless", "--console", "--seed", "5", "--save-dir", save.string()},
+                                     "frames 3\n"
+                                     "let sceneToLoad 2\n"
+                                     "load Gameplay\n"
+                                     "frames 2\n"
+                                     "bot on\n"
+                                     "get TotalCash\n"
+                                     "wait 25\n"
+                                     "get TotalCash\n"
+                                     "damage player 1000\n"
+                                     "get survivalTime\n"
+                                     "frames 209\n"
+                                     "find FailedMenu\n"
+                                     "frames 1\n"
+                                     "find FailedMenu\n"
+                                     "ads\n");
   fs::remove_all(save);
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string& out = result.out;

@@ -29,8 +29,16 @@ ArenaResult play_arena(std::uint32_t seed, int max_frames) {
   make_box(w.world(), {.position = {4, 0.75f, -6}, .size = {2, 1.5f, 1}, .name = "Crate"});
   make_cover_point(w.world(), {.position = {4, 0, -4.5f}});
   std::vector<GunStats> guns = test::test_guns();
-  guns[4] = GunStats{.name = "Rifle", .damage = 28, .range = 80, .spread_degrees = 1.5f, .fire_rate = 8,
-                     .magazine = 30, .reserve = 150, .reload_seconds = 2.0f, .pellets = 1, .automatic = true};
+  guns[4] = GunStats{.name = "Rifle",
+                     .damage = 28,
+                     .range = 80,
+                     .spread_degrees = 1.5f,
+                     .fire_rate = 8,
+                     .magazine = 30,
+                     .reserve = 150,
+                     .reload_seconds = 2.0f,
+                     .pellets = 1,
+                     .automatic = true};
   PlayerRig rig = make_player_rig(w.world(), {.position = {0, 0, 10}, .guns = guns, .bot = true});
   rig.weapons->weapon(5)->owned = true;
   rig.weapons->first_weapon = 5;

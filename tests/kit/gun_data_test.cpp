@@ -67,11 +67,10 @@ TEST_P(BadGunFileTest, IsRefusedNamingTheField) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadGunFileTest,
-    ::testing::Values(BadCase{R"({"guns":[]})", "field \"guns\""},
-                      BadCase{R"({"guns":[GUNS,{"name":"X","damage":1}]})", "exactly 11"},
-                      BadCase{R"({"weapons":[GUNS]})", "guns"}));
+INSTANTIATE_TEST_SUITE_P(Cases, BadGunFileTest,
+                         ::testing::Values(BadCase{R"({"guns":[]})", "field \"guns\""},
+                                           BadCase{R"({"guns":[GUNS,{"name":"X","damage":1}]})", "exactly 11"},
+                                           BadCase{R"({"weapons":[GUNS]})", "guns"}));
 
 TEST(GunDataTest, ABadValueNamesItsEntry) {
   const auto dir = scratch_dir();

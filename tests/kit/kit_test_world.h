@@ -46,9 +46,16 @@ class KitWorld {
 inline std::vector<GunStats> test_guns() {
   std::vector<GunStats> guns;
   for (int i = 0; i < 11; ++i) {
-    guns.push_back(GunStats{.name = "Gun" + std::to_string(i + 1), .damage = 25.0f, .range = 100.0f,
-                            .spread_degrees = 0.0f, .fire_rate = 10.0f, .magazine = 10, .reserve = 30,
-                            .reload_seconds = 1.0f, .pellets = 1, .automatic = true});
+    guns.push_back(GunStats{.name = "Gun" + std::to_string(i + 1),
+                            .damage = 25.0f,
+                            .range = 100.0f,
+                            .spread_degrees = 0.0f,
+                            .fire_rate = 10.0f,
+                            .magazine = 10,
+                            .reserve = 30,
+                            .reload_seconds = 1.0f,
+                            .pellets = 1,
+                            .automatic = true});
   }
   return guns;
 }

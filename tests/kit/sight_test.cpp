@@ -21,8 +21,8 @@ TEST(SightTest, AWallBlocksTheViewAndTheConeLimitsIt) {
   const SightCone cone{.range = 30, .cone_degrees = 120};
   EXPECT_TRUE(can_see(w.physics(), eye, forward_of(watcher), cone, chest, *rig.player, &watcher));
   EXPECT_FALSE(can_see(w.physics(), eye, -forward_of(watcher), cone, chest, *rig.player, &watcher)) << "behind it";
-  EXPECT_FALSE(can_see(w.physics(), eye, forward_of(watcher), {.range = 5, .cone_degrees = 120}, chest, *rig.player,
-                       &watcher));
+  EXPECT_FALSE(
+      can_see(w.physics(), eye, forward_of(watcher), {.range = 5, .cone_degrees = 120}, chest, *rig.player, &watcher));
   make_box(w.world(), {.position = {0, 1.5f, -5}, .size = {4, 3, 0.3f}, .name = "Wall"});
   EXPECT_FALSE(can_see(w.physics(), eye, forward_of(watcher), cone, chest, *rig.player, &watcher));
 }

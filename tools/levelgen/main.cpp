@@ -4,9 +4,9 @@
 // The file format is described in src/content/levels/level_data.h and docs/levels.md.
 //
 // Every level is a walled rectangle with the player's spawn in a clear strip along the south
-// wall, facing north (+z, a facing of 180: characters look along -z at facing 0), and the fight to the north of it: free-standing wall segments, cover
-// boxes and raised platforms reached by ramps. Structures keep a gap of kGap metres to each other
-// and to the outer walls, so the ground is one connected space and no spawn is ever sealed in.
+// wall, facing north (+z, a facing of 180: characters look along -z at facing 0), and the fight to the north of it:
+// free-standing wall segments, cover boxes and raised platforms reached by ramps. Structures keep a gap of kGap metres
+// to each other and to the outer walls, so the ground is one connected space and no spawn is ever sealed in.
 
 #include <algorithm>
 #include <array>
@@ -26,10 +26,10 @@ namespace {
 constexpr int kLevelCount = 20;
 constexpr double kWallHeight = 4.0;
 constexpr double kWallThickness = 1.0;
-constexpr double kGap = 2.5;               // free space kept around every structure
-constexpr double kPlayerStrip = 12.0;      // depth of the clear strip along the south wall
+constexpr double kGap = 2.5;                 // free space kept around every structure
+constexpr double kPlayerStrip = 12.0;        // depth of the clear strip along the south wall
 constexpr double kMinPlayerDistance = 12.0;  // from the player's spawn to any enemy
-constexpr double kSpawnClearance = 1.4;    // from a ground spawn to any box's footprint
+constexpr double kSpawnClearance = 1.4;      // from a ground spawn to any box's footprint
 constexpr double kRampDegrees = 24.0;
 constexpr double kRampWidth = 2.6;
 constexpr double kAreaHeight = 12.0;
@@ -194,7 +194,8 @@ class Builder {
     std::exit(1);
   }
   void note(int placed, int wanted, const char* what) const {
-    std::cerr << "levelgen: level " << level_.number << ": placed " << placed << " of " << wanted << " " << what << "\n";
+    std::cerr << "levelgen: level " << level_.number << ": placed " << placed << " of " << wanted << " " << what
+              << "\n";
   }
 
   const Theme& theme() const { return kThemes[static_cast<std::size_t>(level_.number - 1)]; }
@@ -214,8 +215,10 @@ class Builder {
     level_.geometry.push_back({"floor", "Ground", {0, -0.25, 0}, {}, {w, 0.5, d}, theme().ground, true});
     level_.geometry.push_back({"wall", "NorthWall", {0, h / 2, d / 2 - t / 2}, {}, {w, h, t}, theme().walls, true});
     level_.geometry.push_back({"wall", "SouthWall", {0, h / 2, -d / 2 + t / 2}, {}, {w, h, t}, theme().walls, true});
-    level_.geometry.push_back({"wall", "EastWall", {w / 2 - t / 2, h / 2, 0}, {}, {t, h, d - 2 * t}, theme().walls, true});
-    level_.geometry.push_back({"wall", "WestWall", {-w / 2 + t / 2, h / 2, 0}, {}, {t, h, d - 2 * t}, theme().walls, true});
+    level_.geometry.push_back(
+        {"wall", "EastWall", {w / 2 - t / 2, h / 2, 0}, {}, {t, h, d - 2 * t}, theme().walls, true});
+    level_.geometry.push_back(
+        {"wall", "WestWall", {-w / 2 + t / 2, h / 2, 0}, {}, {t, h, d - 2 * t}, theme().walls, true});
   }
 
   void add_lights() {
@@ -254,13 +257,20 @@ class Builder {
       const double z0 = pz - pd / 2 - run;
       const Vec3 mid_top{ramp_x, h / 2, z0 + run / 2};
       // Rotating about x by -theta tips +z up; the top face's normal is then (0, cos, -sin).
-      const Vec3 centre{mid_top.x, mid_top.y - thickness / 2 * std::cos(theta), mid_top.z + thickness / 2 * std::sin(theta)};
-      level_.geometry.push_back({"ramp", name + "Ramp", centre, {-degrees(theta), 0, 0}, {kRampWidth, thickness, length},
-                                 theme().platform, true});
+      const Vec3 centre{mid_top.x, mid_top.y - thickness / 2 * std::cos(theta),
+                        mid_top.z + thickness / 2 * std::sin(theta)};
+      level_.geometry.push_back({"ramp",
+                                 name + "Ramp",
+                                 centre,
+                                 {-degrees(theta), 0, 0},
+                                 {kRampWidth, thickness, length},
+                                 theme().platform,
+                                 true});
       platforms_.push_back({px, pz, pw, pd, h});
       if (index == 0 && (level_.number % 5 == 0 || std::string(theme().name) == "rooftop")) {
         const std::string blocker = name + "EdgeBlocker";
-        level_.geometry.push_back({"blocker", blocker, {px, h + 0.6, pz + pd / 2 - 0.15}, {}, {pw, 1.2, 0.3}, "metal", false});
+        level_.geometry.push_back(
+            {"blocker", blocker, {px, h + 0.6, pz + pd / 2 - 0.15}, {}, {pw, 1.2, 0.3}, "metal", false});
         level_.triggers.push_back({{ramp_x, h + 1.0, pz - pd / 2 + 1.0}, {kRampWidth, 2.0, 1.5}, blocker});
       }
       return true;
@@ -314,9 +324,8 @@ class Builder {
   }
 
   bool clear_ground(double x, double z) const {
-    return std::all_of(footprints_.begin(), footprints_.end(), [&](const Rect& r) {
-      return r.distance_to(x, z) >= kSpawnClearance;
-    });
+    return std::all_of(footprints_.begin(), footprints_.end(),
+                       [&](const Rect& r) { return r.distance_to(x, z) >= kSpawnClearance; });
   }
 
   // A ground position north of the player's strip, clear of structures and other people.
@@ -341,9 +350,10 @@ class Builder {
 
   void add_enemy(double x, double y, double z, bool raised) {
     const int index = static_cast<int>(level_.spawns.size()) - 1;
-    const double skill = std::min(1.0, 0.3 + 0.6 * (level_.number - 1) / (kLevelCount - 1) + random_.uniform(-0.05, 0.05));
-    level_.spawns.push_back({"enemyspawner", {x, y, z}, facing_towards(x, z, player_x_, player_z_),
-                             enemy_weapon(index, raised), skill});
+    const double skill =
+        std::min(1.0, 0.3 + 0.6 * (level_.number - 1) / (kLevelCount - 1) + random_.uniform(-0.05, 0.05));
+    level_.spawns.push_back(
+        {"enemyspawner", {x, y, z}, facing_towards(x, z, player_x_, player_z_), enemy_weapon(index, raised), skill});
   }
 
   // 3 enemies in level 1 growing to 12 in level 20; one on each platform, the rest on the ground.
@@ -414,8 +424,8 @@ std::string to_json(const Level& level) {
     const Piece& p = level.geometry[i];
     out << "    { \"kind\": " << quoted(p.kind);
     if (!p.name.empty()) out << ", \"name\": " << quoted(p.name);
-    out << ", \"position\": " << vec(p.position) << ", \"rotation\": " << vec(p.rotation) << ", \"size\": " << vec(p.size)
-        << ", \"material\": " << quoted(p.material);
+    out << ", \"position\": " << vec(p.position) << ", \"rotation\": " << vec(p.rotation)
+        << ", \"size\": " << vec(p.size) << ", \"material\": " << quoted(p.material);
     if (!p.enabled) out << ", \"enabled\": false";
     out << " }" << (i + 1 < level.geometry.size() ? "," : "") << "\n";
   }
@@ -430,7 +440,8 @@ std::string to_json(const Level& level) {
   out << "  \"spawns\": [\n";
   for (std::size_t i = 0; i < level.spawns.size(); ++i) {
     const Spawn& s = level.spawns[i];
-    out << "    { \"tag\": " << quoted(s.tag) << ", \"position\": " << vec(s.position) << ", \"facing\": " << number(s.facing);
+    out << "    { \"tag\": " << quoted(s.tag) << ", \"position\": " << vec(s.position)
+        << ", \"facing\": " << number(s.facing);
     if (s.tag == "enemyspawner") out << ", \"weapon\": " << quoted(s.weapon) << ", \"skill\": " << number(s.skill);
     out << " }" << (i + 1 < level.spawns.size() ? "," : "") << "\n";
   }
@@ -440,7 +451,8 @@ std::string to_json(const Level& level) {
   if (!level.hostages.empty()) {
     const Hostage& h = level.hostages.front();
     out << ",\n  \"hostages\": [\n";
-    out << "    { \"name\": \"Girl\", \"position\": " << vec(h.position) << ", \"facing\": " << number(h.facing) << " }\n";
+    out << "    { \"name\": \"Girl\", \"position\": " << vec(h.position) << ", \"facing\": " << number(h.facing)
+        << " }\n";
     out << "  ]";
   }
   if (level.hostages.size() > 1) {
@@ -457,8 +469,8 @@ std::string to_json(const Level& level) {
     for (std::size_t i = 0; i < level.triggers.size(); ++i) {
       const Trigger& t = level.triggers[i];
       out << "    { \"script\": \"EdgeClimbTriggerActivate\", \"position\": " << vec(t.position)
-          << ", \"rotation\": [0, 0, 0], \"size\": " << vec(t.size) << ", \"triggerToActivate\": " << quoted(t.target) << " }"
-          << (i + 1 < level.triggers.size() ? "," : "") << "\n";
+          << ", \"rotation\": [0, 0, 0], \"size\": " << vec(t.size) << ", \"triggerToActivate\": " << quoted(t.target)
+          << " }" << (i + 1 < level.triggers.size() ? "," : "") << "\n";
     }
     out << "  ]";
   }

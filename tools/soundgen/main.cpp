@@ -21,9 +21,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 using Samples = std::vector<double>;
 
-Samples silence(double seconds) {
-  return Samples(static_cast<std::size_t>(std::lround(seconds * kSampleRate)), 0.0);
-}
+Samples silence(double seconds) { return Samples(static_cast<std::size_t>(std::lround(seconds * kSampleRate)), 0.0); }
 
 double seconds_at(std::size_t index) { return static_cast<double>(index) / kSampleRate; }
 
@@ -84,8 +82,7 @@ Samples button_click() {
     // A bright tone that drops slightly in pitch, with a tick of noise on top of its start.
     const double hz = 2000.0 + 700.0 * std::exp(-t / 0.010);
     phase += kTwoPi * hz / kSampleRate;
-    const double tone = std::sin(phase) * std::exp(-t / 0.012) +
-                        0.35 * std::sin(1.5 * phase) * std::exp(-t / 0.007);
+    const double tone = std::sin(phase) * std::exp(-t / 0.012) + 0.35 * std::sin(1.5 * phase) * std::exp(-t / 0.007);
     const double tick = 0.5 * noise.next() * std::exp(-t / 0.0015);
     samples[i] = tone + tick;
   }
@@ -176,8 +173,7 @@ Samples main_menu_loop() {
       add_wrapped(loop, chord_start + beat * kBeat, 2 * kBeat, [=](double t) {
         const double release = std::clamp((2 * kBeat - t) / 0.05, 0.0, 1.0);
         const double x = kTwoPi * hz * t;
-        return gain * (std::sin(x) + 0.2 * std::sin(2 * x)) * pluck_envelope(t, 0.015, 0.45) *
-               release;
+        return gain * (std::sin(x) + 0.2 * std::sin(2 * x)) * pluck_envelope(t, 0.015, 0.45) * release;
       });
     }
 
@@ -205,8 +201,7 @@ Samples main_menu_loop() {
       add_wrapped(loop, chord_start + static_cast<double>(step) * kBeat / 2, kRing, [=](double t) {
         const double release = std::clamp((kRing - t) / 0.05, 0.0, 1.0);
         const double x = kTwoPi * hz * t;
-        return gain * (std::sin(x) + 0.12 * std::sin(3 * x)) * pluck_envelope(t, 0.006, 0.18) *
-               release;
+        return gain * (std::sin(x) + 0.12 * std::sin(3 * x)) * pluck_envelope(t, 0.006, 0.18) * release;
       });
     }
   }
@@ -287,8 +282,7 @@ int main(int argc, char** argv) {
       std::cerr << "soundgen: cannot write " << path.string() << '\n';
       return 1;
     }
-    std::cout << path.string() << ": " << samples.size() << " samples, "
-              << seconds_at(samples.size()) << " s\n";
+    std::cout << path.string() << ": " << samples.size() << " samples, " << seconds_at(samples.size()) << " s\n";
   }
   return 0;
 }

@@ -54,9 +54,11 @@ std::string DataNode::as_name() const {
 }
 
 int DataNode::as_int(int min, int max) const {
-  if (!value_->is_number_integer()) fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + found());
+  if (!value_->is_number_integer())
+    fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + found());
   const auto v = value_->get<long long>();
-  if (v < min || v > max) fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + found());
+  if (v < min || v > max)
+    fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + found());
   return static_cast<int>(v);
 }
 
@@ -76,7 +78,8 @@ bool DataNode::as_bool() const {
 
 std::vector<DataNode> DataNode::as_array(std::size_t min_size) const {
   if (!value_->is_array()) fail("expected a list" + found());
-  if (value_->size() < min_size) fail("expected at least " + std::to_string(min_size) + " entries, found " + std::to_string(value_->size()));
+  if (value_->size() < min_size)
+    fail("expected at least " + std::to_string(min_size) + " entries, found " + std::to_string(value_->size()));
   std::vector<DataNode> out;
   for (std::size_t i = 0; i < value_->size(); ++i) {
     out.emplace_back(document_, &(*value_)[i], file_, path_ + "[" + std::to_string(i) + "]");
@@ -86,7 +89,8 @@ std::vector<DataNode> DataNode::as_array(std::size_t min_size) const {
 
 std::vector<float> DataNode::as_floats(std::size_t count) const {
   auto items = as_array();
-  if (items.size() != count) fail("expected " + std::to_string(count) + " numbers, found " + std::to_string(items.size()));
+  if (items.size() != count)
+    fail("expected " + std::to_string(count) + " numbers, found " + std::to_string(items.size()));
   std::vector<float> out;
   for (const auto& item : items) out.push_back(item.as_float(-1e9f, 1e9f));
   return out;

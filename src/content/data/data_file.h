@@ -24,8 +24,8 @@ class DataError : public std::runtime_error {
 // One value of a data file, with the path that names it in messages.
 class DataNode {
  public:
-  DataNode(std::shared_ptr<const nlohmann::json> document, const nlohmann::json* value,
-           std::string file, std::string path);
+  DataNode(std::shared_ptr<const nlohmann::json> document, const nlohmann::json* value, std::string file,
+           std::string path);
 
   // A required member of an object.
   DataNode operator[](std::string_view name) const;

@@ -9,9 +9,9 @@
 #include "content/ads/ads_config.h"
 #include "content/frontend/frontend_config.h"
 #include "content/guns/gun_data.h"
-#include "kit/weapons/gun_stats.h"
 #include "content/levels/level_data.h"
 #include "content/story/story_data.h"
+#include "kit/weapons/gun_stats.h"
 #include "platform/scene_loader/scene_loader.h"
 
 namespace content {
@@ -35,7 +35,7 @@ struct ContentData {
   AdsConfig ads;
   StoryData story;
   FrontEndConfig frontend;
-  std::vector<kit::GunStats> guns;  // the eleven guns in inventory order
+  std::vector<kit::GunStats> guns;    // the eleven guns in inventory order
   std::vector<GunShopData> gun_shop;  // their prices and the inventory's stat bars
 };
 

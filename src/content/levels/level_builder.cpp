@@ -93,11 +93,28 @@ struct EnemyWeapon {
 constexpr EnemyWeapon kEnemyWeapons[] = {
     {.name = "rifle", .shot_damage = 3.0f, .shot_interval = 0.3f, .burst = 3, .burst_pause = 1.5f},
     {.name = "pistol", .shot_damage = 3.0f, .shot_interval = 0.45f, .burst = 2, .burst_pause = 1.5f},
-    {.name = "smg", .shot_damage = 2.0f, .shot_interval = 0.12f, .burst = 5, .burst_pause = 1.6f, .preferred_range = 9.0f},
-    {.name = "shotgun", .shot_damage = 7.0f, .shot_interval = 0.9f, .burst = 1, .burst_pause = 1.4f, .shot_range = 18.0f,
+    {.name = "smg",
+     .shot_damage = 2.0f,
+     .shot_interval = 0.12f,
+     .burst = 5,
+     .burst_pause = 1.6f,
+     .preferred_range = 9.0f},
+    {.name = "shotgun",
+     .shot_damage = 7.0f,
+     .shot_interval = 0.9f,
+     .burst = 1,
+     .burst_pause = 1.4f,
+     .shot_range = 18.0f,
      .preferred_range = 7.0f},
-    {.name = "sniper", .shot_damage = 9.0f, .shot_interval = 2.5f, .burst = 1, .burst_pause = 2.8f, .shot_range = 80.0f,
-     .preferred_range = 30.0f, .sight_range = 60.0f, .spread_factor = 0.5f},
+    {.name = "sniper",
+     .shot_damage = 9.0f,
+     .shot_interval = 2.5f,
+     .burst = 1,
+     .burst_pause = 2.8f,
+     .shot_range = 80.0f,
+     .preferred_range = 30.0f,
+     .sight_range = 60.0f,
+     .spread_factor = 0.5f},
 };
 
 const EnemyWeapon& enemy_weapon(std::string_view name) {
@@ -125,7 +142,8 @@ kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn) {
   return t;
 }
 
-eng::Object& build_level(eng::World& world, int number, const LevelData& level, const std::vector<HostageCopy>& copies) {
+eng::Object& build_level(eng::World& world, int number, const LevelData& level,
+                         const std::vector<HostageCopy>& copies) {
   eng::Object& root = world.create("Level" + std::to_string(number));
   std::vector<eng::Object*> pieces;
   for (std::size_t i = 0; i < level.geometry.size(); ++i) {
@@ -145,8 +163,9 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level, 
       // A place to crouch on either side: north for the enemies, south for the player.
       const float reach = std::hypot(piece.size.x, piece.size.z) * 0.5f + kCoverStandOff;
       for (float side : {1.0f, -1.0f}) {
-        kit::make_cover_point(world, {.position = {piece.position.x, 0.0f, piece.position.z + side * reach},
-                                      .name = box.name() + (side > 0 ? "CoverNorth" : "CoverSouth")},
+        kit::make_cover_point(world,
+                              {.position = {piece.position.x, 0.0f, piece.position.z + side * reach},
+                               .name = box.name() + (side > 0 ? "CoverNorth" : "CoverSouth")},
                               &root);
       }
     }
@@ -174,8 +193,8 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level, 
   }
 
   for (const HostageSpawn& hostage : level.hostages) {
-    kit::make_hostage(world, {.position = hostage.position, .rotation_degrees = yaw(hostage.facing), .name = hostage.name},
-                      &root);
+    kit::make_hostage(
+        world, {.position = hostage.position, .rotation_degrees = yaw(hostage.facing), .name = hostage.name}, &root);
   }
   for (const HostageCopy& copy : copies) {
     eng::Object* girl = world.instantiate(kHostageTemplatePath);
@@ -187,12 +206,15 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level, 
 
   for (std::size_t i = 0; i < level.triggers.size(); ++i) {
     const LevelTrigger& trigger = level.triggers[i];
-    eng::Object& volume = kit::make_trigger(
-        world, {.position = trigger.position, .rotation_degrees = trigger.rotation_degrees, .size = trigger.size,
-                .name = "EdgeClimbTrigger" + std::to_string(i + 1)},
-        &root);
+    eng::Object& volume = kit::make_trigger(world,
+                                            {.position = trigger.position,
+                                             .rotation_degrees = trigger.rotation_degrees,
+                                             .size = trigger.size,
+                                             .name = "EdgeClimbTrigger" + std::to_string(i + 1)},
+                                            &root);
     auto& script = volume.add_component<game::EdgeClimbTriggerActivate>();
-    if (trigger.target < pieces.size()) script.triggerToActivate = pieces[trigger.target]->get_component<kit::BoxCollider>();
+    if (trigger.target < pieces.size())
+      script.triggerToActivate = pieces[trigger.target]->get_component<kit::BoxCollider>();
   }
 
   root.add_component<game::LevelContent>();

@@ -95,8 +95,7 @@ glm::quat rotation_of(const glm::vec3& degrees) { return glm::quat(glm::radians(
 
 // Whether a point lies strictly inside a rotated box (touching a face is outside, so feet may
 // rest on a floor's top).
-bool inside_box(const glm::vec3& point, const glm::vec3& centre, const glm::vec3& rotation,
-                const glm::vec3& size) {
+bool inside_box(const glm::vec3& point, const glm::vec3& centre, const glm::vec3& rotation, const glm::vec3& size) {
   const glm::vec3 local = glm::inverse(rotation_of(rotation)) * (point - centre);
   const glm::vec3 half = size * 0.5f;
   constexpr float kSlack = 1e-3f;
@@ -112,8 +111,8 @@ struct Area {
   }
   std::string text() const {
     return "x from " + eng::format_float(min.x) + " to " + eng::format_float(max.x) + ", y from " +
-           eng::format_float(min.y) + " to " + eng::format_float(max.y) + ", z from " +
-           eng::format_float(min.z) + " to " + eng::format_float(max.z);
+           eng::format_float(min.y) + " to " + eng::format_float(max.y) + ", z from " + eng::format_float(min.z) +
+           " to " + eng::format_float(max.z);
   }
 };
 
@@ -156,8 +155,8 @@ GeometryPiece read_piece(const DataNode& node) {
   GeometryPiece piece;
   const DataNode kind = node["kind"];
   const std::string kind_text = kind.as_name();
-  auto found = std::find_if(kPieceKinds.begin(), kPieceKinds.end(),
-                            [&](const auto& entry) { return entry.first == kind_text; });
+  auto found =
+      std::find_if(kPieceKinds.begin(), kPieceKinds.end(), [&](const auto& entry) { return entry.first == kind_text; });
   if (found == kPieceKinds.end()) {
     kind.fail("expected \"wall\", \"floor\", \"cover\", \"ramp\" or \"blocker\", found \"" + kind_text + "\"");
   }
@@ -168,9 +167,8 @@ GeometryPiece read_piece(const DataNode& node) {
   piece.size = read_vec3(node["size"], kMinBoxSide, kMaxBoxSide);
   if (piece.kind == PieceKind::ramp) {
     if (const float tilt = tilt_degrees(piece.rotation_degrees); tilt > kMaxRampDegrees) {
-      node["rotation"].fail("tilts the ramp " + eng::format_float(std::round(tilt)) +
-                            " degrees, more than the " + eng::format_float(kMaxRampDegrees) +
-                            " a character can walk up");
+      node["rotation"].fail("tilts the ramp " + eng::format_float(std::round(tilt)) + " degrees, more than the " +
+                            eng::format_float(kMaxRampDegrees) + " a character can walk up");
     }
   }
   const auto colour = node.optional("colour");
@@ -181,8 +179,8 @@ GeometryPiece read_piece(const DataNode& node) {
     piece.colour = read_vec3(*colour, 0.0f, 1.0f);
   } else {
     piece.material = material->as_name();
-    auto entry = std::find_if(kMaterials.begin(), kMaterials.end(),
-                              [&](const Material& m) { return m.name == piece.material; });
+    auto entry =
+        std::find_if(kMaterials.begin(), kMaterials.end(), [&](const Material& m) { return m.name == piece.material; });
     if (entry == kMaterials.end()) {
       std::array<std::string_view, kMaterials.size()> names;
       std::transform(kMaterials.begin(), kMaterials.end(), names.begin(), [](const Material& m) { return m.name; });
@@ -217,7 +215,8 @@ LevelData read_level(const DataNode& root) {
     GeometryPiece piece = read_piece(pieces[i]);
     if (!piece.name.empty()) {
       for (const GeometryPiece& earlier : level.geometry) {
-        if (earlier.name == piece.name) pieces[i]["name"].fail("\"" + piece.name + "\" is already the name of another piece");
+        if (earlier.name == piece.name)
+          pieces[i]["name"].fail("\"" + piece.name + "\" is already the name of another piece");
       }
     }
     level.geometry.push_back(std::move(piece));

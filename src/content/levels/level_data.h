@@ -53,8 +53,7 @@ enum class PieceKind { wall, floor, cover, ramp, blocker };
 
 inline constexpr std::array<std::string_view, 10> kLevelThemes = {
     "warehouse", "yard", "town", "outpost", "compound", "depot", "checkpoint", "base", "rooftop", "haven"};
-inline constexpr std::array<std::string_view, 5> kEnemyWeapons = {"pistol", "rifle", "smg", "shotgun",
-                                                                  "sniper"};
+inline constexpr std::array<std::string_view, 5> kEnemyWeapons = {"pistol", "rifle", "smg", "shotgun", "sniper"};
 inline constexpr std::string_view kHostageName = "Girl";
 inline constexpr std::string_view kEdgeClimbScript = "EdgeClimbTriggerActivate";
 // Steeper than this and a walking character (player or bot) can no longer climb a ramp.

@@ -78,8 +78,8 @@ eng::Object& build_model(eng::Object& guns, int position, const kit::GunStats* s
   const float length = 0.35f + 0.8f * std::min(range, 200.0f) / 200.0f;
   const float barrel = pellets > 1 ? 0.08f : 0.045f;
   add_part(spin, "Body", eng::PrimitiveShape::box, {length * 0.55f, 0.14f, 0.07f}, {0.0f, 0.0f, 0.0f}, metal);
-  add_part(spin, "Barrel", eng::PrimitiveShape::cylinder, {barrel, length * 0.5f, barrel},
-           {length * 0.5f, 0.03f, 0.0f}, metal, {0.0f, 0.0f, 90.0f});
+  add_part(spin, "Barrel", eng::PrimitiveShape::cylinder, {barrel, length * 0.5f, barrel}, {length * 0.5f, 0.03f, 0.0f},
+           metal, {0.0f, 0.0f, 90.0f});
   add_part(spin, "Grip", eng::PrimitiveShape::box, {0.06f, 0.16f, 0.06f}, {-length * 0.15f, -0.13f, 0.0f}, trim,
            {0.0f, 0.0f, -12.0f});
   const float depth = 0.08f + 0.25f * std::min(magazine, 100) / 100.0f;
@@ -99,57 +99,118 @@ eng::Object& build_model(eng::Object& guns, int position, const kit::GunStats* s
 }
 
 void build_top_bar(eng::Object& root, game::InventoryManager& inventory) {
-  make_button(root, {.name = "BackToMenu", .label = "BACK", .position = {-550.0f, 315.0f}, .size = {160.0f, 56.0f},
-                     .target = &inventory, .on_click = "BackToMenu", .argument = {}});
-  make_text(root, {.name = "Title", .text = "ARMORY", .position = {-300.0f, 315.0f}, .size = {300.0f, 56.0f},
-                   .font_size = 40});
+  make_button(root, {.name = "BackToMenu",
+                     .label = "BACK",
+                     .position = {-550.0f, 315.0f},
+                     .size = {160.0f, 56.0f},
+                     .target = &inventory,
+                     .on_click = "BackToMenu",
+                     .argument = {}});
+  make_text(
+      root,
+      {.name = "Title", .text = "ARMORY", .position = {-300.0f, 315.0f}, .size = {300.0f, 56.0f}, .font_size = 40});
 
-  eng::Object& medikits = make_box(root, {.name = "MedikitStock", .position = {20.0f, 315.0f}, .size = {190.0f, 60.0f}});
-  make_text(medikits, {.name = "Caption", .text = "MEDIKITS", .position = {-35.0f, 14.0f}, .size = {110.0f, 26.0f},
-                       .font_size = 16, .colour = kCaptionColour});
-  inventory.totalMedikitsText = &make_text(medikits, {.name = "totalMedikitsText", .text = "0",
-                                                      .position = {-35.0f, -12.0f}, .size = {110.0f, 32.0f},
+  eng::Object& medikits =
+      make_box(root, {.name = "MedikitStock", .position = {20.0f, 315.0f}, .size = {190.0f, 60.0f}});
+  make_text(medikits, {.name = "Caption",
+                       .text = "MEDIKITS",
+                       .position = {-35.0f, 14.0f},
+                       .size = {110.0f, 26.0f},
+                       .font_size = 16,
+                       .colour = kCaptionColour});
+  inventory.totalMedikitsText = &make_text(medikits, {.name = "totalMedikitsText",
+                                                      .text = "0",
+                                                      .position = {-35.0f, -12.0f},
+                                                      .size = {110.0f, 32.0f},
                                                       .font_size = 26});
-  make_button(medikits, {.name = "ShowMedikitPanel", .label = "BUY", .position = {55.0f, 0.0f}, .size = {70.0f, 48.0f},
-                         .target = &inventory, .on_click = "ShowMedikitPanel", .argument = {}, .colour = kBuyColour,
+  make_button(medikits, {.name = "ShowMedikitPanel",
+                         .label = "BUY",
+                         .position = {55.0f, 0.0f},
+                         .size = {70.0f, 48.0f},
+                         .target = &inventory,
+                         .on_click = "ShowMedikitPanel",
+                         .argument = {},
+                         .colour = kBuyColour,
                          .font_size = 20});
 
-  eng::Object& grenades = make_box(root, {.name = "GranadeStock", .position = {225.0f, 315.0f}, .size = {190.0f, 60.0f}});
-  make_text(grenades, {.name = "Caption", .text = "GRENADES", .position = {-35.0f, 14.0f}, .size = {110.0f, 26.0f},
-                       .font_size = 16, .colour = kCaptionColour});
-  inventory.totalGranadesText = &make_text(grenades, {.name = "totalGranadesText", .text = "0",
-                                                      .position = {-35.0f, -12.0f}, .size = {110.0f, 32.0f},
+  eng::Object& grenades =
+      make_box(root, {.name = "GranadeStock", .position = {225.0f, 315.0f}, .size = {190.0f, 60.0f}});
+  make_text(grenades, {.name = "Caption",
+                       .text = "GRENADES",
+                       .position = {-35.0f, 14.0f},
+                       .size = {110.0f, 26.0f},
+                       .font_size = 16,
+                       .colour = kCaptionColour});
+  inventory.totalGranadesText = &make_text(grenades, {.name = "totalGranadesText",
+                                                      .text = "0",
+                                                      .position = {-35.0f, -12.0f},
+                                                      .size = {110.0f, 32.0f},
                                                       .font_size = 26});
-  make_button(grenades, {.name = "ShowGrandesPanel", .label = "BUY", .position = {55.0f, 0.0f}, .size = {70.0f, 48.0f},
-                         .target = &inventory, .on_click = "ShowGrandesPanel", .argument = {}, .colour = kBuyColour,
+  make_button(grenades, {.name = "ShowGrandesPanel",
+                         .label = "BUY",
+                         .position = {55.0f, 0.0f},
+                         .size = {70.0f, 48.0f},
+                         .target = &inventory,
+                         .on_click = "ShowGrandesPanel",
+                         .argument = {},
+                         .colour = kBuyColour,
                          .font_size = 20});
 
   eng::Object& cash = make_box(root, {.name = "CashStock", .position = {480.0f, 315.0f}, .size = {280.0f, 60.0f}});
-  make_text(cash, {.name = "Caption", .text = "CASH", .position = {-90.0f, 0.0f}, .size = {80.0f, 32.0f},
-                   .font_size = 20, .colour = kCaptionColour});
-  inventory.TotalCash = &make_text(cash, {.name = "TotalCash", .text = "0", .position = {40.0f, 0.0f},
-                                          .size = {180.0f, 44.0f}, .font_size = 32});
-  make_button(root, {.name = "AddCashWatchVideo", .label = "FREE CASH", .position = {480.0f, 250.0f},
-                     .size = {200.0f, 48.0f}, .target = &inventory, .on_click = "AddCashWatchVideo", .argument = {},
+  make_text(cash, {.name = "Caption",
+                   .text = "CASH",
+                   .position = {-90.0f, 0.0f},
+                   .size = {80.0f, 32.0f},
+                   .font_size = 20,
+                   .colour = kCaptionColour});
+  inventory.TotalCash = &make_text(
+      cash, {.name = "TotalCash", .text = "0", .position = {40.0f, 0.0f}, .size = {180.0f, 44.0f}, .font_size = 32});
+  make_button(root, {.name = "AddCashWatchVideo",
+                     .label = "FREE CASH",
+                     .position = {480.0f, 250.0f},
+                     .size = {200.0f, 48.0f},
+                     .target = &inventory,
+                     .on_click = "AddCashWatchVideo",
+                     .argument = {},
                      .font_size = 20});
 }
 
 void build_showcase(eng::Object& root, game::InventoryManager& inventory) {
-  inventory._NameText = &make_text(root, {.name = "_NameText", .position = {-230.0f, 235.0f}, .size = {560.0f, 50.0f},
-                                          .font_size = 36});
+  inventory._NameText =
+      &make_text(root, {.name = "_NameText", .position = {-230.0f, 235.0f}, .size = {560.0f, 50.0f}, .font_size = 36});
   make_box(root, {.name = "Showcase", .position = {-230.0f, 40.0f}, .size = {560.0f, 320.0f}});
-  make_button(root, {.name = "Previous", .label = "<", .position = {-560.0f, 40.0f}, .size = {80.0f, 140.0f},
-                     .target = &inventory, .on_click = "Previous", .argument = {}, .font_size = 48});
-  make_button(root, {.name = "Next", .label = ">", .position = {100.0f, 40.0f}, .size = {80.0f, 140.0f},
-                     .target = &inventory, .on_click = "Next", .argument = {}, .font_size = 48});
+  make_button(root, {.name = "Previous",
+                     .label = "<",
+                     .position = {-560.0f, 40.0f},
+                     .size = {80.0f, 140.0f},
+                     .target = &inventory,
+                     .on_click = "Previous",
+                     .argument = {},
+                     .font_size = 48});
+  make_button(root, {.name = "Next",
+                     .label = ">",
+                     .position = {100.0f, 40.0f},
+                     .size = {80.0f, 140.0f},
+                     .target = &inventory,
+                     .on_click = "Next",
+                     .argument = {},
+                     .font_size = 48});
 
-  inventory.LockImage = &make_image(root, {.name = "LockImage", .sprite = "lock", .position = {-360.0f, -150.0f},
-                                           .size = {48.0f, 48.0f}, .colour = kLockColour});
-  inventory._PriceText = &make_text(root, {.name = "_PriceText", .position = {-250.0f, -150.0f},
-                                           .size = {160.0f, 48.0f}, .font_size = 32});
-  inventory.btnBuy = &make_button(root, {.name = "Buy", .label = "BUY", .position = {-80.0f, -150.0f},
-                                         .size = {160.0f, 60.0f}, .target = &inventory, .on_click = "Buy",
-                                         .argument = {}, .colour = kBuyColour});
+  inventory.LockImage = &make_image(root, {.name = "LockImage",
+                                           .sprite = "lock",
+                                           .position = {-360.0f, -150.0f},
+                                           .size = {48.0f, 48.0f},
+                                           .colour = kLockColour});
+  inventory._PriceText = &make_text(
+      root, {.name = "_PriceText", .position = {-250.0f, -150.0f}, .size = {160.0f, 48.0f}, .font_size = 32});
+  inventory.btnBuy = &make_button(root, {.name = "Buy",
+                                         .label = "BUY",
+                                         .position = {-80.0f, -150.0f},
+                                         .size = {160.0f, 60.0f},
+                                         .target = &inventory,
+                                         .on_click = "Buy",
+                                         .argument = {},
+                                         .colour = kBuyColour});
 }
 
 void build_stats(eng::Object& root, game::InventoryManager& inventory) {
@@ -165,35 +226,54 @@ void build_stats(eng::Object& root, game::InventoryManager& inventory) {
                       {"RELOAD TIME", "reloadTimeBar", &inventory.reloadTimeBar}};
   for (int i = 0; i < 4; ++i) {
     const float y = 84.0f - 56.0f * static_cast<float>(i);
-    make_text(stats, {.name = std::string(rows[i].caption), .text = rows[i].caption, .position = {-125.0f, y},
-                      .size = {170.0f, 32.0f}, .font_size = 20, .colour = kCaptionColour,
+    make_text(stats, {.name = std::string(rows[i].caption),
+                      .text = rows[i].caption,
+                      .position = {-125.0f, y},
+                      .size = {170.0f, 32.0f},
+                      .font_size = 20,
+                      .colour = kCaptionColour,
                       .alignment = eng::TextAnchor::middle_left});
-    make_image(stats, {.name = std::string(rows[i].field) + "Back", .position = {85.0f, y}, .size = {230.0f, 20.0f},
+    make_image(stats, {.name = std::string(rows[i].field) + "Back",
+                       .position = {85.0f, y},
+                       .size = {230.0f, 20.0f},
                        .colour = kBarBackColour});
-    *rows[i].bar = &make_image(stats, {.name = rows[i].field, .position = {85.0f, y}, .size = {230.0f, 20.0f},
-                                       .colour = kBarColour, .filled = true, .fill_amount = 0.0f});
+    *rows[i].bar = &make_image(stats, {.name = rows[i].field,
+                                       .position = {85.0f, y},
+                                       .size = {230.0f, 20.0f},
+                                       .colour = kBarColour,
+                                       .filled = true,
+                                       .fill_amount = 0.0f});
   }
-  make_button(root, {.name = "Play", .label = "PLAY", .position = {390.0f, -150.0f}, .size = {300.0f, 76.0f},
-                     .target = &inventory, .on_click = "Play", .argument = {}, .colour = kBuyColour, .font_size = 36});
+  make_button(root, {.name = "Play",
+                     .label = "PLAY",
+                     .position = {390.0f, -150.0f},
+                     .size = {300.0f, 76.0f},
+                     .target = &inventory,
+                     .on_click = "Play",
+                     .argument = {},
+                     .colour = kBuyColour,
+                     .font_size = 36});
 }
 
 void build_gun_list(eng::Object& root, game::InventoryManager& inventory, const game::GunCatalogue& catalogue) {
-  eng::Object& list = make_box(root, {.name = "GunList", .anchor = {0.5f, 0.0f}, .position = {0.0f, 85.0f},
-                                      .size = {1220.0f, 130.0f}});
+  eng::Object& list =
+      make_box(root, {.name = "GunList", .anchor = {0.5f, 0.0f}, .position = {0.0f, 85.0f}, .size = {1220.0f, 130.0f}});
   auto& view = list.add_component<eng::ScrollView>();
   view.viewport = &list;
   const auto count = static_cast<float>(catalogue.size());
   // Starts at the list's left edge, so the first gun shows whole until the list is scrolled.
-  eng::Object& content = make_group(list, {.name = "GunListContent", .anchor = {0.0f, 0.5f},
-                                            .position = {kThumbnailPitch * count * 0.5f, 0.0f},
-                                            .size = {kThumbnailPitch * count, 120.0f}});
+  eng::Object& content = make_group(list, {.name = "GunListContent",
+                                           .anchor = {0.0f, 0.5f},
+                                           .position = {kThumbnailPitch * count * 0.5f, 0.0f},
+                                           .size = {kThumbnailPitch * count, 120.0f}});
   view.content = &content;
   auto& snap = list.add_component<game::ScrollViewAutoScroll>();
   snap.scrollRect = &view;
   snap.contentPanel = content.get_component<eng::RectLayout>();
 
   // Made first so it draws behind the thumbnails, a frame round the selected one.
-  inventory.Highlighter = &make_image(content, {.name = "Highlighter", .anchor = {0.0f, 0.5f},
+  inventory.Highlighter = &make_image(content, {.name = "Highlighter",
+                                                .anchor = {0.0f, 0.5f},
                                                 .position = {kThumbnailPitch * 0.5f, 0.0f},
                                                 .size = {kThumbnailSize + 10.0f, kThumbnailSize + 10.0f},
                                                 .colour = kHighlightColour});
@@ -202,13 +282,16 @@ void build_gun_list(eng::Object& root, game::InventoryManager& inventory, const 
     eng::Button& thumbnail = make_button(content, {.name = "ShowGun" + std::to_string(i),
                                                    .anchor = {0.0f, 0.5f},
                                                    .position = {kThumbnailPitch * (static_cast<float>(i) + 0.5f), 0.0f},
-                                                   .size = {kThumbnailSize, kThumbnailSize}, .target = &inventory,
-                                                   .on_click = "ShowGun", .argument = i});
+                                                   .size = {kThumbnailSize, kThumbnailSize},
+                                                   .target = &inventory,
+                                                   .on_click = "ShowGun",
+                                                   .argument = i});
     // The gun pictures are named after the guns.
-    make_image(thumbnail.object(), {.name = "Picture", .sprite = gun.name, .position = {0.0f, 16.0f},
-                                    .size = {96.0f, 64.0f}});
-    make_text(thumbnail.object(), {.name = "GunName", .text = gun.name, .position = {0.0f, -35.0f},
-                                   .size = {104.0f, 34.0f}, .font_size = 13});
+    make_image(thumbnail.object(),
+               {.name = "Picture", .sprite = gun.name, .position = {0.0f, 16.0f}, .size = {96.0f, 64.0f}});
+    make_text(
+        thumbnail.object(),
+        {.name = "GunName", .text = gun.name, .position = {0.0f, -35.0f}, .size = {104.0f, 34.0f}, .font_size = 13});
     inventory.StoreElements[static_cast<std::size_t>(i)].GunImage = &thumbnail.object();
   }
 }
@@ -224,7 +307,8 @@ eng::Object& build_inventory_menu(eng::World& world, const MenuTemplateInfo& inf
   guns.transform().position = {-0.6f, 0.15f, 3.0f};
   for (int i = 0; i < catalogue.size(); ++i) {
     const game::GunCatalogueEntry& gun = *catalogue.gun(i);
-    const kit::GunStats* stats = i < static_cast<int>(data.guns.size()) ? &data.guns[static_cast<std::size_t>(i)] : nullptr;
+    const kit::GunStats* stats =
+        i < static_cast<int>(data.guns.size()) ? &data.guns[static_cast<std::size_t>(i)] : nullptr;
     eng::Object& model = build_model(guns, i, stats);
     inventory.StoreElements.push_back({._Name = gun.name,
                                        ._Price = gun.price,
@@ -242,8 +326,8 @@ eng::Object& build_inventory_menu(eng::World& world, const MenuTemplateInfo& inf
   build_stats(root, inventory);
   build_gun_list(root, inventory, catalogue);
 
-  eng::Object& message = make_box(root, {.name = "_DialoguePanel", .position = {-230.0f, 40.0f}, .size = {560.0f, 120.0f}},
-                                  kMessageColour);
+  eng::Object& message = make_box(
+      root, {.name = "_DialoguePanel", .position = {-230.0f, 40.0f}, .size = {560.0f, 120.0f}}, kMessageColour);
   make_text(message, {.name = "Message", .size = {540.0f, 100.0f}, .font_size = 34});
   message.set_active(false);
   inventory._DialoguePanel = &message;

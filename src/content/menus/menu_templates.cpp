@@ -53,9 +53,8 @@ const std::vector<MenuTemplateInfo>& menu_template_table() {
 
 void register_menu_templates(eng::World& world, const ContentData& data) {
   for (const MenuTemplate& t : templates()) {
-    world.templates().add(std::string(t.info.path), [&t, &data](eng::World& w) -> eng::Object& {
-      return t.build(w, t.info, data);
-    });
+    world.templates().add(std::string(t.info.path),
+                          [&t, &data](eng::World& w) -> eng::Object& { return t.build(w, t.info, data); });
   }
 }
 

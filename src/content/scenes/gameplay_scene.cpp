@@ -38,7 +38,8 @@ eng::Object& add_environment(eng::World& world) {
 
 // The full-screen cover of the end sequences and of the HUD's pause sequence.
 eng::Object& add_loading_cover(eng::World& world) {
-  eng::Object& cover = make_panel(world, {.name = "loadingPanel", .sort_order = 150, .backdrop = {0.02f, 0.02f, 0.03f, 1.0f}});
+  eng::Object& cover =
+      make_panel(world, {.name = "loadingPanel", .sort_order = 150, .backdrop = {0.02f, 0.02f, 0.03f, 1.0f}});
   make_text(cover, {.name = "LoadingText", .text = "Loading...", .anchor = {0.5f, 0.5f}, .font_size = 36});
   cover.set_active(false);
   return cover;

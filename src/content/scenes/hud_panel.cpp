@@ -32,41 +32,65 @@ constexpr glm::vec4 kBuyColour{0.36f, 0.28f, 0.1f, 0.9f};
 eng::Object& button_group(eng::Object& parent, const std::string& field, glm::vec2 position, const std::string& label,
                           game::HudMenuListener& hud, const std::string& operation, glm::vec4 colour) {
   eng::Object& group = make_group(parent, {.name = field, .anchor = kTop, .position = position, .size = kButtonSize});
-  make_button(group, {.name = operation, .label = label, .size = kButtonSize, .target = &hud, .on_click = operation,
-                      .argument = {}, .colour = colour, .font_size = 20});
+  make_button(group, {.name = operation,
+                      .label = label,
+                      .size = kButtonSize,
+                      .target = &hud,
+                      .on_click = operation,
+                      .argument = {},
+                      .colour = colour,
+                      .font_size = 20});
   return group;
 }
 
 // The count in the corner of a use button.
 eng::Text& counter(eng::Object& group, const std::string& field) {
-  return make_text(group, {.name = field, .text = "0", .anchor = {1.0f, 1.0f}, .position = {-14.0f, -12.0f},
-                           .size = {40.0f, 24.0f}, .font_size = 20, .colour = {1.0f, 0.9f, 0.4f, 1.0f}});
+  return make_text(group, {.name = field,
+                           .text = "0",
+                           .anchor = {1.0f, 1.0f},
+                           .position = {-14.0f, -12.0f},
+                           .size = {40.0f, 24.0f},
+                           .font_size = 20,
+                           .colour = {1.0f, 0.9f, 0.4f, 1.0f}});
 }
 
 }  // namespace
 
 eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*& weapon_image) {
   eng::Object& hud = make_panel(world, {.name = "HudMenu", .tag = std::string(game::tags::HudMenu), .sort_order = 20});
-  weapon_image = &make_image(hud, {.name = "hudMenuWeaponImage", .anchor = kTopLeft, .position = {130.0f, -60.0f},
-                                   .size = {200.0f, 80.0f}, .colour = {1.0f, 1.0f, 1.0f, 0.9f}});
+  weapon_image = &make_image(hud, {.name = "hudMenuWeaponImage",
+                                   .anchor = kTopLeft,
+                                   .position = {130.0f, -60.0f},
+                                   .size = {200.0f, 80.0f},
+                                   .colour = {1.0f, 1.0f, 1.0f, 0.9f}});
 
   // The health bar under the gun picture; the glow behind it is the heal effect.
-  eng::Image& glow = make_image(hud, {.name = "healEffect", .anchor = kTopLeft, .position = {170.0f, -125.0f},
-                                      .size = {320.0f, 40.0f}, .colour = {0.5f, 1.0f, 0.6f, 0.55f}});
+  eng::Image& glow = make_image(hud, {.name = "healEffect",
+                                      .anchor = kTopLeft,
+                                      .position = {170.0f, -125.0f},
+                                      .size = {320.0f, 40.0f},
+                                      .colour = {0.5f, 1.0f, 0.6f, 0.55f}});
   glow.object().set_active(false);
-  make_image(hud, {.name = "HealthBarFrame", .anchor = kTopLeft, .position = {170.0f, -125.0f}, .size = {304.0f, 28.0f},
+  make_image(hud, {.name = "HealthBarFrame",
+                   .anchor = kTopLeft,
+                   .position = {170.0f, -125.0f},
+                   .size = {304.0f, 28.0f},
                    .colour = {0.05f, 0.05f, 0.05f, 0.8f}});
-  eng::Image& bar = make_image(hud, {.name = "fillBar", .anchor = kTopLeft, .position = {170.0f, -125.0f},
-                                     .size = {300.0f, 24.0f}, .colour = {0.85f, 0.15f, 0.12f, 0.95f}, .filled = true});
+  eng::Image& bar = make_image(hud, {.name = "fillBar",
+                                     .anchor = kTopLeft,
+                                     .position = {170.0f, -125.0f},
+                                     .size = {300.0f, 24.0f},
+                                     .colour = {0.85f, 0.15f, 0.12f, 0.95f},
+                                     .filled = true});
   // The full scale until the player's status writes its first value: the rig's full hit points.
   bar.object().add_component<game::ImageHealthScript>().healthScriptRef = kit::PlayerRigDef{}.hit_points;
 
-  eng::Object& minimap = make_group(hud, {.name = "miniMapPanel", .anchor = kTopRight, .position = {-120.0f, -200.0f},
-                                          .size = {200.0f, 200.0f}});
+  eng::Object& minimap = make_group(
+      hud, {.name = "miniMapPanel", .anchor = kTopRight, .position = {-120.0f, -200.0f}, .size = {200.0f, 200.0f}});
   minimap.add_component<eng::Image>().colour = {0.1f, 0.16f, 0.12f, 0.6f};
 
-  eng::Object& dialog = make_group(hud, {.name = "dialogPanel", .anchor = {0.5f, 0.5f}, .position = {0.0f, 140.0f},
-                                         .size = {760.0f, 90.0f}});
+  eng::Object& dialog = make_group(
+      hud, {.name = "dialogPanel", .anchor = {0.5f, 0.5f}, .position = {0.0f, 140.0f}, .size = {760.0f, 90.0f}});
   dialog.add_component<eng::Image>().colour = {0.04f, 0.05f, 0.07f, 0.85f};
   make_text(dialog, {.name = "Message", .size = {740.0f, 80.0f}, .font_size = 32});
   dialog.set_active(false);
@@ -82,28 +106,40 @@ eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*&
 
   eng::Object& canvas = make_group(hud, {.name = "canvasPanel", .size = {1280.0f, 720.0f}});
   script.canvasPanel = &canvas;
-  make_button(canvas, {.name = "PauseGame", .label = "II", .anchor = kTopRight, .position = {-55.0f, -50.0f},
-                       .size = {80.0f, 70.0f}, .target = &script, .on_click = "PauseGame", .argument = {}});
-  make_button(canvas, {.name = "MoreOptions", .label = "+", .anchor = kTopRight, .position = {-150.0f, -50.0f},
-                       .size = {80.0f, 70.0f}, .target = &script, .on_click = "MoreOptions", .argument = {}});
+  make_button(canvas, {.name = "PauseGame",
+                       .label = "II",
+                       .anchor = kTopRight,
+                       .position = {-55.0f, -50.0f},
+                       .size = {80.0f, 70.0f},
+                       .target = &script,
+                       .on_click = "PauseGame",
+                       .argument = {}});
+  make_button(canvas, {.name = "MoreOptions",
+                       .label = "+",
+                       .anchor = kTopRight,
+                       .position = {-150.0f, -50.0f},
+                       .size = {80.0f, 70.0f},
+                       .target = &script,
+                       .on_click = "MoreOptions",
+                       .argument = {}});
 
   eng::Object& use_medikit = button_group(canvas, "useMedikitBtn", {-260.0f, -50.0f}, "MEDIKIT", script,
                                           "ConsumeAndUpdateMedikitStatus", kUseColour);
   script.medikitsLeftText = &counter(use_medikit, "medikitsLeftText");
   script.useMedikitBtn = &use_medikit;
-  script.buyMedikitBtn = &button_group(canvas, "buyMedikitBtn", {-260.0f, -50.0f}, "BUY MEDIKIT", script,
-                                       "ShowMedikitMenu", kBuyColour);
+  script.buyMedikitBtn =
+      &button_group(canvas, "buyMedikitBtn", {-260.0f, -50.0f}, "BUY MEDIKIT", script, "ShowMedikitMenu", kBuyColour);
 
   eng::Object& use_grenade = button_group(canvas, "useGrenadeBtn", {-80.0f, -50.0f}, "GRENADE", script,
                                           "ConsumeAndUpdateGranadesStatus", kUseColour);
   script.granadesLeftText = &counter(use_grenade, "granadesLeftText");
   script.useGrenadeBtn = &use_grenade;
-  script.buyGrenadeBtn = &button_group(canvas, "buyGrenadeBtn", {-80.0f, -50.0f}, "BUY GRENADE", script,
-                                       "ShowGranadesMenu", kBuyColour);
+  script.buyGrenadeBtn =
+      &button_group(canvas, "buyGrenadeBtn", {-80.0f, -50.0f}, "BUY GRENADE", script, "ShowGranadesMenu", kBuyColour);
 
   script.AutoOn = &button_group(canvas, "AutoOn", {100.0f, -50.0f}, "AUTO ON", script, "AutoOnFunc", kUseColour);
-  script.AutoOff = &button_group(canvas, "AutoOff", {100.0f, -50.0f}, "AUTO OFF", script, "AutoOffFunc",
-                                 {0.3f, 0.3f, 0.32f, 0.9f});
+  script.AutoOff =
+      &button_group(canvas, "AutoOff", {100.0f, -50.0f}, "AUTO OFF", script, "AutoOffFunc", {0.3f, 0.3f, 0.32f, 0.9f});
   // Until the HUD starts and reads the store: the buy buttons and auto-fire on.
   use_medikit.set_active(false);
   use_grenade.set_active(false);

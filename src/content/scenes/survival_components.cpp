@@ -78,34 +78,60 @@ eng::Object* find_root(eng::World& world, std::string_view name) {
 void build_arena(eng::World& world, eng::Object& group) {
   eng::Object& arena = group.add_child("SurvivalArena");
   const float half = kArenaSize / 2.0f;
-  kit::make_box(world, {.position = {0.0f, -0.25f, 0.0f}, .size = {kArenaSize, 0.5f, kArenaSize},
-                        .name = "ArenaGround", .colour = kGroundColour, .material = "concrete"},
+  kit::make_box(world,
+                {.position = {0.0f, -0.25f, 0.0f},
+                 .size = {kArenaSize, 0.5f, kArenaSize},
+                 .name = "ArenaGround",
+                 .colour = kGroundColour,
+                 .material = "concrete"},
                 &arena);
   const float wall_y = kWallHeight / 2.0f;
   const float wall_at = half - kWallThickness / 2.0f;
-  kit::make_box(world, {.position = {0.0f, wall_y, wall_at}, .size = {kArenaSize, kWallHeight, kWallThickness},
-                        .name = "ArenaNorthWall", .colour = kWallColour, .material = "brick"},
+  kit::make_box(world,
+                {.position = {0.0f, wall_y, wall_at},
+                 .size = {kArenaSize, kWallHeight, kWallThickness},
+                 .name = "ArenaNorthWall",
+                 .colour = kWallColour,
+                 .material = "brick"},
                 &arena);
-  kit::make_box(world, {.position = {0.0f, wall_y, -wall_at}, .size = {kArenaSize, kWallHeight, kWallThickness},
-                        .name = "ArenaSouthWall", .colour = kWallColour, .material = "brick"},
+  kit::make_box(world,
+                {.position = {0.0f, wall_y, -wall_at},
+                 .size = {kArenaSize, kWallHeight, kWallThickness},
+                 .name = "ArenaSouthWall",
+                 .colour = kWallColour,
+                 .material = "brick"},
                 &arena);
-  kit::make_box(world, {.position = {wall_at, wall_y, 0.0f}, .size = {kWallThickness, kWallHeight, kArenaSize},
-                        .name = "ArenaEastWall", .colour = kWallColour, .material = "brick"},
+  kit::make_box(world,
+                {.position = {wall_at, wall_y, 0.0f},
+                 .size = {kWallThickness, kWallHeight, kArenaSize},
+                 .name = "ArenaEastWall",
+                 .colour = kWallColour,
+                 .material = "brick"},
                 &arena);
-  kit::make_box(world, {.position = {-wall_at, wall_y, 0.0f}, .size = {kWallThickness, kWallHeight, kArenaSize},
-                        .name = "ArenaWestWall", .colour = kWallColour, .material = "brick"},
+  kit::make_box(world,
+                {.position = {-wall_at, wall_y, 0.0f},
+                 .size = {kWallThickness, kWallHeight, kArenaSize},
+                 .name = "ArenaWestWall",
+                 .colour = kWallColour,
+                 .material = "brick"},
                 &arena);
   for (std::size_t i = 0; i < kCrates.size(); ++i) {
     const Crate& crate = kCrates[i];
     const std::string name = "ArenaCrate" + std::to_string(i + 1);
-    kit::make_box(world, {.position = crate.position, .rotation_degrees = {0.0f, crate.yaw, 0.0f}, .size = crate.size,
-                          .name = name, .colour = kCrateColour, .material = "crate"},
+    kit::make_box(world,
+                  {.position = crate.position,
+                   .rotation_degrees = {0.0f, crate.yaw, 0.0f},
+                   .size = crate.size,
+                   .name = name,
+                   .colour = kCrateColour,
+                   .material = "crate"},
                   &arena);
     // A place to crouch on either side of each crate, for the enemies and for the player.
     const float reach = std::hypot(crate.size.x, crate.size.z) * 0.5f + kCoverStandOff;
     for (float side : {1.0f, -1.0f}) {
-      kit::make_cover_point(world, {.position = {crate.position.x, 0.0f, crate.position.z + side * reach},
-                                    .name = name + (side > 0 ? "CoverNorth" : "CoverSouth")},
+      kit::make_cover_point(world,
+                            {.position = {crate.position.x, 0.0f, crate.position.z + side * reach},
+                             .name = name + (side > 0 ? "CoverNorth" : "CoverSouth")},
                             &arena);
     }
   }

@@ -37,7 +37,7 @@ struct StoryLevel {
 };
 
 struct StoryData {
-  std::vector<StoryLevel> levels;             // level n at index n - 1
+  std::vector<StoryLevel> levels;                 // level n at index n - 1
   std::vector<std::string> chapter_descriptions;  // chapter c at index c - 1
   std::vector<std::string> mode_descriptions;     // mode m at index m - 1
 };

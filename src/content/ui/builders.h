@@ -28,9 +28,9 @@ class Slider;
 namespace content {
 
 struct PanelDef {
-  std::string name = {};      // the template's name; the copy adds "(Clone)"
-  std::string tag = {};       // the panel root tag, empty for none
-  int sort_order = 10;   // higher draws on top
+  std::string name = {};                       // the template's name; the copy adds "(Clone)"
+  std::string tag = {};                        // the panel root tag, empty for none
+  int sort_order = 10;                         // higher draws on top
   glm::vec4 backdrop{0.0f, 0.0f, 0.0f, 0.0f};  // a full-screen colour under the panel; clear by default
 };
 

@@ -27,10 +27,12 @@ eng::Object& show_notice(eng::World& world, const std::string& text, float secon
   return world.build([&](eng::World& w) -> eng::Object& {
     eng::Object& root = make_panel(w, {.name = "Notice", .tag = "Notice", .sort_order = 2000});
     root.keep_across_loads();
-    make_image(root, {.name = "NoticeBackdrop", .anchor = {0.5f, 0.93f}, .size = {1200.0f, 70.0f},
+    make_image(root, {.name = "NoticeBackdrop",
+                      .anchor = {0.5f, 0.93f},
+                      .size = {1200.0f, 70.0f},
                       .colour = {0.45f, 0.08f, 0.06f, 0.92f}});
-    make_text(root, {.name = "NoticeText", .text = text, .anchor = {0.5f, 0.93f}, .size = {1180.0f, 64.0f},
-                     .font_size = 20});
+    make_text(root,
+              {.name = "NoticeText", .text = text, .anchor = {0.5f, 0.93f}, .size = {1180.0f, 64.0f}, .font_size = 20});
     root.add_component<Notice>().seconds = seconds;
     return root;
   });

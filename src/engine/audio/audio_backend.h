@@ -12,8 +12,8 @@ class Log;
 
 // A loaded sound. Clips are shared between the players that use them.
 struct AudioClip {
-  std::string name;        // file stem, e.g. "buttonclick"
-  std::string path;        // where it was loaded from
+  std::string name;  // file stem, e.g. "buttonclick"
+  std::string path;  // where it was loaded from
   double length_seconds = 0.0;
   int sample_rate = 0;
   int channels = 0;

@@ -28,9 +28,7 @@ float clamp_volume(float volume) {
   return volume < 1.0f ? volume : 1.0f;
 }
 
-int to_mix_volume(float volume) {
-  return static_cast<int>(std::lround(clamp_volume(volume) * MIX_MAX_VOLUME));
-}
+int to_mix_volume(float volume) { return static_cast<int>(std::lround(clamp_volume(volume) * MIX_MAX_VOLUME)); }
 
 std::string mix_error() { return Mix_GetError(); }
 
@@ -74,8 +72,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     clip->sample_rate = wav.info->sample_rate;
     clip->channels = wav.info->channels;
     // Freeing a chunk also halts any channel still playing it; voices hold the clip to avoid that.
-    clip->native =
-        std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
+    clip->native = std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
     return clip;
   }
 
@@ -83,8 +80,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     if (!clip || !clip->native) return 0;
     const int channel = free_channel();
     if (channel < 0) {
-      if (!logged_full_)
-        log_.error("audio: all " + std::to_string(kMaxChannels) + " channels are busy");
+      if (!logged_full_) log_.error("audio: all " + std::to_string(kMaxChannels) + " channels are busy");
       logged_full_ = true;  // once is enough to explain the missing sounds
       return 0;
     }

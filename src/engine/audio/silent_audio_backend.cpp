@@ -96,8 +96,6 @@ class SilentAudioBackend final : public AudioBackend {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> make_silent_audio_backend(Log& log) {
-  return std::make_unique<SilentAudioBackend>(log);
-}
+std::unique_ptr<AudioBackend> make_silent_audio_backend(Log& log) { return std::make_unique<SilentAudioBackend>(log); }
 
 }  // namespace eng

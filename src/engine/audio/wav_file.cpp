@@ -12,9 +12,7 @@ constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr std::uint32_t kMinFormatBytes = 16;
 constexpr std::uint32_t kExtensibleFormatBytes = 40;
 
-std::uint16_t read_u16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t read_u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 std::uint32_t read_u32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -70,8 +68,7 @@ WavReadResult read_wav_info(const std::string& path) {
   std::array<unsigned char, 12> riff{};
   if (file_size < riff.size() || !file.read(reinterpret_cast<char*>(riff.data()), riff.size()))
     return failure("is too short to be a WAV file");
-  if (!has_id(riff.data(), "RIFF") || !has_id(riff.data() + 8, "WAVE"))
-    return failure("is not a RIFF/WAVE file");
+  if (!has_id(riff.data(), "RIFF") || !has_id(riff.data() + 8, "WAVE")) return failure("is not a RIFF/WAVE file");
 
   // The file is a list of chunks (four-byte id, 32-bit size, body padded to an even length);
   // only "fmt " and "data" matter here, anything else is skipped.
@@ -81,8 +78,7 @@ WavReadResult read_wav_info(const std::string& path) {
   while (offset + 8 <= file_size && !(format && data_bytes)) {
     std::array<unsigned char, 8> header{};
     file.seekg(static_cast<std::streamoff>(offset));
-    if (!file.read(reinterpret_cast<char*>(header.data()), header.size()))
-      return failure("cannot read the file");
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) return failure("cannot read the file");
     const std::uint32_t size = read_u32(header.data() + 4);
     const std::uint64_t body = offset + header.size();
     const bool complete = body + size <= file_size;
@@ -92,16 +88,14 @@ WavReadResult read_wav_info(const std::string& path) {
       if (!complete) return failure("is truncated inside its format chunk");
       std::array<unsigned char, kExtensibleFormatBytes> bytes{};
       const auto wanted = static_cast<std::streamsize>(size < bytes.size() ? size : bytes.size());
-      if (!file.read(reinterpret_cast<char*>(bytes.data()), wanted))
-        return failure("cannot read the file");
+      if (!file.read(reinterpret_cast<char*>(bytes.data()), wanted)) return failure("cannot read the file");
       Format parsed;
-      if (std::string problem = check_format(bytes.data(), size, parsed); !problem.empty())
-        return failure(problem);
+      if (std::string problem = check_format(bytes.data(), size, parsed); !problem.empty()) return failure(problem);
       format = parsed;
     } else if (has_id(header.data(), "data") && !data_bytes) {
       if (!complete)
-        return failure("is truncated: its sample data holds " + std::to_string(size) +
-                       " bytes but only " + std::to_string(file_size - body) + " are present");
+        return failure("is truncated: its sample data holds " + std::to_string(size) + " bytes but only " +
+                       std::to_string(file_size - body) + " are present");
       data_bytes = size;
     }
     offset = body + size + (size & 1u);

@@ -19,8 +19,7 @@ void Component::set_enabled(bool enabled) {
 }
 
 bool Component::is_active_and_enabled() const {
-  return enabled_ && !destroyed_ && awoken_ && !object_->is_destroyed() &&
-         object_->active_in_hierarchy();
+  return enabled_ && !destroyed_ && awoken_ && !object_->is_destroyed() && object_->active_in_hierarchy();
 }
 
 RoutineId Component::start_routine(Routine routine) { return world().start_routine(*this, std::move(routine)); }

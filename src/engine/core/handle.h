@@ -29,15 +29,15 @@ template <class T>
 class Handle {
  public:
   Handle() = default;
-  Handle(std::nullptr_t) {}  // NOLINT: a null handle converts implicitly, like a pointer
+  Handle(std::nullptr_t) {}              // NOLINT: a null handle converts implicitly, like a pointer
   Handle(T* target) : target_(target) {  // NOLINT
     if (target) alive_ = target->life().watch();
   }
   Handle(T& target) : Handle(&target) {}  // NOLINT
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : target_(other.target_), alive_(other.alive_) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+      : target_(other.target_), alive_(other.alive_) {}  // NOLINT
 
   // The target, or null when there never was one or it has been destroyed.
   T* get() const { return alive_.expired() ? nullptr : target_; }

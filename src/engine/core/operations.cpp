@@ -29,8 +29,7 @@ ArgumentKind OperationTable::argument_kind(std::string_view name) const {
   return it == entries_.end() ? ArgumentKind::none : it->second.kind;
 }
 
-CallResult OperationTable::call(Component& target, std::string_view name,
-                                const Argument& argument) const {
+CallResult OperationTable::call(Component& target, std::string_view name, const Argument& argument) const {
   auto it = entries_.find(name);
   if (it == entries_.end()) return CallResult::unknown_operation;
   const Entry& entry = it->second;

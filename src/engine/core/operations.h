@@ -32,13 +32,11 @@ class OperationTable {
   }
   template <class C>
   void add(std::string name, void (C::*fn)(int)) {
-    insert<C>(std::move(name), ArgumentKind::integer,
-              [fn](C& c, const Argument& a) { (c.*fn)(std::get<int>(a)); });
+    insert<C>(std::move(name), ArgumentKind::integer, [fn](C& c, const Argument& a) { (c.*fn)(std::get<int>(a)); });
   }
   template <class C>
   void add(std::string name, void (C::*fn)(float)) {
-    insert<C>(std::move(name), ArgumentKind::real,
-              [fn](C& c, const Argument& a) { (c.*fn)(std::get<float>(a)); });
+    insert<C>(std::move(name), ArgumentKind::real, [fn](C& c, const Argument& a) { (c.*fn)(std::get<float>(a)); });
   }
   template <class C>
   void add(std::string name, void (C::*fn)(std::string)) {
@@ -66,9 +64,8 @@ class OperationTable {
 
   template <class C>
   void insert(std::string name, ArgumentKind kind, std::function<void(C&, const Argument&)> fn) {
-    entries_[std::move(name)] = Entry{kind, [fn = std::move(fn)](Component& c, const Argument& a) {
-                                        fn(static_cast<C&>(c), a);
-                                      }};
+    entries_[std::move(name)] =
+        Entry{kind, [fn = std::move(fn)](Component& c, const Argument& a) { fn(static_cast<C&>(c), a); }};
   }
 
   std::map<std::string, Entry, std::less<>> entries_;

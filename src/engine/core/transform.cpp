@@ -12,8 +12,6 @@ glm::mat4 Transform::matrix() const {
 
 glm::vec3 Transform::euler_degrees() const { return glm::degrees(glm::eulerAngles(rotation)); }
 
-void Transform::set_euler_degrees(const glm::vec3& degrees) {
-  rotation = glm::quat(glm::radians(degrees));
-}
+void Transform::set_euler_degrees(const glm::vec3& degrees) { rotation = glm::quat(glm::radians(degrees)); }
 
 }  // namespace eng

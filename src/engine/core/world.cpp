@@ -163,7 +163,7 @@ void World::hierarchy_activated(Object& object) {
 
 void World::hierarchy_deactivated(Object& object) {
   std::vector<Handle<Component>> components;
-    for (auto& c : object.components_) components.emplace_back(c.get());
+  for (auto& c : object.components_) components.emplace_back(c.get());
   for (auto& handle : components) {
     Component* c = handle.get();
     if (!c) continue;
@@ -404,9 +404,8 @@ void World::stop_routines_of(const Component& owner) {
 }
 
 std::size_t World::running_routine_count() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& r) {
-    return !r->stopped && r->handle && !r->handle.done();
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      routines_.begin(), routines_.end(), [](const auto& r) { return !r->stopped && r->handle && !r->handle.done(); }));
 }
 
 bool World::routine_due(const RunningRoutine& routine, bool end_of_frame) const {

@@ -34,9 +34,8 @@ void Input::end_frame() {
   keys_down_.clear();
   mouse_buttons_down_.clear();
   for (auto& [name, value] : axes_) value = 0.0f;
-  std::erase_if(touches_, [](const Touch& t) {
-    return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled;
-  });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::stationary;
     t.delta_position = glm::vec2(0.0f);

@@ -20,8 +20,8 @@ enum class TouchPhase { began, moved, stationary, ended, canceled };
 
 struct Touch {
   int finger_id = 0;
-  glm::vec2 position{0.0f};       // screen pixels, origin bottom left
-  glm::vec2 delta_position{0.0f}; // movement since the last frame
+  glm::vec2 position{0.0f};        // screen pixels, origin bottom left
+  glm::vec2 delta_position{0.0f};  // movement since the last frame
   TouchPhase phase = TouchPhase::began;
 };
 

@@ -90,7 +90,8 @@ GlyphBitmap FontLibrary::render(std::string_view text, int size, bool bold) {
   for (int y = 0; y < out.height; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
     for (int x = 0; x < out.width; ++x) {
-      out.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] = row[x * 4 + 3];
+      out.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] =
+          row[x * 4 + 3];
     }
   }
   SDL_UnlockSurface(rgba);

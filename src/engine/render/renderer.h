@@ -2,8 +2,8 @@
 // The one drawing interface of the engine: filled rectangles and text in screen pixels, framed
 // by begin_frame/end_frame, with a clip rectangle and a read-back of the frame for screenshots.
 // Coordinates are screen pixels with the origin at the bottom left, as RectLayout::screen_rect
-// gives them. The world's meshes go in first, under the UI, through draw_meshes. Backends: HeadlessRenderer (records, rasterises in software on demand) and the
-// window's OpenGL renderer.
+// gives them. The world's meshes go in first, under the UI, through draw_meshes. Backends: HeadlessRenderer (records,
+// rasterises in software on demand) and the window's OpenGL renderer.
 
 #include <cstdint>
 #include <optional>
@@ -43,7 +43,8 @@ struct PixelImage {
   std::vector<std::uint8_t> rgba;
   // The pixel at column x, row y counted from the top.
   glm::u8vec4 at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
   }
 };

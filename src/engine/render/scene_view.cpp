@@ -53,8 +53,8 @@ SceneView collect_scene_view(const World& world, int width, int height) {
 
   for (const MeshDescription* mesh : world.find_components<MeshDescription>()) {
     const glm::vec3 scale = shape_scale(mesh->shape, mesh->size);
-    scene.items.push_back({mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour,
-                           mesh->material});
+    scene.items.push_back(
+        {mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour, mesh->material});
   }
   return scene;
 }

@@ -15,8 +15,10 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, glm::vec4 background) {
   image_.width = std::max(0, width);
   image_.height = std::max(0, height);
   image_.rgba.resize(static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height) * 4);
-  const std::uint8_t px[4] = {to_byte(background.r), to_byte(background.g), to_byte(background.b), to_byte(background.a)};
-  for (std::size_t i = 0; i < image_.rgba.size(); i += 4) std::copy(px, px + 4, image_.rgba.begin() + static_cast<std::ptrdiff_t>(i));
+  const std::uint8_t px[4] = {to_byte(background.r), to_byte(background.g), to_byte(background.b),
+                              to_byte(background.a)};
+  for (std::size_t i = 0; i < image_.rgba.size(); i += 4)
+    std::copy(px, px + 4, image_.rgba.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool SoftwareCanvas::clipped(float cx, float cy) const { return clip_ && !clip_->contains({cx, cy}); }
@@ -24,7 +26,9 @@ bool SoftwareCanvas::clipped(float cx, float cy) const { return clip_ && !clip_-
 void SoftwareCanvas::blend(int x, int row, glm::vec4 colour, float coverage) {
   const float a = std::clamp(colour.a * coverage, 0.0f, 1.0f);
   if (a <= 0.0f) return;
-  auto* p = &image_.rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)) * 4];
+  auto* p = &image_.rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(image_.width) +
+                          static_cast<std::size_t>(x)) *
+                         4];
   for (int c = 0; c < 3; ++c) p[c] = to_byte(colour[c] * a + (static_cast<float>(p[c]) / 255.0f) * (1.0f - a));
   p[3] = to_byte(a + (static_cast<float>(p[3]) / 255.0f) * (1.0f - a));
 }
@@ -57,7 +61,8 @@ void SoftwareCanvas::draw_bitmap(const GlyphBitmap& bitmap, float left, float to
       const int x = ox + bx;
       if (x < 0 || x >= image_.width) continue;
       if (clipped(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) continue;
-      const std::uint8_t c = bitmap.coverage[static_cast<std::size_t>(by) * static_cast<std::size_t>(bitmap.width) + static_cast<std::size_t>(bx)];
+      const std::uint8_t c = bitmap.coverage[static_cast<std::size_t>(by) * static_cast<std::size_t>(bitmap.width) +
+                                             static_cast<std::size_t>(bx)];
       if (c) blend(x, image_.height - 1 - y, colour, static_cast<float>(c) / 255.0f);
     }
   }

@@ -38,7 +38,8 @@ std::vector<std::string> wrap(FontLibrary& fonts, std::string_view text, const T
 
 }  // namespace
 
-std::vector<PlacedLine> layout_text(FontLibrary& fonts, const Rect& rect, std::string_view text, const TextStyle& style) {
+std::vector<PlacedLine> layout_text(FontLibrary& fonts, const Rect& rect, std::string_view text,
+                                    const TextStyle& style) {
   std::vector<PlacedLine> placed;
   if (text.empty()) return placed;
   const std::vector<std::string> lines = wrap(fonts, text, style, rect.width);

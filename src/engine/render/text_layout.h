@@ -20,6 +20,7 @@ struct PlacedLine {
 };
 
 // The lines of text in rect. A word wider than the rect keeps a line of its own and overflows.
-std::vector<PlacedLine> layout_text(FontLibrary& fonts, const Rect& rect, std::string_view text, const TextStyle& style);
+std::vector<PlacedLine> layout_text(FontLibrary& fonts, const Rect& rect, std::string_view text,
+                                    const TextStyle& style);
 
 }  // namespace eng

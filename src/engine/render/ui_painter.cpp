@@ -21,7 +21,9 @@ T* enabled(const Object& object) {
 }
 
 // A GUI label's rectangle (top-left origin) in the renderer's bottom-left coordinates.
-Rect from_gui(const ScreenRect& r, int height) { return {r.x, static_cast<float>(height) - r.y - r.height, r.width, r.height}; }
+Rect from_gui(const ScreenRect& r, int height) {
+  return {r.x, static_cast<float>(height) - r.y - r.height, r.width, r.height};
+}
 
 }  // namespace
 

@@ -39,9 +39,7 @@ void MemoryStore::set_int(std::string_view key, std::int32_t value) { set(key, v
 
 void MemoryStore::set_float(std::string_view key, float value) { set(key, value); }
 
-void MemoryStore::set_string(std::string_view key, std::string_view value) {
-  set(key, std::string(value));
-}
+void MemoryStore::set_string(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
 void MemoryStore::set(std::string_view key, StoreValue value) {
   auto it = values_.find(key);

@@ -14,9 +14,7 @@ namespace fs = std::filesystem;
 
 void SqliteDbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-void SqliteStatementFinalizer::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
-}
+void SqliteStatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 namespace {
 
@@ -91,8 +89,7 @@ std::optional<std::string> query_text(sqlite3* db, const char* sql) {
 
 std::string column_string(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return std::string(text ? text : "",
-                     static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+  return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
 }
 
 // Reads one row into a typed value; nullopt when the row is not one this code could have written.
@@ -132,14 +129,12 @@ SaveContents read_save(const fs::path& path) {
   if (!application_id) return unusable("is not a readable database (" + message_of(db.get()) + ")");
   if (*application_id != SqliteStore::kApplicationId) {
     if (query_int(db.get(), "PRAGMA page_count").value_or(0) == 0) return unusable("is empty");
-    return unusable("belongs to another application (application_id " +
-                    std::to_string(*application_id) + ")");
+    return unusable("belongs to another application (application_id " + std::to_string(*application_id) + ")");
   }
   const auto schema_version = query_int(db.get(), "PRAGMA user_version");
   if (!schema_version || *schema_version < 1) return unusable("was never completely created");
   if (*schema_version > SqliteStore::kSchemaVersion) {
-    return unusable("was written by a newer version of the game (schema " +
-                    std::to_string(*schema_version) + ")");
+    return unusable("was written by a newer version of the game (schema " + std::to_string(*schema_version) + ")");
   }
   const auto check = query_text(db.get(), "PRAGMA quick_check");
   if (!check) return unusable("is damaged (" + message_of(db.get()) + ")");
@@ -250,8 +245,7 @@ void SqliteStore::open(const fs::path& save_dir) {
   std::error_code ec;
   fs::create_directories(save_dir, ec);
   if (ec) {
-    log_.error("store: cannot create save directory " + save_dir.string() + " (" + ec.message() +
-               ")" + not_saved);
+    log_.error("store: cannot create save directory " + save_dir.string() + " (" + ec.message() + ")" + not_saved);
     return;
   }
 
@@ -262,35 +256,33 @@ void SqliteStore::open(const fs::path& save_dir) {
       cache_ = std::move(contents.values);
       const std::string failure = open_for_writing(false);
       if (!failure.empty()) {
-        log_.error("store: cannot write save file " + file_path_.string() + " (" + failure + ")" +
-                   not_saved);
+        log_.error("store: cannot write save file " + file_path_.string() + " (" + failure + ")" + not_saved);
       }
       return;
     }
     const MoveResult moved = move_aside(file_path_);
     if (entry_exists(moved.to)) moved_aside_path_ = moved.to.string();
     if (!moved.error.empty()) {
-      log_.error("store: save file " + file_path_.string() + " " + contents.problem +
-                 " and cannot be moved aside (" + moved.error + ")" + not_saved);
+      log_.error("store: save file " + file_path_.string() + " " + contents.problem + " and cannot be moved aside (" +
+                 moved.error + ")" + not_saved);
       return;
     }
-    log_.error("store: save file " + file_path_.string() + " " + contents.problem +
-               "; moved it to " + moved.to.string() + " and starting from defaults");
+    log_.error("store: save file " + file_path_.string() + " " + contents.problem + "; moved it to " +
+               moved.to.string() + " and starting from defaults");
   } else if (any_companion_exists(file_path_)) {
     const MoveResult moved = move_aside(file_path_);
     if (!moved.error.empty()) {
-      log_.error("store: stale journal files beside missing save " + file_path_.string() +
-                 " cannot be moved aside (" + moved.error + ")" + not_saved);
+      log_.error("store: stale journal files beside missing save " + file_path_.string() + " cannot be moved aside (" +
+                 moved.error + ")" + not_saved);
       return;
     }
-    log_.error("store: journal files of a missing save " + file_path_.string() +
-               " moved aside to " + moved.to.string() + "-*");
+    log_.error("store: journal files of a missing save " + file_path_.string() + " moved aside to " +
+               moved.to.string() + "-*");
   }
 
   const std::string failure = open_for_writing(true);
   if (!failure.empty()) {
-    log_.error("store: cannot create save file " + file_path_.string() + " (" + failure + ")" +
-               not_saved);
+    log_.error("store: cannot create save file " + file_path_.string() + " (" + failure + ")" + not_saved);
   }
 }
 
@@ -324,9 +316,8 @@ std::string SqliteStore::open_for_writing(bool create) {
     // One transaction: a crash part-way leaves an empty file, never one that looks half ours.
     const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId);
     const std::string version = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-    if (!run(db.get(), "BEGIN") || !run(db.get(), mark.c_str()) ||
-        !run(db.get(), version.c_str()) || !run(db.get(), kCreateTableSql) ||
-        !run(db.get(), "COMMIT")) {
+    if (!run(db.get(), "BEGIN") || !run(db.get(), mark.c_str()) || !run(db.get(), version.c_str()) ||
+        !run(db.get(), kCreateTableSql) || !run(db.get(), "COMMIT")) {
       return fail("creating the progress table");
     }
   }
@@ -354,9 +345,7 @@ std::int32_t SqliteStore::get_int(std::string_view key, std::int32_t fallback) c
   return cache_.get_int(key, fallback);
 }
 
-float SqliteStore::get_float(std::string_view key, float fallback) const {
-  return cache_.get_float(key, fallback);
-}
+float SqliteStore::get_float(std::string_view key, float fallback) const { return cache_.get_float(key, fallback); }
 
 std::string SqliteStore::get_string(std::string_view key, std::string_view fallback) const {
   return cache_.get_string(key, fallback);
@@ -364,25 +353,20 @@ std::string SqliteStore::get_string(std::string_view key, std::string_view fallb
 
 bool SqliteStore::has_key(std::string_view key) const { return cache_.has_key(key); }
 
-std::optional<StoreValue> SqliteStore::lookup(std::string_view key) const {
-  return cache_.lookup(key);
-}
+std::optional<StoreValue> SqliteStore::lookup(std::string_view key) const { return cache_.lookup(key); }
 
 void SqliteStore::set_int(std::string_view key, std::int32_t value) { write(key, value); }
 
 void SqliteStore::set_float(std::string_view key, float value) { write(key, value); }
 
-void SqliteStore::set_string(std::string_view key, std::string_view value) {
-  write(key, std::string(value));
-}
+void SqliteStore::set_string(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
 void SqliteStore::write(std::string_view key, StoreValue value) {
   if (db_) {
     sqlite3_stmt* statement = upsert_.get();
     const std::string_view type = type_name(value);
     // An empty string_view may have a null data pointer, which SQLite would bind as NULL.
-    sqlite3_bind_text64(statement, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC,
-                        SQLITE_UTF8);
+    sqlite3_bind_text64(statement, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     sqlite3_bind_text64(statement, 2, type.data(), type.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (const auto* number = std::get_if<std::int32_t>(&value)) {
       sqlite3_bind_int64(statement, 3, *number);
@@ -394,8 +378,8 @@ void SqliteStore::write(std::string_view key, StoreValue value) {
     }
     // Autocommit: the write is its own transaction, durable once step returns SQLITE_DONE.
     if (sqlite3_step(statement) != SQLITE_DONE) {
-      log_.error("store: could not save \"" + std::string(key) + "\" (" + std::string(type) +
-                 ") to " + file_path_.string() + ": " + message_of(db_.get()));
+      log_.error("store: could not save \"" + std::string(key) + "\" (" + std::string(type) + ") to " +
+                 file_path_.string() + ": " + message_of(db_.get()));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);

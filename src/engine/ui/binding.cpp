@@ -13,8 +13,8 @@ CallResult Binding::invoke(const Argument& dynamic_argument) const {
   const Argument& arg = std::holds_alternative<std::monostate>(argument) ? dynamic_argument : argument;
   CallResult result = ops ? ops->call(*c, operation, arg) : CallResult::unknown_operation;
   if (result != CallResult::ok) {
-    c->log().error("Binding to " + std::string(c->class_name()) + "." + operation + " on '" +
-                   c->object().name() + "' failed");
+    c->log().error("Binding to " + std::string(c->class_name()) + "." + operation + " on '" + c->object().name() +
+                   "' failed");
   }
   return result;
 }

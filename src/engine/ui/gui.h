@@ -16,7 +16,17 @@ struct ScreenRect {
   float height = 0.0f;
 };
 
-enum class TextAnchor { upper_left, upper_center, upper_right, middle_left, middle_center, middle_right, lower_left, lower_center, lower_right };
+enum class TextAnchor {
+  upper_left,
+  upper_center,
+  upper_right,
+  middle_left,
+  middle_center,
+  middle_right,
+  lower_left,
+  lower_center,
+  lower_right
+};
 
 struct GuiStyle {
   int font_size = 14;

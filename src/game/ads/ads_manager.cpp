@@ -57,9 +57,12 @@ void AdsManager::bind_operations(eng::OperationTable& ops) {
   ops.add("showVideoNetworkMediationNetwork", &AdsManager::showVideoNetworkMediationNetwork);
   ops.add("showMediationNetworkVideoNetwork", &AdsManager::showMediationNetworkVideoNetwork);
   ops.add("showMediationNetworkExchangeNetwork", &AdsManager::showMediationNetworkExchangeNetwork);
-  ops.add("showVideoNetworkMediationNetworkExchangeNetwork", &AdsManager::showVideoNetworkMediationNetworkExchangeNetwork);
-  ops.add("showVideoNetworkExchangeNetworkMediationNetwork", &AdsManager::showVideoNetworkExchangeNetworkMediationNetwork);
-  ops.add("showMediationNetworkVideoNetworkExchangeNetwork", &AdsManager::showMediationNetworkVideoNetworkExchangeNetwork);
+  ops.add("showVideoNetworkMediationNetworkExchangeNetwork",
+          &AdsManager::showVideoNetworkMediationNetworkExchangeNetwork);
+  ops.add("showVideoNetworkExchangeNetworkMediationNetwork",
+          &AdsManager::showVideoNetworkExchangeNetworkMediationNetwork);
+  ops.add("showMediationNetworkVideoNetworkExchangeNetwork",
+          &AdsManager::showMediationNetworkVideoNetworkExchangeNetwork);
   ops.add("showBanner", &AdsManager::showBanner);
   ops.add("hideBanner", &AdsManager::hideBanner);
   ops.add("loadNativeAd", &AdsManager::loadNativeAd);

@@ -15,11 +15,11 @@
 namespace game {
 
 struct Sound {
-  std::string name;                     // cue name; compared exactly, case-sensitive
+  std::string name;  // cue name; compared exactly, case-sensitive
   std::shared_ptr<eng::AudioClip> clip;
-  float volume = 1.0f;                  // initial playback volume, 0 to 1
+  float volume = 1.0f;  // initial playback volume, 0 to 1
   bool loop = false;
-  eng::Handle<eng::AudioPlayer> source; // made at wake-up; not configured
+  eng::Handle<eng::AudioPlayer> source;  // made at wake-up; not configured
 };
 
 class AudioManager : public eng::Script<AudioManager> {

@@ -23,13 +23,13 @@ class Constants : public eng::Script<Constants> {
 
   static inline std::array<Sprite, 11> gunsImagesArray{};
   static inline std::int32_t energyToReduce = 0;
-  static inline std::int32_t selectedMode = 0;     // 1 story, 2 survival
+  static inline std::int32_t selectedMode = 0;  // 1 story, 2 survival
   static inline std::int32_t selectedChapter = 0;
   static inline bool allEnemiesDead = false;
   static inline std::int32_t enemiesLeft = 0;
-  static inline std::int32_t sceneToLoad = 0;      // 0 front end, 1 story, 2 survival, 3 reload
-  static inline std::int32_t selectedLevel = 0;    // story level, counted from 1
-  static inline std::int32_t currentWeapon = 0;    // inventory gun position, counted from 0
+  static inline std::int32_t sceneToLoad = 0;    // 0 front end, 1 story, 2 survival, 3 reload
+  static inline std::int32_t selectedLevel = 0;  // story level, counted from 1
+  static inline std::int32_t currentWeapon = 0;  // inventory gun position, counted from 0
 
   // Back to the values of a fresh process (tests run many games in one process).
   static void reset_to_initial();

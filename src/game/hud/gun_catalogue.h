@@ -12,8 +12,8 @@ namespace game {
 
 struct GunCatalogueEntry {
   std::string name;
-  float price = 0.0f;       // cash; gun 0 is owned from the first start and costs nothing
-  float damage = 0.0f;      // bar fill fractions, 0 to 1
+  float price = 0.0f;   // cash; gun 0 is owned from the first start and costs nothing
+  float damage = 0.0f;  // bar fill fractions, 0 to 1
   float fire_rate = 0.0f;
   float clip_size = 0.0f;
   float reload_time = 0.0f;

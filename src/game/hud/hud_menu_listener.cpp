@@ -103,7 +103,8 @@ void HudMenuListener::bind_operations(eng::OperationTable& ops) {
   ops.add("BuyAndUpdateGranadesStatus", &HudMenuListener::BuyAndUpdateGranadesStatus);
   ops.add("ShowDialogAndFail", &HudMenuListener::ShowDialogAndFail);
   ops.add("Fail", &HudMenuListener::Fail);
-  ops.add("CloseDialogPanel", static_cast<void (HudMenuListener::*)(const std::string&)>(&HudMenuListener::CloseDialogPanel));
+  ops.add("CloseDialogPanel",
+          static_cast<void (HudMenuListener::*)(const std::string&)>(&HudMenuListener::CloseDialogPanel));
   ops.add("MoreOptions", &HudMenuListener::MoreOptions);
   ops.add("AutoOnFunc", &HudMenuListener::AutoOnFunc);
   ops.add("AutoOffFunc", &HudMenuListener::AutoOffFunc);

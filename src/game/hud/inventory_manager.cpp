@@ -154,7 +154,8 @@ void InventoryManager::CheckBuyStatus() {
     isBuy = false;
     Constants::currentWeapon = Index;
   } else {
-    if (_PriceText) _PriceText->text = std::to_string(whole_price(StoreElements[static_cast<std::size_t>(Index)]._Price));
+    if (_PriceText)
+      _PriceText->text = std::to_string(whole_price(StoreElements[static_cast<std::size_t>(Index)]._Price));
     isBuy = true;
   }
   if (btnBuy) btnBuy->object().set_active(!owned);

@@ -18,7 +18,9 @@ void show_entry(const std::vector<std::string>& texts, std::int32_t index, const
 
 }  // namespace
 
-void MissionsPanelScript::bind_operations(eng::OperationTable& ops) { ops.add("Refresh", &MissionsPanelScript::Refresh); }
+void MissionsPanelScript::bind_operations(eng::OperationTable& ops) {
+  ops.add("Refresh", &MissionsPanelScript::Refresh);
+}
 
 void MissionsPanelScript::awake() { Instance = this; }
 

@@ -58,8 +58,8 @@ void EnergyManager::start() {
   }
   const auto whole_seconds = std::chrono::floor<std::chrono::seconds>(difference).count();
   differenceSeconds = static_cast<float>(whole_seconds % 60);
-  differenceTime = static_cast<std::int32_t>(
-      std::min<std::int64_t>(whole_seconds / 60, std::numeric_limits<std::int32_t>::max()));
+  differenceTime =
+      static_cast<std::int32_t>(std::min<std::int64_t>(whole_seconds / 60, std::numeric_limits<std::int32_t>::max()));
 
   for (const auto& icon : Energy) {
     if (eng::Image* image = icon.get()) image->object().set_active(false);
@@ -191,8 +191,8 @@ void EnergyManager::stop_at_cap() {
 eng::Routine EnergyManager::display() {
   while (!stop) {
     if (eng::Text* text = timer.get()) {
-      text->text = std::to_string(eng::round_to_int(minutes)) + ":" +
-                   (seconds < 9.5f ? "0" : "") + std::to_string(eng::round_to_int(seconds));
+      text->text = std::to_string(eng::round_to_int(minutes)) + ":" + (seconds < 9.5f ? "0" : "") +
+                   std::to_string(eng::round_to_int(seconds));
     }
     co_await eng::seconds(0.2f);
   }

@@ -43,9 +43,9 @@ class EnergyManager : public eng::Script<EnergyManager> {
   std::int32_t currentEnergy = 0;
   std::int32_t differenceTime = 0;  // whole minutes of clock time not yet turned into energy
   std::vector<eng::Handle<eng::Image>> Energy;
-  float minutes = 0.0f;  // countdown shown: minutes
-  float seconds = 0.0f;  // countdown shown: seconds, 0 to 59
-  bool stop = false;     // true while the count is at the cap: no countdown
+  float minutes = 0.0f;            // countdown shown: minutes
+  float seconds = 0.0f;            // countdown shown: seconds, 0 to 59
+  bool stop = false;               // true while the count is at the cap: no countdown
   float modedTime = 0.0f;          // countdown: whole minutes left
   float differenceSeconds = 0.0f;  // countdown: seconds left within the minute
 

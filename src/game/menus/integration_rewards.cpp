@@ -37,7 +37,8 @@ void IntegrationDailyRewards::on_enable() {
   if (subscribed_to_) return;
   subscribed_to_ = platform::reward_calendar(world());
   if (!subscribed_to_) return;
-  subscription_ = subscribed_to_->daily().on_claim.add(handler_for(*this, &IntegrationDailyRewards::OnClaimPrizeDailyRewards));
+  subscription_ =
+      subscribed_to_->daily().on_claim.add(handler_for(*this, &IntegrationDailyRewards::OnClaimPrizeDailyRewards));
 }
 
 void IntegrationDailyRewards::on_disable() {
@@ -70,7 +71,8 @@ void IntegrationTimedRewards::on_enable() {
   if (subscribed_to_) return;
   subscribed_to_ = platform::reward_calendar(world());
   if (!subscribed_to_) return;
-  subscription_ = subscribed_to_->timed().on_claim.add(handler_for(*this, &IntegrationTimedRewards::OnClaimPrizeTimedRewards));
+  subscription_ =
+      subscribed_to_->timed().on_claim.add(handler_for(*this, &IntegrationTimedRewards::OnClaimPrizeTimedRewards));
 }
 
 void IntegrationTimedRewards::on_disable() {

@@ -165,8 +165,7 @@ void LevelSelectionListener::InitializeMode() {
       Constants::sceneToLoad = 2;
       load_scene_by_name(world(), scenes::kGameplay);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

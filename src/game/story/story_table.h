@@ -20,8 +20,7 @@ class StoryTable {
  public:
   StoryTable() = default;
   // levels[n - 1] is level n; chapters[c - 1] chapter c; modes[m - 1] mode m.
-  StoryTable(std::vector<StoryLevelEntry> levels, std::vector<std::string> chapters,
-             std::vector<std::string> modes)
+  StoryTable(std::vector<StoryLevelEntry> levels, std::vector<std::string> chapters, std::vector<std::string> modes)
       : levels_(std::move(levels)), chapters_(std::move(chapters)), modes_(std::move(modes)) {}
 
   // Number of story levels; levels are numbered 1..level_count().

@@ -28,9 +28,9 @@ class PlayerBot : public eng::Component {
 
   float turn_degrees_per_second = 360.0f;
   float aim_tolerance_degrees = 2.0f;
-  float fight_range = 14.0f;     // walks closer beyond this
-  float keep_away = 5.0f;        // backs off inside this
-  float cover_below = 0.3f;      // takes cover below this share of hit points
+  float fight_range = 14.0f;  // walks closer beyond this
+  float keep_away = 5.0f;     // backs off inside this
+  float cover_below = 0.3f;   // takes cover below this share of hit points
   float cover_search_radius = 15.0f;
 
  private:

@@ -147,7 +147,8 @@ void EnemyAi::look_for_player(eng::Object& player) {
   // Once in a fight it keeps track all round; from idle it sees only ahead.
   SightCone cone = tuning.sight;
   if (state_ != EnemyState::idle) cone.cone_degrees = 360.0f;
-  sees_player_ = can_see(physics, eye(), forward_of(object()), cone, player.world_position() + kChest, player, &object());
+  sees_player_ =
+      can_see(physics, eye(), forward_of(object()), cone, player.world_position() + kChest, player, &object());
   if (sees_player_) {
     last_known_ = player.world_position();
     last_seen_at_ = world().time().game_time;

@@ -17,20 +17,20 @@ enum class EnemyState { idle, alert, chase, attack, take_cover, dead };
 
 struct EnemyTuning {
   SightCone sight{};
-  float reaction_seconds = 0.5f;     // from first sight to the first move
-  float preferred_range = 12.0f;     // closes in to this distance
-  float min_range = 4.0f;            // backs off inside this distance
+  float reaction_seconds = 0.5f;  // from first sight to the first move
+  float preferred_range = 12.0f;  // closes in to this distance
+  float min_range = 4.0f;         // backs off inside this distance
   float walk_speed = 3.0f;
   float turn_degrees_per_second = 240.0f;
   float shot_damage = 5.0f;
-  float shot_interval = 0.3f;        // between the shots of a burst
+  float shot_interval = 0.3f;  // between the shots of a burst
   int burst = 3;
   float burst_pause = 1.2f;
   float spread_degrees = 4.0f;
   float shot_range = 60.0f;
-  float cover_below = 0.5f;          // seeks cover once hit points fall below this share
+  float cover_below = 0.5f;  // seeks cover once hit points fall below this share
   float cover_search_radius = 12.0f;
-  float forget_seconds = 6.0f;       // unseen this long, it gives up the hunt
+  float forget_seconds = 6.0f;  // unseen this long, it gives up the hunt
 };
 
 class EnemyAi : public eng::Component {

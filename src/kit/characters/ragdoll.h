@@ -24,9 +24,9 @@ class Ragdoll : public eng::Component {
     float mass = 5.0f;
   };
   struct Joint {
-    int a = 0;                 // limb indices
+    int a = 0;  // limb indices
     int b = 0;
-    glm::vec3 pivot{0.0f};     // in the character's space
+    glm::vec3 pivot{0.0f};  // in the character's space
   };
 
   std::vector<Limb> limbs;

@@ -17,8 +17,8 @@ bool line_of_sight(const PhysicsWorld& physics, glm::vec3 eye, glm::vec3 aim_poi
   return hit && is_within(hit->object, &target);
 }
 
-bool can_see(const PhysicsWorld& physics, glm::vec3 eye, glm::vec3 facing, const SightCone& cone,
-             glm::vec3 aim_point, const eng::Object& target, const eng::Object* viewer) {
+bool can_see(const PhysicsWorld& physics, glm::vec3 eye, glm::vec3 facing, const SightCone& cone, glm::vec3 aim_point,
+             const eng::Object& target, const eng::Object* viewer) {
   const glm::vec3 to = aim_point - eye;
   const float distance = glm::length(to);
   if (distance > cone.range) return false;

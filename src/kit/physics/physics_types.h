@@ -46,14 +46,14 @@ inline constexpr BodyId kNoBody = 0;
 struct BodyDef {
   ShapeDef shape;
   BodyKind kind = BodyKind::fixed;
-  eng::Object* object = nullptr;   // the object the body belongs to (what a ray or trigger reports)
-  glm::vec3 offset{0.0f};          // the shape's centre in the object's space
+  eng::Object* object = nullptr;  // the object the body belongs to (what a ray or trigger reports)
+  glm::vec3 offset{0.0f};         // the shape's centre in the object's space
   int layer = layer::kStatic;
   int mask = layer::kAll;
-  float mass = 0.0f;               // dynamic bodies only
+  float mass = 0.0f;  // dynamic bodies only
   float friction = 0.6f;
   float restitution = 0.1f;
-  glm::vec3 linear_velocity{0.0f}; // dynamic bodies only, at creation
+  glm::vec3 linear_velocity{0.0f};  // dynamic bodies only, at creation
 };
 
 struct RayHit {

@@ -60,9 +60,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
       : ClosestConvexResultCallback(from, to), direction(to - from), mask(mask), ignore(ignore) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return query_accepts(proxy, mask, ignore); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normal_in_world) override {
-    btVector3 normal = normal_in_world ? result.m_hitNormalLocal
-                                       : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                             result.m_hitNormalLocal;
+    btVector3 normal = normal_in_world
+                           ? result.m_hitNormalLocal
+                           : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     // A contact the shape moves away from (or along) does not block it: it lets a capsule that
     // rests on the floor slide along the floor.
     if (normal.dot(direction) >= -1e-5f) return 1.0f;
@@ -270,8 +270,7 @@ void PhysicsWorld::add_ball_joint(BodyId a, BodyId b, glm::vec3 world_pivot) {
   ib->second.joints.push_back(joint);
 }
 
-std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, int mask,
-                                            const eng::Object* ignore) const {
+std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, int mask, const eng::Object* ignore) const {
   if (from == to) return std::nullopt;
   RayCallback callback(to_bt(from), to_bt(to), mask, ignore);
   impl_->dynamics.rayTest(to_bt(from), to_bt(to), callback);
@@ -284,8 +283,8 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, int ma
   return hit;
 }
 
-std::optional<SweepHit> PhysicsWorld::sweep_capsule(float radius, float height, glm::vec3 from, glm::vec3 to,
-                                                    int mask, const eng::Object* ignore) const {
+std::optional<SweepHit> PhysicsWorld::sweep_capsule(float radius, float height, glm::vec3 from, glm::vec3 to, int mask,
+                                                    const eng::Object* ignore) const {
   if (from == to) return std::nullopt;
   btCapsuleShape capsule(radius, std::max(height - 2.0f * radius, 0.0f));
   SweepCallback callback(to_bt(from), to_bt(to), mask, ignore);

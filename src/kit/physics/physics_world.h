@@ -49,8 +49,8 @@ class PhysicsWorld : public eng::FixedStepper, public std::enable_shared_from_th
                                 const eng::Object* ignore = nullptr) const;
   // Sweeps an upright capsule from one centre to another; the first blocking contact, skipping
   // contacts the capsule is moving away from.
-  std::optional<SweepHit> sweep_capsule(float radius, float height, glm::vec3 from, glm::vec3 to,
-                                        int mask, const eng::Object* ignore) const;
+  std::optional<SweepHit> sweep_capsule(float radius, float height, glm::vec3 from, glm::vec3 to, int mask,
+                                        const eng::Object* ignore) const;
 
   // One fixed step: follow objects, simulate, write back dynamic poses, report trigger entries.
   void step(float dt) override;

@@ -33,8 +33,16 @@ eng::Object& add_weapon(eng::Object& root, const std::string& name, WeaponKind k
 }  // namespace
 
 GunStats plain_pistol() {
-  return GunStats{.name = "Pistol", .damage = 20.0f, .range = 50.0f, .spread_degrees = 1.5f, .fire_rate = 4.0f,
-                  .magazine = 12, .reserve = 60, .reload_seconds = 1.5f, .pellets = 1, .automatic = false};
+  return GunStats{.name = "Pistol",
+                  .damage = 20.0f,
+                  .range = 50.0f,
+                  .spread_degrees = 1.5f,
+                  .fire_rate = 4.0f,
+                  .magazine = 12,
+                  .reserve = 60,
+                  .reload_seconds = 1.5f,
+                  .pellets = 1,
+                  .automatic = false};
 }
 
 PlayerRig make_player_rig(eng::World& world, const PlayerRigDef& def, eng::Object* parent) {
@@ -78,19 +86,27 @@ PlayerRig make_player_rig(eng::World& world, const PlayerRigDef& def, eng::Objec
   list.grenade = def.grenade;
   rig.weapons = &list;
 
-  eng::Object& knife = add_weapon(root, def.melee.name.empty() ? "Knife" : def.melee.name, WeaponKind::melee,
-                                  def.melee, glm::vec3(0.03f, 0.03f, 0.25f));
+  eng::Object& knife = add_weapon(root, def.melee.name.empty() ? "Knife" : def.melee.name, WeaponKind::melee, def.melee,
+                                  glm::vec3(0.03f, 0.03f, 0.25f));
   knife.get_component<Weapon>()->owned = true;
   list.weapons.emplace_back(knife.get_component<Weapon>());
   for (int i = 0; i < WeaponList::kGunCount; ++i) {
-    const GunStats stats = i < static_cast<int>(def.guns.size()) ? def.guns[static_cast<std::size_t>(i)] : plain_pistol();
+    const GunStats stats =
+        i < static_cast<int>(def.guns.size()) ? def.guns[static_cast<std::size_t>(i)] : plain_pistol();
     const std::string name = stats.name.empty() ? "Gun " + std::to_string(i + 1) : stats.name;
     eng::Object& gun = add_weapon(root, name, WeaponKind::gun, stats, glm::vec3(0.06f, 0.12f, 0.5f));
     list.weapons.emplace_back(gun.get_component<Weapon>());
   }
-  GunStats grenade_stats{.name = "Grenade", .damage = def.grenade.damage, .range = def.grenade.radius,
-                         .spread_degrees = 0.0f, .fire_rate = 1.0f, .magazine = def.grenades, .reserve = 0,
-                         .reload_seconds = 0.0f, .pellets = 1, .automatic = false};
+  GunStats grenade_stats{.name = "Grenade",
+                         .damage = def.grenade.damage,
+                         .range = def.grenade.radius,
+                         .spread_degrees = 0.0f,
+                         .fire_rate = 1.0f,
+                         .magazine = def.grenades,
+                         .reserve = 0,
+                         .reload_seconds = 0.0f,
+                         .pellets = 1,
+                         .automatic = false};
   eng::Object& grenade = add_weapon(root, "Grenade", WeaponKind::grenade, grenade_stats, glm::vec3(0.08f));
   grenade.get_component<Weapon>()->owned = true;
   list.weapons.emplace_back(grenade.get_component<Weapon>());

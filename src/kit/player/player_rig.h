@@ -33,8 +33,15 @@ struct PlayerRigDef {
   float hit_points = 100.0f;
   // The eleven guns in shop order; missing ones are filled with a plain pistol, extra ones dropped.
   std::vector<GunStats> guns{};
-  GunStats melee{.name = "Combat Knife", .damage = 45.0f, .range = 1.8f, .spread_degrees = 0.0f,
-                 .fire_rate = 2.0f, .magazine = 0, .reserve = 0, .reload_seconds = 0.0f, .pellets = 1,
+  GunStats melee{.name = "Combat Knife",
+                 .damage = 45.0f,
+                 .range = 1.8f,
+                 .spread_degrees = 0.0f,
+                 .fire_rate = 2.0f,
+                 .magazine = 0,
+                 .reserve = 0,
+                 .reload_seconds = 0.0f,
+                 .pellets = 1,
                  .automatic = true};
   GrenadeStats grenade{};
   int grenades = 0;

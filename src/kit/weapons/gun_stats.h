@@ -12,10 +12,10 @@ struct GunStats {
   float spread_degrees = 1.0f;  // largest angle a shot strays from the aim
   float fire_rate = 5.0f;       // shots per second
   int magazine = 30;
-  int reserve = 120;            // rounds carried besides the magazine at the start
+  int reserve = 120;  // rounds carried besides the magazine at the start
   float reload_seconds = 2.0f;
-  int pellets = 1;              // rays per shot (shotguns fire several)
-  bool automatic = true;        // fires while the trigger is held; else once per pull
+  int pellets = 1;        // rays per shot (shotguns fire several)
+  bool automatic = true;  // fires while the trigger is held; else once per pull
 };
 
 }  // namespace kit

@@ -16,9 +16,9 @@ namespace kit {
 
 struct GrenadeStats {
   float fuse_seconds = 2.5f;
-  float radius = 6.0f;         // metres; damage falls linearly to 0 at this distance
-  float damage = 150.0f;       // at the centre
-  float throw_speed = 14.0f;   // metres per second
+  float radius = 6.0f;        // metres; damage falls linearly to 0 at this distance
+  float damage = 150.0f;      // at the centre
+  float throw_speed = 14.0f;  // metres per second
   float cooldown_seconds = 1.0f;
 };
 
@@ -84,7 +84,7 @@ class WeaponList : public eng::Component {
   bool holstered_ = false;
   bool trigger_ = false;
   bool trigger_was_held_ = false;
-  double ready_at_ = 0.0;        // next shot or swing allowed from this game time
+  double ready_at_ = 0.0;  // next shot or swing allowed from this game time
   double reload_done_at_ = -1.0;
   double grenade_ready_at_ = 0.0;
   int shots_fired_ = 0;

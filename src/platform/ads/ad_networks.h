@@ -26,7 +26,7 @@ struct AdKindCount {
 
 // One network as the developer console prints it.
 struct AdNetworkStatus {
-  std::string network;  // "display", "video", "mediation" or "exchange"
+  std::string network;    // "display", "video", "mediation" or "exchange"
   std::string readiness;  // for example "interstitial ready, rewarded empty"
   std::vector<AdKindCount> shown;
 };

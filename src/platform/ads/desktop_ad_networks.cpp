@@ -96,8 +96,8 @@ class DesktopPanelAd {
 
 class DesktopBanner : public DisplayBanner {
  public:
-  DesktopBanner(const std::shared_ptr<DesktopAdStage>& stage, std::shared_ptr<ShownCounter> counter, const std::string& unit_id,
-                AdSize size, AdAnchor anchor)
+  DesktopBanner(const std::shared_ptr<DesktopAdStage>& stage, std::shared_ptr<ShownCounter> counter,
+                const std::string& unit_id, AdSize size, AdAnchor anchor)
       : ad_(stage, counter, "banner", "AdBanner", "Banner ad  " + unit_id, size, anchor) {}
   void load(const AdRequest&) override { ad_.load(); }
   void show() override { ad_.show(); }
@@ -110,8 +110,8 @@ class DesktopBanner : public DisplayBanner {
 
 class DesktopNativePanel : public DisplayNativePanel {
  public:
-  DesktopNativePanel(const std::shared_ptr<DesktopAdStage>& stage, std::shared_ptr<ShownCounter> counter, const std::string& unit_id,
-                     AdSize size, AdAnchor anchor)
+  DesktopNativePanel(const std::shared_ptr<DesktopAdStage>& stage, std::shared_ptr<ShownCounter> counter,
+                     const std::string& unit_id, AdSize size, AdAnchor anchor)
       : ad_(stage, counter, "native", "AdNativePanel", "Native ad  " + unit_id, size, anchor) {}
   void load(const AdRequest&) override { ad_.load(); }
   void show() override { ad_.show(); }
@@ -194,7 +194,8 @@ class DesktopDisplayNetwork : public DisplayNetwork {
  public:
   explicit DesktopDisplayNetwork(std::shared_ptr<DesktopAdStage> stage)
       : stage_(std::move(stage)),
-        counter_(std::make_shared<ShownCounter>(std::vector<std::string>{"banner", "interstitial", "native", "rewarded"})),
+        counter_(
+            std::make_shared<ShownCounter>(std::vector<std::string>{"banner", "interstitial", "native", "rewarded"})),
         rewarded_(std::make_shared<DesktopRewardedVideo>(stage_, counter_)) {}
 
   std::shared_ptr<DisplayBanner> create_banner(const std::string& unit_id, AdSize size, AdAnchor anchor) override {
@@ -261,7 +262,9 @@ class DesktopDisplayNetwork : public DisplayNetwork {
 class DesktopVideoNetwork : public VideoNetwork, public std::enable_shared_from_this<DesktopVideoNetwork> {
  public:
   explicit DesktopVideoNetwork(std::shared_ptr<DesktopAdStage> stage)
-      : stage_(std::move(stage)), slot_(std::make_shared<DesktopLoadSlot>(stage_)), counter_(std::make_shared<ShownCounter>(std::vector<std::string>{"video", "rewarded"})) {}
+      : stage_(std::move(stage)),
+        slot_(std::make_shared<DesktopLoadSlot>(stage_)),
+        counter_(std::make_shared<ShownCounter>(std::vector<std::string>{"video", "rewarded"})) {}
 
   bool is_initialized() const override { return initialized_; }
   void initialize(const std::string&) override {
@@ -336,9 +339,7 @@ class DesktopMediationNetwork : public MediationNetwork {
   }
 
   DesktopLoadSlot& slot() { return *slot_; }
-  std::string readiness() const {
-    return started_ ? std::string(slot_->state_name()) : std::string("not started");
-  }
+  std::string readiness() const { return started_ ? std::string(slot_->state_name()) : std::string("not started"); }
   const ShownCounter& counter() const { return *counter_; }
 
  private:
@@ -405,8 +406,8 @@ class DesktopExchangeNetwork : public ExchangeNetwork, public std::enable_shared
                              auto self = weak.lock();
                              if (!self) return;
                              if (watched_in_full(settings, shown)) {
-                               self->send("REWARDAPPROVED|Rewarded|" + eng::format_double(kDesktopRewardAmount) +
-                                          "|" + kDesktopRewardType);
+                               self->send("REWARDAPPROVED|Rewarded|" + eng::format_double(kDesktopRewardAmount) + "|" +
+                                          kDesktopRewardType);
                              }
                              self->send("HIDDENREWARDED");
                            })) {

@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kCardSortOrder = 2000;   // above the loading screen: an ad may cover a scene load
+constexpr int kCardSortOrder = 2000;  // above the loading screen: an ad may cover a scene load
 constexpr int kPanelSortOrder = 1500;
 
 // Delivers the desktop networks' load results every frame, in real time, whatever the time scale.

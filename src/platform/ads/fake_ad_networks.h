@@ -96,7 +96,7 @@ class FakeDisplayRewardedVideo : public DisplayRewardedVideo {
   bool is_loaded() const override { return ready; }
   void show() override;
 
-  bool ready = false;  // a video is loaded
+  bool ready = false;                      // a video is loaded
   std::vector<std::string> load_unit_ids;  // one per load, in order
   int shown = 0;
 

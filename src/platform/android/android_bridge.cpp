@@ -102,7 +102,8 @@ JavaValue RecordingAndroidBridge::call(JavaObject target, std::string_view metho
   if (instance.class_name == kIntentClass) {
     if (method == "setAction" && text_at(args, 0)) instance.action = *text_at(args, 0);
     if (method == "setType" && text_at(args, 0)) instance.type = *text_at(args, 0);
-    if (method == "putExtra" && text_at(args, 0) && text_at(args, 1)) instance.extras[*text_at(args, 0)] = *text_at(args, 1);
+    if (method == "putExtra" && text_at(args, 0) && text_at(args, 1))
+      instance.extras[*text_at(args, 0)] = *text_at(args, 1);
     return target;  // the intent's setters return the intent
   }
   if (instance.class_name == kActivityClass && method == "startActivity") {

@@ -110,8 +110,7 @@ void DesktopBrowser::reap_finished() {
 
 void DesktopBrowser::wait_for_openers() {
   for (int pid : children_) {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
   }
   children_.clear();
 }

@@ -96,8 +96,8 @@ void CalendarPanel::refresh() {
   }
   if (claim_button) claim_button->interactable = due;
   if (wait_text) {
-    wait_text->text = due ? "Day " + std::to_string(next) + " is ready"
-                          : "Next reward in " + format_wait(daily.time_to_next_claim());
+    wait_text->text =
+        due ? "Day " + std::to_string(next) + " is ready" : "Next reward in " + format_wait(daily.time_to_next_claim());
   }
   TimedRewards& timed = calendar->timed();
   for (std::size_t i = 0; i < timed_buttons.size(); ++i) {
@@ -147,8 +147,7 @@ CalendarPanel& build_calendar_panel(eng::Object& root, RewardCalendar& calendar)
     const std::string name = "ClaimTimed" + std::to_string(index);
     panel.timed_buttons.emplace_back(&button(surface, name, reward_text(*timed.reward(index)), {0.5f, 0.08f}, {x, 0.0f},
                                              {220.0f, 56.0f}, panel, "ClaimTimed", index));
-    panel.timed_texts.emplace_back(
-        &label(surface, name + "Wait", "", {0.5f, 0.08f}, {x, 40.0f}, {220.0f, 26.0f}, 18));
+    panel.timed_texts.emplace_back(&label(surface, name + "Wait", "", {0.5f, 0.08f}, {x, 40.0f}, {220.0f, 26.0f}, 18));
   }
   return panel;
 }

@@ -17,7 +17,7 @@ class CalendarPanel : public eng::Script<CalendarPanel> {
   static constexpr std::string_view kClassName = "CalendarPanel";
   static void bind_operations(eng::OperationTable& ops);
 
-  eng::Handle<eng::Object> surface;  // the display surface
+  eng::Handle<eng::Object> surface;            // the display surface
   std::vector<eng::Handle<eng::Image>> tiles;  // day 1 first
   std::vector<eng::Handle<eng::Button>> timed_buttons;
   std::vector<eng::Handle<eng::Text>> timed_texts;

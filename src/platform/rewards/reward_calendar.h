@@ -112,7 +112,7 @@ struct TimedRewardSettings {
 };
 
 struct RewardCalendarSettings {
-  std::vector<RewardItem> days;                          // day 1 first
+  std::vector<RewardItem> days;  // day 1 first
   std::chrono::seconds claim_interval{std::chrono::hours(24)};
   std::chrono::seconds streak_reset{std::chrono::hours(48)};  // a later claim starts at day 1 again
   std::vector<TimedRewardSettings> timed;

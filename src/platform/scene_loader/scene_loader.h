@@ -24,8 +24,8 @@ class SceneLoader {
 SceneLoader* scene_loader(eng::World& world);
 
 struct LoadingScreenSettings {
-  float min_seconds = 0.6f;        // real seconds the screen shows at least
-  std::vector<std::string> tips;   // one is shown under the progress bar
+  float min_seconds = 0.6f;       // real seconds the screen shows at least
+  std::vector<std::string> tips;  // one is shown under the progress bar
 };
 
 // The desktop loader: a full-screen card with a progress bar and a tip that stays over the

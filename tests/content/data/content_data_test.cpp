@@ -70,7 +70,8 @@ TEST_F(ContentDataTest, ABadSoundTableIsRefusedWithOneLineNamingTheFileAndField)
       {R"({ "name": "buttonclick", "clip": "sounds/none.wav", "volume": 1.0, "loop": false })",
        "assets/sounds.json: field \"sounds[0].clip\": no such file \"sounds/none.wav\""},
       {R"({ "name": "buttonclick", "clip": "../config.json", "volume": 1.0, "loop": false })",
-       "assets/sounds.json: field \"sounds[0].clip\": expected a path inside the assets folder, found \"../config.json\""},
+       "assets/sounds.json: field \"sounds[0].clip\": expected a path inside the assets folder, found "
+       "\"../config.json\""},
       {R"({ "name": "buttonclick", "clip": "config.json", "volume": 1.0, "loop": false })",
        "assets/sounds.json: field \"sounds[0].clip\": "},
       {R"({ "name": "click", "clip": "sounds/buttonclick.wav", "volume": 1.0, "loop": false })",
@@ -87,7 +88,8 @@ TEST_F(ContentDataTest, ABadSoundTableIsRefusedWithOneLineNamingTheFileAndField)
 
 TEST_F(ContentDataTest, BrokenOrMissingFilesAreNamed) {
   write("config.json", R"({ "loading_screen": { "min_seconds": 0.5, "tips": [] } })");
-  EXPECT_EQ(error_of_loading(), "assets/config.json: field \"loading_screen.tips\": expected at least 1 entries, found 0");
+  EXPECT_EQ(error_of_loading(),
+            "assets/config.json: field \"loading_screen.tips\": expected at least 1 entries, found 0");
   write("config.json", "{ \"loading_screen\": ");
   EXPECT_EQ(error_of_loading().rfind("assets/config.json: is not valid JSON: ", 0), 0u) << error_of_loading();
   fs::remove(dir_ / "assets" / "config.json");

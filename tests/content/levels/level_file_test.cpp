@@ -179,19 +179,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"no player spawn", [](json& l) { l["spawns"].erase(0); }, "spawns", "has no player spawn"},
         BadFile{"two player spawns", [](json& l) { l["spawns"].push_back(kSecondPlayer); }, "spawns[3]",
                 "second player spawn"},
-        BadFile{"an enemy outside the area", [](json& l) { l["spawns"][1]["position"] = {16, 0, 0}; },
+        BadFile{"an enemy outside the area",
+                [](json& l) {
+                  l["spawns"][1]["position"] = {16, 0, 0};
+                },
                 "spawns[1].position", "outside the playable area"},
-        BadFile{"a player below the area", [](json& l) { l["spawns"][0]["position"] = {0, -1, 0}; },
+        BadFile{"a player below the area",
+                [](json& l) {
+                  l["spawns"][0]["position"] = {0, -1, 0};
+                },
                 "spawns[0].position", "outside the playable area"},
-        BadFile{"a hostage outside the area", [](json& l) { l["hostages"][0]["position"] = {0, 0, 21}; },
+        BadFile{"a hostage outside the area",
+                [](json& l) {
+                  l["hostages"][0]["position"] = {0, 0, 21};
+                },
                 "hostages[0].position", "outside the playable area"},
-        BadFile{"an enemy inside a wall", [](json& l) { l["spawns"][1]["position"] = {0.2, 0, 10}; },
+        BadFile{"an enemy inside a wall",
+                [](json& l) {
+                  l["spawns"][1]["position"] = {0.2, 0, 10};
+                },
                 "spawns[1].position", "inside geometry[1] (wall)"},
-        BadFile{"a player half inside a ramp", [](json& l) { l["spawns"][0]["position"] = {8, 0.2, 0}; },
+        BadFile{"a player half inside a ramp",
+                [](json& l) {
+                  l["spawns"][0]["position"] = {8, 0.2, 0};
+                },
                 "spawns[0].position", "inside geometry[2] (ramp)"},
-        BadFile{"a hostage inside the turned wall", [](json& l) { l["hostages"][0]["position"] = {0, 0, 12.5}; },
+        BadFile{"a hostage inside the turned wall",
+                [](json& l) {
+                  l["hostages"][0]["position"] = {0, 0, 12.5};
+                },
                 "hostages[0].position", "inside geometry[1] (wall)"},
-        BadFile{"an enemy inside a named piece", [](json& l) { l["spawns"][1]["position"] = {-8, 2.5, 0}; },
+        BadFile{"an enemy inside a named piece",
+                [](json& l) {
+                  l["spawns"][1]["position"] = {-8, 2.5, 0};
+                },
                 "spawns[1].position", "inside geometry[3] (blocker \"Edge\")"},
         BadFile{"a negative wall size", [](json& l) { l["geometry"][1]["size"][0] = -6; }, "geometry[1].size[0]",
                 "expected a number from 0.01 to 500"},
@@ -209,22 +230,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"an unknown theme", [](json& l) { l["theme"] = "moon"; }, "theme", "\"warehouse\""},
         BadFile{"an unknown kind", [](json& l) { l["geometry"][1]["kind"] = "door"; }, "geometry[1].kind",
                 "found \"door\""},
-        BadFile{"a ramp too steep to walk", [](json& l) { l["geometry"][2]["rotation"] = {-50, 0, 0}; },
+        BadFile{"a ramp too steep to walk",
+                [](json& l) {
+                  l["geometry"][2]["rotation"] = {-50, 0, 0};
+                },
                 "geometry[2].rotation", "tilts the ramp 50 degrees"},
-        BadFile{"colour and material", [](json& l) { l["geometry"][0]["colour"] = {1, 1, 1}; }, "geometry[0].material",
-                "cannot be given together"},
+        BadFile{"colour and material",
+                [](json& l) {
+                  l["geometry"][0]["colour"] = {1, 1, 1};
+                },
+                "geometry[0].material", "cannot be given together"},
         BadFile{"neither colour nor material", [](json& l) { l["geometry"][1].erase("colour"); }, "geometry[1].colour",
                 "is missing"},
-        BadFile{"an unknown material", [](json& l) { l["geometry"][0]["material"] = "cheese"; },
-                "geometry[0].material", "found \"cheese\""},
+        BadFile{"an unknown material", [](json& l) { l["geometry"][0]["material"] = "cheese"; }, "geometry[0].material",
+                "found \"cheese\""},
         BadFile{"a colour above 1", [](json& l) { l["geometry"][1]["colour"][1] = 2; }, "geometry[1].colour[1]",
                 "expected a number from 0 to 1"},
         BadFile{"two pieces with one name", [](json& l) { l["geometry"][1]["name"] = "Ground"; }, "geometry[1].name",
                 "already the name"},
         BadFile{"no geometry", [](json& l) { l["geometry"] = json::array(); }, "geometry", "at least 1"},
         BadFile{"no lights", [](json& l) { l.erase("lights"); }, "lights", "is missing"},
-        BadFile{"a light without intensity", [](json& l) { l["lights"][0].erase("intensity"); },
-                "lights[0].intensity", "is missing"},
+        BadFile{"a light without intensity", [](json& l) { l["lights"][0].erase("intensity"); }, "lights[0].intensity",
+                "is missing"},
         BadFile{"an unknown tag", [](json& l) { l["spawns"][1]["tag"] = "bossspawner"; }, "spawns[1].tag",
                 "expected \"playerspawner\" or \"enemyspawner\""},
         BadFile{"a player with a weapon", [](json& l) { l["spawns"][0]["weapon"] = "rifle"; }, "spawns[0].weapon",
@@ -233,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "found \"laser\""},
         BadFile{"a skill above 1", [](json& l) { l["spawns"][1]["skill"] = 1.5; }, "spawns[1].skill",
                 "expected a number from 0 to 1"},
-        BadFile{"a position of two numbers", [](json& l) { l["spawns"][0]["position"] = {0, 0}; },
-                "spawns[0].position", "expected 3 numbers"},
+        BadFile{"a position of two numbers", [](json& l) { l["spawns"][0]["position"] = {0, 0}; }, "spawns[0].position",
+                "expected 3 numbers"},
         BadFile{"a facing in words", [](json& l) { l["spawns"][0]["facing"] = "north"; }, "spawns[0].facing",
                 "expected a number"}));
 
@@ -284,13 +311,15 @@ TEST_F(StorySetTest, ABadLevelIsRefusedNamingItsFile) {
 TEST_F(StorySetTest, AStoryLevelThatCouldNeverBeClearedIsRefused) {
   json single = good_level();  // its first enemy has a single body: its death is never counted
   write("assets/levels/level04.json", single.dump());
-  EXPECT_NE(refusal_of_set().find("assets/levels/level04.json: field \"spawns[1].single_body\": is true"), std::string::npos)
+  EXPECT_NE(refusal_of_set().find("assets/levels/level04.json: field \"spawns[1].single_body\": is true"),
+            std::string::npos)
       << refusal_of_set();
 
   json empty = good_level();
   empty["spawns"] = json::array({empty["spawns"][0]});
   write("assets/levels/level04.json", empty.dump());
-  EXPECT_NE(refusal_of_set().find("assets/levels/level04.json: field \"spawns\": has no enemy spawn"), std::string::npos)
+  EXPECT_NE(refusal_of_set().find("assets/levels/level04.json: field \"spawns\": has no enemy spawn"),
+            std::string::npos)
       << refusal_of_set();
 
   single["spawns"][1]["single_body"] = false;

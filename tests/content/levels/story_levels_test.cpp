@@ -34,7 +34,9 @@ using levels_test::WalkGrid;
 
 class StoryLevelsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { levels_ = new std::vector<LevelData>(content::load_story_levels(content::default_assets_dir())); }
+  static void SetUpTestSuite() {
+    levels_ = new std::vector<LevelData>(content::load_story_levels(content::default_assets_dir()));
+  }
   static void TearDownTestSuite() {
     delete levels_;
     levels_ = nullptr;
@@ -157,7 +159,8 @@ TEST_F(StoryLevelsTest, EnemiesStartFacingThePlayerAndThePlayerFacesTheFight) {
     const glm::vec3 player = level.player_spawn.position;
     glm::vec3 towards_enemies{0.0f};
     for (const auto& enemy : level.enemy_spawns) {
-      const glm::vec3 to_player = glm::normalize(glm::vec3(player.x - enemy.position.x, 0, player.z - enemy.position.z));
+      const glm::vec3 to_player =
+          glm::normalize(glm::vec3(player.x - enemy.position.x, 0, player.z - enemy.position.z));
       EXPECT_GT(glm::dot(forward_of(enemy.facing), to_player), 0.99f) << level.file;
       towards_enemies += glm::normalize(glm::vec3(enemy.position.x - player.x, 0, enemy.position.z - player.z));
     }
@@ -235,8 +238,14 @@ TEST(WalkGridTest, AWalkableRampLeadsOntoAPlatformAndASteepOneDoesNot) {
   // A 25 degree slab whose top face runs from the ground at z = -3.36 up to the block at z = 2.
   const float theta = glm::radians(25.0f), run = 2.5f / std::tan(theta);
   const glm::vec3 centre{0, 1.25f - 0.15f * std::cos(theta), 2 - run / 2 + 0.15f * std::sin(theta)};
-  level.geometry.push_back({content::PieceKind::ramp, "", centre, {-25, 0, 0}, {2.6f, 0.3f, std::hypot(2.5f, run) + 0.2f},
-                            colour, "", true});
+  level.geometry.push_back({content::PieceKind::ramp,
+                            "",
+                            centre,
+                            {-25, 0, 0},
+                            {2.6f, 0.3f, std::hypot(2.5f, run) + 0.2f},
+                            colour,
+                            "",
+                            true});
   WalkGrid with(level);
   with.flood_from({0, 0, -10});
   EXPECT_TRUE(with.reached({0, 2.5f, 5}));

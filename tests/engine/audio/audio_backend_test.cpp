@@ -32,7 +32,7 @@ struct WavParts {
   std::uint16_t bits = 16;
   std::uint16_t block_align = 0;  // 0: derived from channels and bits
   std::uint32_t frames = 2205;
-  bool extensible = false;        // 40-byte format chunk naming PCM as its subformat
+  bool extensible = false;  // 40-byte format chunk naming PCM as its subformat
   bool odd_chunk_before_data = false;
   bool with_data = true;
 };
@@ -104,8 +104,7 @@ class TempDir {
   std::string write(const std::string& name, const Bytes& bytes) const {
     const fs::path file = path_ / name;
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return file.string();
   }
   std::string path_of(const std::string& name) const { return (path_ / name).string(); }
@@ -129,11 +128,17 @@ TEST(WavFile, ReadsFormatAndLengthOfValidFiles) {
       {"mono", {.channels = 1, .sample_rate = 22050, .frames = 2205}, 1, 22050, 2205, 0.1},
       {"stereo", {.channels = 2, .sample_rate = 44100, .frames = 66150}, 2, 44100, 66150, 1.5},
       {"extensible stereo",
-       {.channels = 2, .sample_rate = 48000, .frames = 12000, .extensible = true}, 2, 48000,
-       12000, 0.25},
+       {.channels = 2, .sample_rate = 48000, .frames = 12000, .extensible = true},
+       2,
+       48000,
+       12000,
+       0.25},
       {"odd chunk before data",
-       {.channels = 1, .sample_rate = 8000, .frames = 4000, .odd_chunk_before_data = true}, 1,
-       8000, 4000, 0.5},
+       {.channels = 1, .sample_rate = 8000, .frames = 4000, .odd_chunk_before_data = true},
+       1,
+       8000,
+       4000,
+       0.5},
       {"empty sample data", {.frames = 0}, 1, 22050, 0, 0.0},
   };
   TempDir dir;
@@ -330,8 +335,8 @@ TEST_F(SilentAudioBackendTest, MasterVolumeStaysWithinZeroAndOne) {
     float set;
     float expected;
   };
-  const std::vector<Case> cases = {{0.25f, 0.25f}, {1.5f, 1.0f}, {-0.2f, 0.0f},
-                                   {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {1.0f, 1.0f}};
+  const std::vector<Case> cases = {
+      {0.25f, 0.25f}, {1.5f, 1.0f}, {-0.2f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {1.0f, 1.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
     backend_->set_master_volume(c.set);

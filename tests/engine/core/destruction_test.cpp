@@ -103,9 +103,8 @@ TEST(DestructionTest, ChildrenGoWithTheirParent) {
   w.world().destroy(parent.object());
   w.frames(1);
 
-  EXPECT_EQ(hooks_only(w.journal().lines()),
-            (Lines{"frame 2", "parent.on_disable", "child.on_disable", "parent.on_destroy", "child.on_destroy",
-                   "grandchild.on_destroy"}));
+  EXPECT_EQ(hooks_only(w.journal().lines()), (Lines{"frame 2", "parent.on_disable", "child.on_disable",
+                                                    "parent.on_destroy", "child.on_destroy", "grandchild.on_destroy"}));
   EXPECT_EQ(to_child.get(), nullptr);
   EXPECT_EQ(to_grandchild.get(), nullptr);
   EXPECT_EQ(w.world().object_count(), count_before - 3);
@@ -230,20 +229,23 @@ const auto kNothing = [](World&, Object&, Probe&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DestructionCascadeTest,
-    ::testing::Values(
-        CascadeCase{"AnotherObject", kNothing, [](World& world, Object& partner, Probe&) { world.destroy(partner); },
-                    {"first.on_disable", "first.on_destroy", "partner.on_disable", "partner child.on_disable",
-                     "partner.on_destroy", "partner child.on_destroy"},
-                    false},
-        CascadeCase{"AComponentOfAnotherObject", kNothing,
-                    [](World& world, Object&, Probe& partner) { world.destroy(partner); },
-                    {"first.on_disable", "first.on_destroy", "partner.on_disable", "partner.on_destroy"}, true},
-        CascadeCase{"TheObjectOfAComponentAlreadyGoing",
-                    [](World& world, Object&, Probe& partner) { world.destroy(partner); },
-                    [](World& world, Object& partner, Probe&) { world.destroy(partner); },
-                    {"partner.on_disable", "first.on_disable", "partner.on_destroy", "first.on_destroy",
-                     "partner child.on_disable", "partner child.on_destroy"},
-                    false}),
+    ::testing::Values(CascadeCase{"AnotherObject",
+                                  kNothing,
+                                  [](World& world, Object& partner, Probe&) { world.destroy(partner); },
+                                  {"first.on_disable", "first.on_destroy", "partner.on_disable",
+                                   "partner child.on_disable", "partner.on_destroy", "partner child.on_destroy"},
+                                  false},
+                      CascadeCase{"AComponentOfAnotherObject",
+                                  kNothing,
+                                  [](World& world, Object&, Probe& partner) { world.destroy(partner); },
+                                  {"first.on_disable", "first.on_destroy", "partner.on_disable", "partner.on_destroy"},
+                                  true},
+                      CascadeCase{"TheObjectOfAComponentAlreadyGoing",
+                                  [](World& world, Object&, Probe& partner) { world.destroy(partner); },
+                                  [](World& world, Object& partner, Probe&) { world.destroy(partner); },
+                                  {"partner.on_disable", "first.on_disable", "partner.on_destroy", "first.on_destroy",
+                                   "partner child.on_disable", "partner child.on_destroy"},
+                                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DestructionTest, WorldTeardownDestroysEverythingIncludingKeptObjects) {
@@ -261,8 +263,8 @@ TEST(DestructionTest, WorldTeardownDestroysEverythingIncludingKeptObjects) {
 
   w.reset();
 
-  EXPECT_EQ(journal.lines(), (Lines{"kept.on_disable", "plain.on_disable", "kept.on_destroy", "plain.on_destroy",
-                                    "hidden.on_destroy"}));
+  EXPECT_EQ(journal.lines(),
+            (Lines{"kept.on_disable", "plain.on_disable", "kept.on_destroy", "plain.on_destroy", "hidden.on_destroy"}));
 }
 
 }  // namespace

@@ -74,15 +74,32 @@ TEST(FrameOrderTest, StepsOfOneFrameRunInTheDocumentedOrder) {
   EXPECT_GT(call, journal.index_of("p.update"));
   EXPECT_LT(call, journal.index_of("p.late_update"));
   std::erase(lines, "timed call");
-  EXPECT_EQ(test::hooks_only(lines),
-            (Lines{"frame 1", "p.start", "p.fixed_update", "physics step", "p.update",
-                   "routine after next_frame", "p.late_update", "p.on_gui", "draw",
-                   "routine after end_of_frame",
-                   "doomed.on_disable", "doomed.on_destroy",  // destroyed this frame
-                   "old.on_disable", "old.on_destroy",        // went with the scene load
-                   "scene.awake", "scene.on_enable",          //
-                   "frame 2", "scene.start", "p.fixed_update", "physics step", "p.update",
-                   "scene.update", "p.late_update", "scene.late_update", "p.on_gui", "draw"}));
+  EXPECT_EQ(test::hooks_only(lines), (Lines{"frame 1",
+                                            "p.start",
+                                            "p.fixed_update",
+                                            "physics step",
+                                            "p.update",
+                                            "routine after next_frame",
+                                            "p.late_update",
+                                            "p.on_gui",
+                                            "draw",
+                                            "routine after end_of_frame",
+                                            "doomed.on_disable",
+                                            "doomed.on_destroy",  // destroyed this frame
+                                            "old.on_disable",
+                                            "old.on_destroy",  // went with the scene load
+                                            "scene.awake",
+                                            "scene.on_enable",  //
+                                            "frame 2",
+                                            "scene.start",
+                                            "p.fixed_update",
+                                            "physics step",
+                                            "p.update",
+                                            "scene.update",
+                                            "p.late_update",
+                                            "scene.late_update",
+                                            "p.on_gui",
+                                            "draw"}));
 }
 
 TEST(FrameOrderTest, FixedStepsFollowGameTime) {
@@ -110,8 +127,7 @@ TEST(FrameOrderTest, ClocksAdvanceBeforeTheFrameSteps) {
   std::vector<double> seen_in_start;
   p.react = [&](Probe&, std::string_view hook) {
     if (hook == "start") {
-      seen_in_start = {world.time().game_time, world.time().real_time,
-                       static_cast<double>(world.time().frame_count)};
+      seen_in_start = {world.time().game_time, world.time().real_time, static_cast<double>(world.time().frame_count)};
     }
   };
   w.frames(1);

@@ -82,11 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         HandleCase{"ComponentDestroyedAlone",
                    [](const Target& t) { return [h = Handle<Probe>(t.probe)] { return h.get() != nullptr; }; },
                    [](World& world, const Target& t) { world.destroy(*t.probe); }},
-        HandleCase{"BaseClassHandleOfTheComponent",
-                   [](const Target& t) {
-                     return [h = Handle<Component>(Handle<Probe>(t.probe))] { return h != nullptr; };
-                   },
-                   [](World& world, const Target& t) { world.destroy(*t.probe); }}),
+        HandleCase{
+            "BaseClassHandleOfTheComponent",
+            [](const Target& t) { return [h = Handle<Component>(Handle<Probe>(t.probe))] { return h != nullptr; }; },
+            [](World& world, const Target& t) { world.destroy(*t.probe); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HandleTest, DestroyingOneTargetLeavesHandlesToOthersSet) {

@@ -35,7 +35,8 @@ TEST(InvokeTest, FiresAfterItsGameTimeDelay) {
     p.invoke([&] { fired_at.push_back(w.world().time().frame_count); }, c.delay);
     w.frames(1000);
     const std::vector<std::uint64_t> expected =
-        c.expected_frame == 0 ? std::vector<std::uint64_t>{} : std::vector<std::uint64_t>{static_cast<std::uint64_t>(c.expected_frame)};
+        c.expected_frame == 0 ? std::vector<std::uint64_t>{}
+                              : std::vector<std::uint64_t>{static_cast<std::uint64_t>(c.expected_frame)};
     EXPECT_EQ(fired_at, expected) << "delay " << c.delay << " at time_scale " << c.time_scale;
   }
 }

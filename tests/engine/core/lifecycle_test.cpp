@@ -31,8 +31,8 @@ TEST(LifecycleTest, OneComponentGoesThroughEveryHookInOrder) {
   w.frames(2);
 
   EXPECT_EQ(hooks_only(w.journal().lines()),
-            (Lines{"a.awake", "a.on_enable",                   //
-                   "frame 1", "a.start", "a.update", "a.late_update",  //
+            (Lines{"a.awake", "a.on_enable",                                                //
+                   "frame 1", "a.start", "a.update", "a.late_update",                       //
                    "frame 2", "a.update", "a.late_update", "a.on_disable", "a.on_destroy",  //
                    "frame 3"}));
 }
@@ -48,7 +48,7 @@ TEST(LifecycleTest, StartRunsInTheStartPhaseOfTheFrameAfterCreation) {
   // b is created during a's first update: it wakes at once but neither updates nor late-updates
   // before it has started, and its start comes before every update of the next frame.
   EXPECT_EQ(hooks_only(w.journal().lines()),
-            (Lines{"a.awake", "a.on_enable",  //
+            (Lines{"a.awake", "a.on_enable",                                                     //
                    "frame 1", "a.start", "a.update", "b.awake", "b.on_enable", "a.late_update",  //
                    "frame 2", "b.start", "a.update", "b.update", "a.late_update", "b.late_update"}));
 }
@@ -70,8 +70,8 @@ TEST(LifecycleTest, BuilderFillsFieldsBeforeAnyComponentWakes) {
   ASSERT_NE(w.world().instantiate("Panels/Pair"), nullptr);
 
   EXPECT_EQ(journal.lines(), (Lines{"builder returns",  //
-                                    "first.awake", "first.awake saw value 7", "first.on_enable",
-                                    "second.awake", "second.awake saw value 9", "second.on_enable"}));
+                                    "first.awake", "first.awake saw value 7", "first.on_enable", "second.awake",
+                                    "second.awake saw value 9", "second.on_enable"}));
 }
 
 TEST(LifecycleTest, BuildDisabledComponentWakesWithoutEnableOrStart) {
@@ -110,9 +110,9 @@ TEST(LifecycleTest, ComponentsOfAnInactiveObjectWakeOnFirstActivation) {
   parent.set_active(false);
   parent.set_active(true);
   w.frames(1);
-  EXPECT_EQ(w.journal().take(), (Lines{"own.on_disable", "child.on_disable", "own.on_enable", "child.on_enable",
-                                       "frame 5", "own.update", "child.update", "own.late_update",
-                                       "child.late_update"}));
+  EXPECT_EQ(w.journal().take(),
+            (Lines{"own.on_disable", "child.on_disable", "own.on_enable", "child.on_enable", "frame 5", "own.update",
+                   "child.update", "own.late_update", "child.late_update"}));
 }
 
 TEST(LifecycleTest, TemplateBuiltInactiveWakesWhenActivated) {
@@ -156,65 +156,63 @@ TEST_P(ActivationChangeTest, EnableAndDisableFollowEachChange) {
   EXPECT_EQ(w.journal().lines(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ActivationChangeTest,
-    ::testing::Values(
-        ActivationCase{"DeactivateAndActivate",
-                       [](Object& o, Probe&, Object&) {
-                         o.set_active(false);
-                         o.set_active(true);
-                       },
-                       {"o.on_disable", "o.on_enable"}},
-        ActivationCase{"RepeatedDeactivationIsOneChange",
-                       [](Object& o, Probe&, Object&) {
-                         o.set_active(false);
-                         o.set_active(false);
-                         o.set_active(true);
-                         o.set_active(true);
-                       },
-                       {"o.on_disable", "o.on_enable"}},
-        ActivationCase{"ParentDeactivated",
-                       [](Object& o, Probe&, Object&) {
-                         o.parent()->set_active(false);
-                         o.parent()->set_active(true);
-                       },
-                       {"o.on_disable", "o.on_enable"}},
-        ActivationCase{"ParentToggledWhileSelfInactive",
-                       [](Object& o, Probe&, Object&) {
-                         o.set_active(false);
-                         o.parent()->set_active(false);
-                         o.parent()->set_active(true);
-                       },
-                       {"o.on_disable"}},
-        ActivationCase{"SelfActivatedUnderInactiveParent",
-                       [](Object& o, Probe&, Object&) {
-                         o.parent()->set_active(false);
-                         o.set_active(false);
-                         o.set_active(true);
-                       },
-                       {"o.on_disable"}},
-        ActivationCase{"ComponentDisabledAndEnabled",
-                       [](Object&, Probe& p, Object&) {
-                         p.set_enabled(false);
-                         p.set_enabled(true);
-                       },
-                       {"o.on_disable", "o.on_enable"}},
-        ActivationCase{"DisabledWhileInactiveStaysQuietOnActivation",
-                       [](Object& o, Probe& p, Object&) {
-                         o.set_active(false);
-                         p.set_enabled(false);
-                         o.set_active(true);
-                         p.set_enabled(true);
-                       },
-                       {"o.on_disable", "o.on_enable"}},
-        ActivationCase{"MovedUnderAnInactiveParentAndBack",
-                       [](Object& o, Probe&, Object& other) {
-                         other.set_active(false);
-                         o.set_parent(&other);
-                         o.set_parent(nullptr);
-                       },
-                       {"o.on_disable", "o.on_enable"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ActivationChangeTest,
+                         ::testing::Values(ActivationCase{"DeactivateAndActivate",
+                                                          [](Object& o, Probe&, Object&) {
+                                                            o.set_active(false);
+                                                            o.set_active(true);
+                                                          },
+                                                          {"o.on_disable", "o.on_enable"}},
+                                           ActivationCase{"RepeatedDeactivationIsOneChange",
+                                                          [](Object& o, Probe&, Object&) {
+                                                            o.set_active(false);
+                                                            o.set_active(false);
+                                                            o.set_active(true);
+                                                            o.set_active(true);
+                                                          },
+                                                          {"o.on_disable", "o.on_enable"}},
+                                           ActivationCase{"ParentDeactivated",
+                                                          [](Object& o, Probe&, Object&) {
+                                                            o.parent()->set_active(false);
+                                                            o.parent()->set_active(true);
+                                                          },
+                                                          {"o.on_disable", "o.on_enable"}},
+                                           ActivationCase{"ParentToggledWhileSelfInactive",
+                                                          [](Object& o, Probe&, Object&) {
+                                                            o.set_active(false);
+                                                            o.parent()->set_active(false);
+                                                            o.parent()->set_active(true);
+                                                          },
+                                                          {"o.on_disable"}},
+                                           ActivationCase{"SelfActivatedUnderInactiveParent",
+                                                          [](Object& o, Probe&, Object&) {
+                                                            o.parent()->set_active(false);
+                                                            o.set_active(false);
+                                                            o.set_active(true);
+                                                          },
+                                                          {"o.on_disable"}},
+                                           ActivationCase{"ComponentDisabledAndEnabled",
+                                                          [](Object&, Probe& p, Object&) {
+                                                            p.set_enabled(false);
+                                                            p.set_enabled(true);
+                                                          },
+                                                          {"o.on_disable", "o.on_enable"}},
+                                           ActivationCase{"DisabledWhileInactiveStaysQuietOnActivation",
+                                                          [](Object& o, Probe& p, Object&) {
+                                                            o.set_active(false);
+                                                            p.set_enabled(false);
+                                                            o.set_active(true);
+                                                            p.set_enabled(true);
+                                                          },
+                                                          {"o.on_disable", "o.on_enable"}},
+                                           ActivationCase{"MovedUnderAnInactiveParentAndBack",
+                                                          [](Object& o, Probe&, Object& other) {
+                                                            other.set_active(false);
+                                                            o.set_parent(&other);
+                                                            o.set_parent(nullptr);
+                                                          },
+                                                          {"o.on_disable", "o.on_enable"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LifecycleTest, StartRunsExactlyOnceWhateverTheActivationHistory) {
   HeadlessWorld w;

@@ -78,19 +78,19 @@ TEST_P(WaitLengthTest, EndsOnTheExpectedFrameAfterItBegan) {
   EXPECT_EQ(*outcome.ended - *outcome.began, static_cast<std::uint64_t>(c.expected_frames));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaitLengthTest,
-    ::testing::Values(WaitCase{"GameTwoSeconds", Clock::game, 2.0f, 1.0f, false, 120},
-                      WaitCase{"GameTwoSecondsFromUpdate", Clock::game, 2.0f, 1.0f, true, 120},
-                      WaitCase{"GameQuarterSecond", Clock::game, 0.25f, 1.0f, false, 15},
-                      WaitCase{"GameAtHalfScaleTakesTwiceAsLong", Clock::game, 2.0f, 0.5f, false, 240},
-                      WaitCase{"GameAtHalfScaleFromUpdate", Clock::game, 2.0f, 0.5f, true, 240},
-                      WaitCase{"GameAtDoubleScaleTakesHalf", Clock::game, 2.0f, 2.0f, false, 60},
-                      WaitCase{"RealTwoSeconds", Clock::real, 2.0f, 1.0f, false, 120},
-                      WaitCase{"RealIgnoresHalfScale", Clock::real, 2.0f, 0.5f, true, 120},
-                      WaitCase{"RealRunsWhilePaused", Clock::real, 2.0f, 0.0f, false, 120},
-                      WaitCase{"ZeroSecondsEndsNextFrame", Clock::game, 0.0f, 1.0f, false, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WaitLengthTest,
+                         ::testing::Values(WaitCase{"GameTwoSeconds", Clock::game, 2.0f, 1.0f, false, 120},
+                                           WaitCase{"GameTwoSecondsFromUpdate", Clock::game, 2.0f, 1.0f, true, 120},
+                                           WaitCase{"GameQuarterSecond", Clock::game, 0.25f, 1.0f, false, 15},
+                                           WaitCase{"GameAtHalfScaleTakesTwiceAsLong", Clock::game, 2.0f, 0.5f, false,
+                                                    240},
+                                           WaitCase{"GameAtHalfScaleFromUpdate", Clock::game, 2.0f, 0.5f, true, 240},
+                                           WaitCase{"GameAtDoubleScaleTakesHalf", Clock::game, 2.0f, 2.0f, false, 60},
+                                           WaitCase{"RealTwoSeconds", Clock::real, 2.0f, 1.0f, false, 120},
+                                           WaitCase{"RealIgnoresHalfScale", Clock::real, 2.0f, 0.5f, true, 120},
+                                           WaitCase{"RealRunsWhilePaused", Clock::real, 2.0f, 0.0f, false, 120},
+                                           WaitCase{"ZeroSecondsEndsNextFrame", Clock::game, 0.0f, 1.0f, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoutineTest, PausedGameTimeWaitResumesWithTheRemainingTime) {
   HeadlessWorld w;
@@ -141,7 +141,7 @@ TEST(RoutineTest, NextFrameAndEndOfFrameResumeWhereTheFrameOrderSays) {
                    "frame 1", "p.start", "p.update", "p.late_update", "draw",
                    // started in update: runs at once up to its first wait
                    "frame 2", "p.update", "begins", "p.late_update", "draw", "after end_of_frame",  //
-                   "frame 3", "p.update", "after next_frame", "p.late_update", "draw",  //
+                   "frame 3", "p.update", "after next_frame", "p.late_update", "draw",              //
                    "frame 4", "p.update", "after second next_frame", "p.late_update", "draw",
                    "after last end_of_frame",  //
                    "frame 5", "p.update", "p.late_update", "draw"}));
@@ -227,37 +227,31 @@ TEST_P(RoutineStopTest, RoutineStopsOnlyWithItsOwner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoutineStopTest,
-    ::testing::Values(StopCase{"ObjectDeactivatedAndReactivated",
-                               [](World&, Probe& p, Probe&, RoutineId) {
-                                 p.object().set_active(false);
-                                 p.object().set_active(true);
-                               },
-                               false},
-                      StopCase{"ParentDeactivatedAndReactivated",
-                               [](World&, Probe& p, Probe&, RoutineId) {
-                                 p.object().parent()->set_active(false);
-                                 p.object().parent()->set_active(true);
-                               },
-                               false},
-                      StopCase{"ObjectDestroyed", [](World& world, Probe& p, Probe&, RoutineId) { world.destroy(p.object()); },
-                               false},
-                      StopCase{"ParentDestroyed",
-                               [](World& world, Probe& p, Probe&, RoutineId) { world.destroy(*p.object().parent()); },
-                               false},
-                      StopCase{"ComponentDestroyed", [](World& world, Probe& p, Probe&, RoutineId) { world.destroy(p); },
-                               false},
-                      StopCase{"StopAllRoutines", [](World&, Probe& p, Probe&, RoutineId) { p.stop_all_routines(); },
-                               false},
-                      StopCase{"StopRoutineById", [](World&, Probe& p, Probe&, RoutineId id) { p.stop_routine(id); },
-                               false},
-                      StopCase{"ComponentDisabled", [](World&, Probe& p, Probe&, RoutineId) { p.set_enabled(false); },
-                               true},
-                      StopCase{"SiblingStopsItsOwnRoutines",
-                               [](World&, Probe&, Probe& other, RoutineId) { other.stop_all_routines(); }, true},
-                      StopCase{"SiblingDestroyed", [](World& world, Probe&, Probe& other, RoutineId) { world.destroy(other); },
-                               true},
-                      StopCase{"UnknownIdStopped", [](World&, Probe& p, Probe&, RoutineId id) { p.stop_routine(id + 100); },
-                               true}),
+    ::testing::Values(
+        StopCase{"ObjectDeactivatedAndReactivated",
+                 [](World&, Probe& p, Probe&, RoutineId) {
+                   p.object().set_active(false);
+                   p.object().set_active(true);
+                 },
+                 false},
+        StopCase{"ParentDeactivatedAndReactivated",
+                 [](World&, Probe& p, Probe&, RoutineId) {
+                   p.object().parent()->set_active(false);
+                   p.object().parent()->set_active(true);
+                 },
+                 false},
+        StopCase{"ObjectDestroyed", [](World& world, Probe& p, Probe&, RoutineId) { world.destroy(p.object()); },
+                 false},
+        StopCase{"ParentDestroyed",
+                 [](World& world, Probe& p, Probe&, RoutineId) { world.destroy(*p.object().parent()); }, false},
+        StopCase{"ComponentDestroyed", [](World& world, Probe& p, Probe&, RoutineId) { world.destroy(p); }, false},
+        StopCase{"StopAllRoutines", [](World&, Probe& p, Probe&, RoutineId) { p.stop_all_routines(); }, false},
+        StopCase{"StopRoutineById", [](World&, Probe& p, Probe&, RoutineId id) { p.stop_routine(id); }, false},
+        StopCase{"ComponentDisabled", [](World&, Probe& p, Probe&, RoutineId) { p.set_enabled(false); }, true},
+        StopCase{"SiblingStopsItsOwnRoutines",
+                 [](World&, Probe&, Probe& other, RoutineId) { other.stop_all_routines(); }, true},
+        StopCase{"SiblingDestroyed", [](World& world, Probe&, Probe& other, RoutineId) { world.destroy(other); }, true},
+        StopCase{"UnknownIdStopped", [](World&, Probe& p, Probe&, RoutineId id) { p.stop_routine(id + 100); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 Routine acts_on_itself(Journal* journal, std::function<void()> act) {
@@ -291,11 +285,12 @@ TEST_P(RoutineSelfStopTest, RoutineStoppedFromInsideDoesNotResumeAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoutineSelfStopTest,
-    ::testing::Values(SelfStopCase{"StopAllRoutines", [](World&, Probe& p, RoutineId) { p.stop_all_routines(); }},
-                      SelfStopCase{"StopOwnId", [](World&, Probe& p, RoutineId id) { p.stop_routine(id); }},
-                      SelfStopCase{"DeactivateOwnObject", [](World&, Probe& p, RoutineId) { p.object().set_active(false); }},
-                      SelfStopCase{"DestroyOwnObject", [](World& world, Probe& p, RoutineId) { world.destroy(p.object()); }},
-                      SelfStopCase{"DestroyOwnComponent", [](World& world, Probe& p, RoutineId) { world.destroy(p); }}),
+    ::testing::Values(
+        SelfStopCase{"StopAllRoutines", [](World&, Probe& p, RoutineId) { p.stop_all_routines(); }},
+        SelfStopCase{"StopOwnId", [](World&, Probe& p, RoutineId id) { p.stop_routine(id); }},
+        SelfStopCase{"DeactivateOwnObject", [](World&, Probe& p, RoutineId) { p.object().set_active(false); }},
+        SelfStopCase{"DestroyOwnObject", [](World& world, Probe& p, RoutineId) { world.destroy(p.object()); }},
+        SelfStopCase{"DestroyOwnComponent", [](World& world, Probe& p, RoutineId) { world.destroy(p); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoutineTest, StopAllRoutinesFromInsideStopsTheSiblingRoutinesToo) {

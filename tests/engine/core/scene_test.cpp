@@ -74,8 +74,8 @@ TEST_P(SceneLoadTest, LoadsAtTheEndOfTheFrameKeepingWhatIsKept) {
 
   EXPECT_EQ(seen, (Lines{"requested", "pending", "menu still there"}));
   EXPECT_EQ(w.journal().lines(), (Lines{"frame 6", "menu.on_disable", "menu.on_destroy",  //
-                                        "level.awake", "level.awake saw value 2", "level.on_enable",
-                                        "spawner.awake", "spawner.awake saw value 3", "spawner.on_enable"}));
+                                        "level.awake", "level.awake saw value 2", "level.on_enable", "spawner.awake",
+                                        "spawner.awake saw value 3", "spawner.on_enable"}));
   EXPECT_FALSE(to_menu);
   EXPECT_NE(world().find("Level"), nullptr);
   EXPECT_EQ(world().find("Manager"), &manager);
@@ -168,9 +168,9 @@ TEST_F(SceneTest, UnknownSceneIsReportedAndNothingChanges) {
   EXPECT_FALSE(world().scene_load_pending());
   w.frames(1);
 
-  EXPECT_EQ(w.errors(), (Lines{"Scene 'Nowhere' couldn't be loaded because it has not been added to the build",
-                               "Scene at build position 2 couldn't be loaded",
-                               "Scene at build position -1 couldn't be loaded"}));
+  EXPECT_EQ(w.errors(),
+            (Lines{"Scene 'Nowhere' couldn't be loaded because it has not been added to the build",
+                   "Scene at build position 2 couldn't be loaded", "Scene at build position -1 couldn't be loaded"}));
   EXPECT_EQ(world().scene_name(), "Main_Menu");
   EXPECT_NE(world().find("Menu"), nullptr);
   EXPECT_EQ(w.journal().count("menu.on_destroy"), 0u);

@@ -67,8 +67,7 @@ TEST_F(TemplateTest, EachCopyIsIndependent) {
 TEST_F(TemplateTest, CopyStartsInTheNextFrame) {
   w.frames(2);
   ASSERT_NE(world().instantiate("Menus/PauseMenu"), nullptr);
-  EXPECT_EQ(test::hooks_only(w.journal().take()),
-            (Lines{"frame 1", "frame 2", "resume.awake", "resume.on_enable"}));
+  EXPECT_EQ(test::hooks_only(w.journal().take()), (Lines{"frame 1", "frame 2", "resume.awake", "resume.on_enable"}));
   w.frames(1);
   EXPECT_EQ(w.journal().take(), (Lines{"frame 3", "resume.start", "resume.update", "resume.late_update"}));
 }

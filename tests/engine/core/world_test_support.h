@@ -54,8 +54,7 @@ class Probe : public Script<Probe> {
  public:
   static constexpr std::string_view kClassName = "Probe";
 
-  explicit Probe(Journal& journal, std::string label = "probe")
-      : journal(&journal), label(std::move(label)) {}
+  explicit Probe(Journal& journal, std::string label = "probe") : journal(&journal), label(std::move(label)) {}
 
   Journal* journal;
   std::string label;

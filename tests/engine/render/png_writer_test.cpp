@@ -23,7 +23,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 std::uint32_t be32(const Bytes& b, std::size_t at) {
-  return std::uint32_t{b.at(at)} << 24 | std::uint32_t{b.at(at + 1)} << 16 | std::uint32_t{b.at(at + 2)} << 8 | b.at(at + 3);
+  return std::uint32_t{b.at(at)} << 24 | std::uint32_t{b.at(at + 1)} << 16 | std::uint32_t{b.at(at + 2)} << 8 |
+         b.at(at + 3);
 }
 
 // CRC-32 bit by bit, written independently of the writer's table.
@@ -49,8 +50,10 @@ std::vector<Chunk> read_chunks(const Bytes& file) {
   std::size_t at = 8;
   while (at + 12 <= file.size()) {
     const std::uint32_t length = be32(file, at);
-    Chunk c{std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 4), file.begin() + static_cast<std::ptrdiff_t>(at + 8)),
-            Bytes(file.begin() + static_cast<std::ptrdiff_t>(at + 8), file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length))};
+    Chunk c{std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                        file.begin() + static_cast<std::ptrdiff_t>(at + 8)),
+            Bytes(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                  file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length))};
     EXPECT_EQ(be32(file, at + 8 + length), crc_bitwise(file.data() + at + 4, length + 4)) << c.type;
     chunks.push_back(std::move(c));
     at += 12 + length;
@@ -72,7 +75,8 @@ Bytes inflate_stored(const Bytes& z) {
     const unsigned len = z.at(at + 1) | z.at(at + 2) << 8;
     const unsigned nlen = z.at(at + 3) | z.at(at + 4) << 8;
     EXPECT_EQ(len ^ 0xFFFFu, nlen);
-    out.insert(out.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5), z.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
+    out.insert(out.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5),
+               z.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
     at += 5 + len;
   }
   std::uint32_t a = 1;
@@ -90,8 +94,9 @@ PixelImage pattern(int width, int height) {
   PixelImage image{width, height, {}};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                           static_cast<std::uint8_t>(x * 7 + y * 3), static_cast<std::uint8_t>(255 - x)});
+      image.rgba.insert(image.rgba.end(),
+                        {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                         static_cast<std::uint8_t>(x * 7 + y * 3), static_cast<std::uint8_t>(255 - x)});
     }
   }
   return image;
@@ -119,14 +124,17 @@ TEST_P(PngTest, DecodesToTheSamePixels) {
   for (int y = 0; y < image.height; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * (row + 1);
     EXPECT_EQ(raw[at], 0) << "row " << y;
-    EXPECT_TRUE(std::equal(raw.begin() + static_cast<std::ptrdiff_t>(at + 1), raw.begin() + static_cast<std::ptrdiff_t>(at + 1 + row),
+    EXPECT_TRUE(std::equal(raw.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                           raw.begin() + static_cast<std::ptrdiff_t>(at + 1 + row),
                            image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row)))
         << "row " << y;
   }
 }
 
 // One pixel, a few rows, just over one stored block of 65535 bytes (128x128), many blocks.
-INSTANTIATE_TEST_SUITE_P(Sizes, PngTest, ::testing::Values(glm::ivec2{1, 1}, glm::ivec2{3, 2}, glm::ivec2{128, 128}, glm::ivec2{250, 200}));
+INSTANTIATE_TEST_SUITE_P(Sizes, PngTest,
+                         ::testing::Values(glm::ivec2{1, 1}, glm::ivec2{3, 2}, glm::ivec2{128, 128},
+                                           glm::ivec2{250, 200}));
 
 TEST(PngFile, WritesTheEncodedBytesAndReportsAFolderThatIsMissing) {
   const auto dir = std::filesystem::temp_directory_path() / ("png_test_" + std::to_string(::getpid()));

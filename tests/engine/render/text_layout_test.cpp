@@ -79,10 +79,8 @@ TEST_F(TextTest, AlignmentPlacesTheLineInTheRectangle) {
   const float w = static_cast<float>(fonts_.text_width("Level 3", 24, false));
   const float h = static_cast<float>(fonts_.line_height(24, false));
   const std::vector<AlignCase> cases = {
-      {TextAnchor::upper_left, 100, 300},
-      {TextAnchor::middle_center, 100 + (400 - w) / 2, 250 + h / 2},
-      {TextAnchor::lower_right, 500 - w, 200 + h},
-      {TextAnchor::upper_center, 100 + (400 - w) / 2, 300},
+      {TextAnchor::upper_left, 100, 300},          {TextAnchor::middle_center, 100 + (400 - w) / 2, 250 + h / 2},
+      {TextAnchor::lower_right, 500 - w, 200 + h}, {TextAnchor::upper_center, 100 + (400 - w) / 2, 300},
       {TextAnchor::middle_left, 100, 250 + h / 2},
   };
   for (const AlignCase& c : cases) {

@@ -160,7 +160,7 @@ class ScrollTest : public UiInputTest {
     view_->viewport = &viewport;
     view_->content = content_;
     view_->inertia = false;
-    ui_.button(*content_, "item", 10, 10, 100, 100);    // screen 110..210
+    ui_.button(*content_, "item", 10, 10, 100, 100);     // screen 110..210
     ui_.button(*content_, "hidden", 600, 10, 100, 100);  // screen 700..800, outside the viewport
     ui_.frames(1);
   }

@@ -69,7 +69,7 @@ TEST_F(PainterTest, CanvasesBySortOrderThenTreeOrderThenGuiLabels) {
   ui_.frames(1);  // starts the components and runs a GUI pass
 
   EXPECT_EQ(texts(), (std::vector<std::string>{"back", "parent.first", "second", "second.child", "front.after", "tie",
-                                                "gui label"}));
+                                               "gui label"}));
   // The GUI label's top-left rectangle becomes a bottom-left one on the 720-high screen.
   const DrawCommand& label = renderer_.commands().back();
   EXPECT_FLOAT_EQ(label.rect.x, 10.0f);
@@ -176,15 +176,21 @@ TEST_P(FillTest, DrawsItsAmountAlongItsMethod) {
 INSTANTIATE_TEST_SUITE_P(
     Fills, FillTest,
     ::testing::Values(
-        FillCase{"horizontal_quarter", true, FillMethod::horizontal, 0.25f, {{0, 50}, {24, 99}}, {{25, 50}, {99, 0}}, 2500},
+        FillCase{
+            "horizontal_quarter", true, FillMethod::horizontal, 0.25f, {{0, 50}, {24, 99}}, {{25, 50}, {99, 0}}, 2500},
         FillCase{"vertical_half", true, FillMethod::vertical, 0.5f, {{50, 0}, {99, 49}}, {{50, 50}, {0, 99}}, 5000},
-        FillCase{"radial_quarter_from_twelve_clockwise", true, FillMethod::radial, 0.25f, {{60, 90}, {90, 60}},
-                 {{40, 90}, {60, 10}, {10, 10}}, 2500},
-        FillCase{"radial_three_quarters", true, FillMethod::radial, 0.75f, {{60, 90}, {60, 10}, {10, 10}}, {{10, 90}},
-                 7500},
+        FillCase{"radial_quarter_from_twelve_clockwise",
+                 true,
+                 FillMethod::radial,
+                 0.25f,
+                 {{60, 90}, {90, 60}},
+                 {{40, 90}, {60, 10}, {10, 10}},
+                 2500},
+        FillCase{
+            "radial_three_quarters", true, FillMethod::radial, 0.75f, {{60, 90}, {60, 10}, {10, 10}}, {{10, 90}}, 7500},
         FillCase{"empty", true, FillMethod::horizontal, 0.0f, {}, {{0, 0}, {50, 50}}, 0},
-        FillCase{"unfilled_ignores_amount", false, FillMethod::horizontal, 0.3f, {{0, 0}, {99, 99}}, {{100, 50}},
-                 10000}),
+        FillCase{
+            "unfilled_ignores_amount", false, FillMethod::horizontal, 0.3f, {{0, 0}, {99, 99}}, {{100, 50}}, 10000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PainterTest, ScrollViewContentIsClippedToItsViewport) {

@@ -38,12 +38,8 @@ class RawDb {
   RawDb& operator=(const RawDb&) = delete;
 
   // Runs fixed test SQL; returns SQLite's result code.
-  int exec(const std::string& sql) {
-    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-  }
-  void must_exec(const std::string& sql) {
-    ASSERT_EQ(exec(sql), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db_);
-  }
+  int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+  void must_exec(const std::string& sql) { ASSERT_EQ(exec(sql), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db_); }
 
   std::string query_text(const std::string& sql) {
     sqlite3_stmt* statement = nullptr;
@@ -166,8 +162,7 @@ void PrintTo(const UnusableSave& save, std::ostream* out) { *out << save.name; }
 void fill_game_save(const fs::path& save_file) {
   Log quiet;
   SqliteStore store(save_file.parent_path(), quiet);
-  for (int i = 0; i < 400; ++i)
-    store.set_string(numbered("key_", i), std::string(100, 'a' + i % 26));
+  for (int i = 0; i < 400; ++i) store.set_string(numbered("key_", i), std::string(100, 'a' + i % 26));
   store.set_int("coins", 500);
 }
 
@@ -260,8 +255,7 @@ const UnusableSave kUnusableSaves[] = {
      {}},
 };
 
-class UnusableSaveTest : public SqliteStoreTest,
-                         public ::testing::WithParamInterface<UnusableSave> {};
+class UnusableSaveTest : public SqliteStoreTest, public ::testing::WithParamInterface<UnusableSave> {};
 
 TEST_P(UnusableSaveTest, IsMovedAsideIntactAndTheGameStartsAFreshSave) {
   fs::create_directories(save_dir());
@@ -288,8 +282,8 @@ TEST_P(UnusableSaveTest, IsMovedAsideIntactAndTheGameStartsAFreshSave) {
   }
 
   EXPECT_EQ(fs::path(moved).parent_path(), save_dir());
-  EXPECT_TRUE(std::regex_match(fs::path(moved).filename().string(),
-                               std::regex(R"(progress\.db\.bad-\d{8}-\d{6}(-\d+)?)")))
+  EXPECT_TRUE(
+      std::regex_match(fs::path(moved).filename().string(), std::regex(R"(progress\.db\.bad-\d{8}-\d{6}(-\d+)?)")))
       << moved;
   EXPECT_TRUE(test::read_bytes(moved) == original) << "moved file differs from the original";
   for (std::size_t i = 0; i < original_companions.size(); ++i) {
@@ -366,9 +360,7 @@ TEST_F(SqliteStoreTest, AStrayWalBesideAMissingSaveIsMovedAsideNotDeleted) {
   EXPECT_EQ(raw.query_text("SELECT count(*) FROM sqlite_schema WHERE name = 'scores'"), "0");
 }
 
-bool mentions(const std::string& line, const std::string& text) {
-  return line.find(text) != std::string::npos;
-}
+bool mentions(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
 
 TEST_F(SqliteStoreTest, AWriteThatDoesNotFitIsLoggedAndStaysReadableForTheRun) {
   const std::string big(64 * 1024, 'z');

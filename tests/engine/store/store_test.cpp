@@ -46,9 +46,7 @@ struct SqliteBackend {
     EXPECT_EQ(sqlite->moved_aside_path(), std::nullopt);
     EXPECT_EQ(logged.errors(), std::vector<std::string>{});
   }
-  std::unique_ptr<SqliteStore> open() {
-    return std::make_unique<SqliteStore>(dir.path(), logged.log);
-  }
+  std::unique_ptr<SqliteStore> open() { return std::make_unique<SqliteStore>(dir.path(), logged.log); }
 
   test::TempDir dir;
   test::CapturedLog logged;
@@ -111,8 +109,7 @@ TYPED_TEST(StoreTest, ReadOfAnotherTypeReturnsTheDefault) {
   this->store().set_string("a_text", "42");
   this->reopen();
 
-  for (std::string_view key : {"an_int", "a_float", "a_text"})
-    EXPECT_TRUE(this->store().has_key(key)) << key;
+  for (std::string_view key : {"an_int", "a_float", "a_text"}) EXPECT_TRUE(this->store().has_key(key)) << key;
   EXPECT_EQ(this->store().get_float("an_int", -1.0f), -1.0f);
   EXPECT_EQ(this->store().get_string("an_int", "none"), "none");
   EXPECT_EQ(this->store().get_int("a_float", -1), -1);
@@ -149,15 +146,10 @@ TYPED_TEST(StoreTest, AWriteReplacesTheValueAndTypeTheKeyHeld) {
 }
 
 TYPED_TEST(StoreTest, IntegersKeepTheFull32BitRange) {
-  const std::vector<std::int32_t> values = {std::numeric_limits<std::int32_t>::min(),
-                                            std::numeric_limits<std::int32_t>::min() + 1,
-                                            -1,
-                                            0,
-                                            1,
-                                            std::numeric_limits<std::int32_t>::max() - 1,
-                                            std::numeric_limits<std::int32_t>::max()};
-  for (std::size_t i = 0; i < values.size(); ++i)
-    this->store().set_int(numbered("v", i), values[i]);
+  const std::vector<std::int32_t> values = {
+      std::numeric_limits<std::int32_t>::min(),     std::numeric_limits<std::int32_t>::min() + 1, -1, 0, 1,
+      std::numeric_limits<std::int32_t>::max() - 1, std::numeric_limits<std::int32_t>::max()};
+  for (std::size_t i = 0; i < values.size(); ++i) this->store().set_int(numbered("v", i), values[i]);
   this->reopen();
 
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -190,8 +182,7 @@ TYPED_TEST(StoreTest, FloatsReadBackBitForBit) {
   for (std::size_t i = 0; i < patterns.size(); ++i) {
     const std::string key = numbered("f", i);
     const float read = this->store().get_float(key, 99.0f);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(read), patterns[i])
-        << std::hex << "pattern 0x" << patterns[i];
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(read), patterns[i]) << std::hex << "pattern 0x" << patterns[i];
     const auto looked_up = this->store().lookup(key);
     ASSERT_TRUE(looked_up && std::holds_alternative<float>(*looked_up)) << key;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(*looked_up)), patterns[i]);

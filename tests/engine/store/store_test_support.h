@@ -19,8 +19,7 @@ namespace eng::test {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvalent-store-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvalent-store-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
     path_ = pattern;
   }

@@ -77,21 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RectLayoutTest,
     ::testing::Values(
         RectCase{"CentredDefault", {Placement{}}, {590, 310, 100, 100}},
-        RectCase{"CentredWithOffset", {Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -20}, {200, 80}}},
+        RectCase{"CentredWithOffset",
+                 {Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -20}, {200, 80}}},
                  {570, 300, 200, 80}},
-        RectCase{"PivotAtLowerLeft", {Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 80}}},
+        RectCase{"PivotAtLowerLeft",
+                 {Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 80}}},
                  {640, 360, 200, 80}},
-        RectCase{"UpperRightCorner", {Placement{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 50}}},
-                 {1070, 660, 200, 50}},
+        RectCase{"UpperRightCorner", {Placement{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 50}}}, {1070, 660, 200, 50}},
         RectCase{"LowerLeftCorner", {Placement{{0, 0}, {0, 0}, {0, 0}, {20, 20}, {150, 150}}}, {20, 20, 150, 150}},
         RectCase{"StretchedFull", {kStretched}, {0, 0, 1280, 720}},
-        RectCase{"StretchedWithMargins", {Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}}},
-                 {20, 10, 1240, 700}},
-        RectCase{"StretchedAlongTheBottom", {Placement{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 60}}},
-                 {0, 10, 1280, 60}},
-        RectCase{"NestedInACentredPanel", {kPanel, Placement{{0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 50}}},
+        RectCase{
+            "StretchedWithMargins", {Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}}}, {20, 10, 1240, 700}},
+        RectCase{
+            "StretchedAlongTheBottom", {Placement{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 60}}}, {0, 10, 1280, 60}},
+        RectCase{"NestedInACentredPanel",
+                 {kPanel, Placement{{0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 50}}},
                  {450, 450, 100, 50}},
-        RectCase{"StretchedInsideAPanelWithMargins", {kPanel, Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}}},
+        RectCase{"StretchedInsideAPanelWithMargins",
+                 {kPanel, Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}}},
                  {450, 220, 380, 280}},
         RectCase{"ThreeLevels",
                  {kStretched, Placement{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
@@ -139,20 +142,24 @@ TEST_P(ScreenRectTest, ScalesWithTheScreenHeight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenRectTest,
-    ::testing::Values(ScreenCase{"ReferenceScreen", Placement{}, 1280, 720, {590, 310, 100, 100}},
-                      ScreenCase{"FullHd", Placement{}, 1920, 1080, {885, 465, 150, 150}},
-                      ScreenCase{"HalfSize", Placement{}, 640, 360, {295, 155, 50, 50}},
-                      ScreenCase{"FullHdCorner", Placement{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 50}}, 1920, 1080,
-                                 {1605, 990, 300, 75}},
-                      ScreenCase{"FullHdStretched", kStretched, 1920, 1080, {0, 0, 1920, 1080}},
-                      // A wider phone: the height still decides the scale and a centred element
-                      // stays in the middle of the screen.
-                      ScreenCase{"WidePhoneCentred", Placement{}, 2340, 1080, {1095, 465, 150, 150}},
-                      // The canvas widens with the screen: a corner button stays at the screen's
-                      // corner and a stretched backdrop covers the whole screen.
-                      ScreenCase{"WidePhoneCorner", Placement{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 50}}, 2340, 1080,
-                                 {2025, 990, 300, 75}},
-                      ScreenCase{"WidePhoneStretched", kStretched, 2340, 1080, {0, 0, 2340, 1080}}),
+    ::testing::Values(
+        ScreenCase{"ReferenceScreen", Placement{}, 1280, 720, {590, 310, 100, 100}},
+        ScreenCase{"FullHd", Placement{}, 1920, 1080, {885, 465, 150, 150}},
+        ScreenCase{"HalfSize", Placement{}, 640, 360, {295, 155, 50, 50}},
+        ScreenCase{
+            "FullHdCorner", Placement{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 50}}, 1920, 1080, {1605, 990, 300, 75}},
+        ScreenCase{"FullHdStretched", kStretched, 1920, 1080, {0, 0, 1920, 1080}},
+        // A wider phone: the height still decides the scale and a centred element
+        // stays in the middle of the screen.
+        ScreenCase{"WidePhoneCentred", Placement{}, 2340, 1080, {1095, 465, 150, 150}},
+        // The canvas widens with the screen: a corner button stays at the screen's
+        // corner and a stretched backdrop covers the whole screen.
+        ScreenCase{"WidePhoneCorner",
+                   Placement{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 50}},
+                   2340,
+                   1080,
+                   {2025, 990, 300, 75}},
+        ScreenCase{"WidePhoneStretched", kStretched, 2340, 1080, {0, 0, 2340, 1080}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

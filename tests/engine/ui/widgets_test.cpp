@@ -108,7 +108,8 @@ TEST_F(WidgetTest, FailedBindingIsLoggedAndCallsNothing) {
 }
 
 TEST_F(WidgetTest, ButtonPressCallsItsBindingsInOrder) {
-  button.on_click = {binding_to(panel, "Open"), binding_to(panel, "SelectLevel", 2), binding_to(panel, "SetVolume", 0.5f)};
+  button.on_click = {binding_to(panel, "Open"), binding_to(panel, "SelectLevel", 2),
+                     binding_to(panel, "SetVolume", 0.5f)};
   EXPECT_TRUE(button.press());
   EXPECT_EQ(panel.calls, (Lines{"open()", "select_level(2)", "set_volume(0.5)"}));
 }
@@ -191,7 +192,8 @@ TEST_F(SliderTest, ClampsAndTellsItsBindingsOnlyOnChange) {
     float set;
     float expected_value;
   };
-  for (const Step& s : {Step{5, 5}, Step{5, 5}, Step{15, 10}, Step{12, 10}, Step{-3, 0}, Step{-1, 0}, Step{2.5f, 2.5f}}) {
+  for (const Step& s :
+       {Step{5, 5}, Step{5, 5}, Step{15, 10}, Step{12, 10}, Step{-3, 0}, Step{-1, 0}, Step{2.5f, 2.5f}}) {
     slider.set_value(s.set);
     EXPECT_EQ(slider.value(), s.expected_value) << "set " << s.set;
   }
@@ -241,7 +243,8 @@ TEST(ImageTest, FillAmountStaysBetweenZeroAndOne) {
   HeadlessWorld w;
   Image& image = w.world().create("Bar").add_component<Image>();
   EXPECT_EQ(image.fill_amount(), 1.0f);
-  for (const auto& [set, expected] : std::vector<std::pair<float, float>>{{0.3f, 0.3f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {0.0f, 0.0f}}) {
+  for (const auto& [set, expected] :
+       std::vector<std::pair<float, float>>{{0.3f, 0.3f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {0.0f, 0.0f}}) {
     image.set_fill_amount(set);
     EXPECT_EQ(image.fill_amount(), expected) << set;
   }

@@ -10,10 +10,9 @@ namespace {
 using ads_test::AdWorld;
 
 const std::vector<std::string> kInitialisation = {
-    "display.banner.create",   "display.banner.load",       "display.banner.hide",
-    "display.interstitial.create", "display.interstitial.load", "video.initialize",
-    "mediation.start",         "mediation.fetch",           "exchange.sdk_key",
-    "exchange.initialize",     "exchange.receiver",         "exchange.interstitial.preload",
+    "display.banner.create",     "display.banner.load", "display.banner.hide", "display.interstitial.create",
+    "display.interstitial.load", "video.initialize",    "mediation.start",     "mediation.fetch",
+    "exchange.sdk_key",          "exchange.initialize", "exchange.receiver",   "exchange.interstitial.preload",
     "exchange.rewarded.load",
 };
 
@@ -145,20 +144,22 @@ TEST_P(PlacementForwarding, EachOperationReachesTheOrchestratorsNetworks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, PlacementForwarding,
-    ::testing::Values(ForwardCase{"requestDisplayNetworkRewarded", {"display.rewarded.load"}},
-                      ForwardCase{"showDisplayNetworkRewarded", {"display.rewarded.show"}},
-                      ForwardCase{"showSmallNativeAd", {"display.native.create", "display.native.load", "display.native.hide", "display.native.show"}},
-                      ForwardCase{"showlargeNativeAd", {"display.native.create", "display.native.load", "display.native.hide", "display.native.show"}},
-                      ForwardCase{"showDisplayNetworkBanner", {"display.banner.show"}},
-                      ForwardCase{"hideDisplayNetworkBanner", {"display.banner.hide"}},
-                      ForwardCase{"hideSmallNativeAd", {}},
-                      ForwardCase{"showDisplayNetworkInterstitial", {"display.interstitial.show"}},
-                      ForwardCase{"showVideoNetworkAd", {"video.show"}},
-                      ForwardCase{"showExchangeNetwork", {"exchange.interstitial.show", "exchange.interstitial.preload"}},
-                      ForwardCase{"loadExchangeNetwork", {"exchange.interstitial.preload"}},
-                      ForwardCase{"showRewardedExchangeNetwork", {"exchange.rewarded.show", "exchange.rewarded.load"}},
-                      ForwardCase{"showMediationNetwork", {"mediation.show", "mediation.fetch"}},
-                      ForwardCase{"showTestSuite", {"mediation.test_suite"}}));
+    ::testing::Values(
+        ForwardCase{"requestDisplayNetworkRewarded", {"display.rewarded.load"}},
+        ForwardCase{"showDisplayNetworkRewarded", {"display.rewarded.show"}},
+        ForwardCase{"showSmallNativeAd",
+                    {"display.native.create", "display.native.load", "display.native.hide", "display.native.show"}},
+        ForwardCase{"showlargeNativeAd",
+                    {"display.native.create", "display.native.load", "display.native.hide", "display.native.show"}},
+        ForwardCase{"showDisplayNetworkBanner", {"display.banner.show"}},
+        ForwardCase{"hideDisplayNetworkBanner", {"display.banner.hide"}}, ForwardCase{"hideSmallNativeAd", {}},
+        ForwardCase{"showDisplayNetworkInterstitial", {"display.interstitial.show"}},
+        ForwardCase{"showVideoNetworkAd", {"video.show"}},
+        ForwardCase{"showExchangeNetwork", {"exchange.interstitial.show", "exchange.interstitial.preload"}},
+        ForwardCase{"loadExchangeNetwork", {"exchange.interstitial.preload"}},
+        ForwardCase{"showRewardedExchangeNetwork", {"exchange.rewarded.show", "exchange.rewarded.load"}},
+        ForwardCase{"showMediationNetwork", {"mediation.show", "mediation.fetch"}},
+        ForwardCase{"showTestSuite", {"mediation.test_suite"}}));
 
 TEST(AdPlacementOperations, RequestUsesThisScenesRewardedUnitId) {
   content::AdsConfig config = ads_test::test_config();

@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The first matching keyword ends the handling.
                       ExchangeCase{"REWARDAPPROVED|bonus|1|Coins|HIDDENREWARDED", {"REWARD APPROVED INFO"}, 0},
                       ExchangeCase{"LOADEDREWARDED HIDDENREWARDED", {"LOADED REWARDED"}, 0},
-                      ExchangeCase{"LOADEDINTERSTITIAL", {}, 0},
-                      ExchangeCase{"", {}, 0}));
+                      ExchangeCase{"LOADEDINTERSTITIAL", {}, 0}, ExchangeCase{"", {}, 0}));
 
 class MalformedApproval : public ::testing::TestWithParam<std::string> {};
 
@@ -172,7 +171,8 @@ TEST_P(VideoResultLines, LogsTheResultAndWhetherItWasWatched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, VideoResultLines,
-    ::testing::Values(ResultCase{platform::VideoResult::finished, {"Finished", "Watched full Video . Result was :: Finished"}},
+    ::testing::Values(ResultCase{platform::VideoResult::finished,
+                                 {"Finished", "Watched full Video . Result was :: Finished"}},
                       ResultCase{platform::VideoResult::skipped, {"Skipped", "No award given. Result was :: Skipped"}},
                       ResultCase{platform::VideoResult::failed, {"Failed", "No award given. Result was :: Failed"}}));
 

@@ -14,8 +14,8 @@ enum Net { V = 1, M = 2, X = 4, D = 8 };  // video ready, mediation available, e
 
 struct WaterfallCase {
   const char* operation;
-  int chain;  // the networks the waterfall involves
-  int ready;  // which of them have an ad
+  int chain;                       // the networks the waterfall involves
+  int ready;                       // which of them have an ad
   std::vector<std::string> asked;  // the show requests made, in order
   const char* shown;               // the network whose ad went on screen, "" for none
 };

@@ -158,9 +158,10 @@ TEST(Constants, ConsoleFieldsReadAndWriteInDeclaredOrder) {
     std::string_view text;
     bool accepted;
   };
-  for (const Case& c : {Case{"sceneToLoad", "2", true}, Case{"sceneToLoad", "two", false}, Case{"sceneToLoad", "2.5", false},
-                        Case{"allEnemiesDead", "true", true}, Case{"allEnemiesDead", "1", false},
-                        Case{"selectedLevel", "-3", true}, Case{"gunsImagesArray", "x", false}}) {
+  for (const Case& c :
+       {Case{"sceneToLoad", "2", true}, Case{"sceneToLoad", "two", false}, Case{"sceneToLoad", "2.5", false},
+        Case{"allEnemiesDead", "true", true}, Case{"allEnemiesDead", "1", false}, Case{"selectedLevel", "-3", true},
+        Case{"gunsImagesArray", "x", false}}) {
     SCOPED_TRACE(std::string(c.field) + " " + std::string(c.text));
     for (const auto& f : fields) {
       if (f.name != c.field) continue;

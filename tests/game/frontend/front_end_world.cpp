@@ -4,8 +4,8 @@
 
 #include "content/data/game_config.h"
 #include "content/frontend/install_front_end.h"
-#include "content/menus/panels.h"
 #include "content/menus/menu_templates.h"
+#include "content/menus/panels.h"
 #include "engine/core/world.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/panels.h"
@@ -55,9 +55,8 @@ FrontEndWorld::FrontEndWorld(Calendar calendar, bool load_start_scene) : game_(-
   content::install_front_end(w, config_);
   const content::ContentData& data = *w.service<const content::ContentData>();
   for (const FrontEndTemplate& t : front_end_templates()) {
-    w.templates().add(std::string(t.info.path), [&t, &data](eng::World& world) -> eng::Object& {
-      return t.build(world, t.info, data);
-    });
+    w.templates().add(std::string(t.info.path),
+                      [&t, &data](eng::World& world) -> eng::Object& { return t.build(world, t.info, data); });
   }
   if (load_start_scene) this->load_start_scene();
 }

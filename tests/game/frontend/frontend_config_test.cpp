@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
@@ -21,7 +21,8 @@ nlohmann::json shipped() {
 std::string refusal(const std::function<void(nlohmann::json&)>& change) {
   nlohmann::json doc = shipped();
   change(doc);
-  const auto file = std::filesystem::temp_directory_path() / ("korvalent_frontend_" + std::to_string(getpid()) + ".json");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("korvalent_frontend_" + std::to_string(getpid()) + ".json");
   std::ofstream(file) << doc.dump();
   std::string message;
   try {

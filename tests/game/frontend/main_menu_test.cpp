@@ -41,15 +41,14 @@ TEST(MainMenu, AStoredCashOfZeroIsKept) {
 
 struct ForwardButton {
   const char* button;
-  const char* opens;       // panel name that must be open afterwards
-  bool main_menu_stays;    // opened over the main menu, or replacing it
+  const char* opens;     // panel name that must be open afterwards
+  bool main_menu_stays;  // opened over the main menu, or replacing it
 };
 
 TEST(MainMenu, ForwardButtonsClickAndOpenTheirPanel) {
   const ForwardButton cases[] = {
-      {"playbtn", "modeselections", false},  {"Inventory", "Inventory", false},
-      {"Settings", "SettingsMenu", true},    {"MoreGames", "MoreGamesMenu", true},
-      {"ShowExitPanel", "QuitMenu", true},
+      {"playbtn", "modeselections", false}, {"Inventory", "Inventory", false},   {"Settings", "SettingsMenu", true},
+      {"MoreGames", "MoreGamesMenu", true}, {"ShowExitPanel", "QuitMenu", true},
   };
   for (const ForwardButton& c : cases) {
     SCOPED_TRACE(c.button);

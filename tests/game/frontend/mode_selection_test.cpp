@@ -33,8 +33,10 @@ TEST(ModeSelection, ProgressAndSurvivalTimeComeFromTheStoreRoundedHalfToEven) {
     const char* progress;
     const char* time;
   };
-  const Case cases[] = {{7, 72.5f, "8/20", "72 Sec"}, {0, 73.5f, "1/20", "74 Sec"},
-                        {19, 73.4f, "20/20", "73 Sec"}, {3, 2.5f, "4/20", "2 Sec"}};
+  const Case cases[] = {{7, 72.5f, "8/20", "72 Sec"},
+                        {0, 73.5f, "1/20", "74 Sec"},
+                        {19, 73.4f, "20/20", "73 Sec"},
+                        {3, 2.5f, "4/20", "2 Sec"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
     FrontEndWorld f;

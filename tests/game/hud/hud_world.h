@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "content/data/game_config.h"
-#include "content/menus/panels.h"
 #include "content/menus/menu_templates.h"
+#include "content/menus/panels.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"

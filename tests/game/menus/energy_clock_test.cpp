@@ -32,8 +32,8 @@ TEST(EnergyClock, ReadsBackEveryKindToTheSameMoment) {
 }
 
 TEST(EnergyClock, TextThatNamesNoMomentIsRefused) {
-  for (const char* text : {"", " ", "abc", "12x", "1.5", "+-3", "99999999999999999999", "-1",
-                           "9223372036854775807", "-9223372036854775808 "}) {
+  for (const char* text : {"", " ", "abc", "12x", "1.5", "+-3", "99999999999999999999", "-1", "9223372036854775807",
+                           "-9223372036854775808 "}) {
     EXPECT_FALSE(game::parse_binary_date_text(text).has_value()) << '"' << text << '"';
   }
 }

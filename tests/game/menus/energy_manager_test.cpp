@@ -39,8 +39,8 @@ TEST(Energy, TheCatchUpGrantsOneUnitPerFullTenMinutesOfTheWholeElapsedTimeUpToTh
     int stored;
     seconds ago;
     int after;
-    std::string timer;     // empty: hidden
-    seconds clock_moved;   // how far the stored clock moves on; -1: to the present
+    std::string timer;    // empty: hidden
+    seconds clock_moved;  // how far the stored clock moves on; -1: to the present
   };
   const seconds to_now{-1};
   const Case cases[] = {
@@ -122,8 +122,8 @@ TEST(Energy, TheCountdownShowsTheTimeLeftInSixtySecondMinutesAndGrantsAtItsEnd) 
   };
   // Half-second points keep each check clear of the 0.2 s refresh of the text.
   // Shown rounded up to the second; half-second points keep each check clear of the 0.2 s refresh.
-  const Step steps[] = {{0.5, "10:00", 6}, {1.5, "9:59", 6},   {59.5, "9:01", 6},   {60.5, "9:00", 6},
-                        {61.5, "8:59", 6}, {300.5, "5:00", 6}, {599.5, "0:01", 6},  {600.5, "10:00", 7},
+  const Step steps[] = {{0.5, "10:00", 6},  {1.5, "9:59", 6},    {59.5, "9:01", 6},   {60.5, "9:00", 6},
+                        {61.5, "8:59", 6},  {300.5, "5:00", 6},  {599.5, "0:01", 6},  {600.5, "10:00", 7},
                         {601.5, "9:59", 7}, {1199.5, "0:01", 7}, {1200.5, "10:00", 8}};
   double elapsed = 0.0;
   for (const Step& s : steps) {
@@ -185,8 +185,8 @@ TEST(Energy, AnUnreadableStoredClockCountsAsNow) {
     m.open();
     EXPECT_EQ(m.store().get_int("totalenergy"), 5);
     EXPECT_EQ(m.text("timer").text, "10:00");
-    EXPECT_TRUE(m.g.log().contains(eng::LogLevel::error, "Energy clock unreadable, counting from now: \"" +
-                                                             std::string(text) + "\""));
+    EXPECT_TRUE(m.g.log().contains(eng::LogLevel::error,
+                                   "Energy clock unreadable, counting from now: \"" + std::string(text) + "\""));
     EXPECT_EQ(m.store().get_string("sysString"), game::binary_date_text(m.clock().now()));
   }
 }

@@ -120,7 +120,8 @@ TEST(LevelSelection, PickingAnotherLevelReplacesTheBriefingInPlace) {
               story.briefing(level));
     EXPECT_EQ(game::MissionsPanelScript::Instance->currentLevel, level - 1);
   }
-  EXPECT_EQ(m.element("MissionsPanel").get_component<game::MissionsPanelScript>(), game::MissionsPanelScript::Instance.get());
+  EXPECT_EQ(m.element("MissionsPanel").get_component<game::MissionsPanelScript>(),
+            game::MissionsPanelScript::Instance.get());
 
   m.silence();
   m.press("CloseMissionsPanel");
@@ -249,7 +250,8 @@ TEST(LevelSelection, TheModeSubPanelDescribesTheModeAndEntersIt) {
   EXPECT_FALSE(m.shown("modeDemoText"));
   ASSERT_TRUE(m.shown("ModeDescriptionPanel"));
   const auto& modes = m.g.world().service<game::StoryTable>()->mode_descriptions();
-  eng::Text& description = *m.element("ModeDescriptionPanel").find_descendant("descriptionText")->get_component<eng::Text>();
+  eng::Text& description =
+      *m.element("ModeDescriptionPanel").find_descendant("descriptionText")->get_component<eng::Text>();
   EXPECT_EQ(description.text, modes[1]);
   m.press("SelectMode1");  // replaced in place
   EXPECT_EQ(description.text, modes[0]);
@@ -290,7 +292,8 @@ TEST(LevelSelection, ChapterButtonsClickForTheFourChaptersOnly) {
     EXPECT_EQ(m.playing("buttonclick"), chapter >= 1 && chapter <= 4) << chapter;
   }
   EXPECT_EQ(Constants::selectedChapter, 0);
-  EXPECT_EQ(m.element("ChaptersDescriptionPanel").find_descendant("descriptionText")->get_component<eng::Text>()->text, "");
+  EXPECT_EQ(m.element("ChaptersDescriptionPanel").find_descendant("descriptionText")->get_component<eng::Text>()->text,
+            "");
 }
 
 TEST(LevelSelection, TheChapterDescriptionShowsTheSelectedChapter) {
@@ -354,9 +357,9 @@ TEST(LevelSelectionMenu, EveryButtonCallsAnOperationOfItsNameAndFitsTheScreen) {
     EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= 1280.5f && r.y + r.height <= 720.5f)
         << layout->object().name() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
   }
-  for (std::string_view field : {"energyText", "timer", "progressText", "progressFillImage", "bonusCashText",
-                                 "weaponImg", "weaponName", "modeDemoText", "MissionsPanel", "ModeDescriptionPanel",
-                                 "levelSelection", "modeSelectionPanel"}) {
+  for (std::string_view field :
+       {"energyText", "timer", "progressText", "progressFillImage", "bonusCashText", "weaponImg", "weaponName",
+        "modeDemoText", "MissionsPanel", "ModeDescriptionPanel", "levelSelection", "modeSelectionPanel"}) {
     EXPECT_NE(m.menu->find_descendant(field), nullptr) << field;
   }
 }

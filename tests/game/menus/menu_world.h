@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "content/data/game_config.h"
-#include "content/menus/panels.h"
 #include "content/menus/menu_templates.h"
+#include "content/menus/panels.h"
 #include "content/story/story_data.h"
 #include "engine/core/object.h"
 #include "engine/store/store.h"
@@ -37,10 +37,9 @@ class MenuWorld {
     content::install_story_data(w, content::load_story_data(content::default_assets_dir()));
     static const content::MenuTemplateInfo info{game::menus::LevelSelectionMenu, game::tags::ModeMenu};
     auto data = w.service<const content::ContentData>();
-    w.templates().add(std::string(game::menus::LevelSelectionMenu),
-                      [data](eng::World& world) -> eng::Object& {
-                        return content::build_level_selection_menu(world, info, *data);
-                      });
+    w.templates().add(std::string(game::menus::LevelSelectionMenu), [data](eng::World& world) -> eng::Object& {
+      return content::build_level_selection_menu(world, info, *data);
+    });
     ads = platform::install_fake_ad_networks(w);
     w.create("AdsManager").add_component<game::AdsManager>();
     g.frames(2);  // the start scene opens the main menu

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"

@@ -143,12 +143,18 @@ TEST(ShopTemplates, EachPanelCarriesItsTagScriptAndControlsAndFitsTheScreen) {
     std::vector<std::string> controls;
   };
   const Panel panels[] = {
-      {game::menus::Inventory, game::tags::InventoryMenu, "InventoryManager",
+      {game::menus::Inventory,
+       game::tags::InventoryMenu,
+       "InventoryManager",
        {"Next", "Previous", "ShowGun0", "ShowGun10", "Buy", "Play", "BackToMenu", "ShowMedikitPanel",
         "ShowGrandesPanel", "AddCashWatchVideo"}},
-      {game::menus::MedikitPanel, game::tags::MedikitMenu, "MedikitMenuListener",
+      {game::menus::MedikitPanel,
+       game::tags::MedikitMenu,
+       "MedikitMenuListener",
        {"BuyMedikits1500", "BuyMedikits2500", "BuyMedikits3000", "HideMedikitMenu"}},
-      {game::menus::GranadePanel, game::tags::GranadeMenu, "GranadeMenuListener",
+      {game::menus::GranadePanel,
+       game::tags::GranadeMenu,
+       "GranadeMenuListener",
        {"BuyGranades2500", "BuyGranades4000", "BuyGranades5000", "HideGranadeMenu"}},
   };
   for (const Panel& p : panels) {

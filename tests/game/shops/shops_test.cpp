@@ -24,11 +24,11 @@ struct ShopNames {
 
 ShopNames names(Shop shop) {
   if (shop == Shop::medikit) {
-    return {game::menus::MedikitPanel, game::tags::MedikitMenu, "BuyMedikits", "HideMedikitMenu", "TotalMedikits",
-            "medikitsTotal"};
+    return {game::menus::MedikitPanel, game::tags::MedikitMenu, "BuyMedikits",
+            "HideMedikitMenu",         "TotalMedikits",         "medikitsTotal"};
   }
-  return {game::menus::GranadePanel, game::tags::GranadeMenu, "BuyGranades", "HideGranadeMenu", "TotalGranades",
-          "granadesTotal"};
+  return {game::menus::GranadePanel, game::tags::GranadeMenu, "BuyGranades",
+          "HideGranadeMenu",         "TotalGranades",         "granadesTotal"};
 }
 
 // Calls a shop's buy operation as its pack button would, with any amount.

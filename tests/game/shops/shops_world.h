@@ -155,9 +155,8 @@ class ShopsWorld {
   void add_template(std::string_view path, std::string_view tag, Builder build) {
     const content::ContentData* data = data_;
     const content::MenuTemplateInfo info{path, tag};
-    world().templates().add(std::string(path), [build, info, data](eng::World& w) -> eng::Object& {
-      return build(w, info, *data);
-    });
+    world().templates().add(std::string(path),
+                            [build, info, data](eng::World& w) -> eng::Object& { return build(w, info, *data); });
   }
 
   const content::ContentData* data_ = nullptr;

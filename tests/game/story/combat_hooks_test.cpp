@@ -181,8 +181,8 @@ TEST(EdgeClimbTrigger, EnablesItsColliderWhenAnythingEntersAndLeavesItOn) {
   s.frames(5);
   EXPECT_FALSE(blocker->enabled());
   // A hostage-sized character dropped into the box.
-  eng::Object& visitor = kit::make_hostage(s.world(), {.position = trigger->world_position() - glm::vec3(0, 0.9f, 0),
-                                                        .name = "Visitor"});
+  eng::Object& visitor =
+      kit::make_hostage(s.world(), {.position = trigger->world_position() - glm::vec3(0, 0.9f, 0), .name = "Visitor"});
   s.frames(3);
   EXPECT_TRUE(blocker->enabled());
   s.world().destroy(visitor);

@@ -154,7 +154,9 @@ TEST(StoryLevel, ASelectedLevelWithoutATemplateGoesBackToTheMainMenu) {
 class HostageProbe : public eng::Script<HostageProbe> {
  public:
   static constexpr std::string_view kClassName = "HostageProbe";
-  static void bind_operations(eng::OperationTable& ops) { ops.add("ShowDialogAndFail", &HostageProbe::ShowDialogAndFail); }
+  static void bind_operations(eng::OperationTable& ops) {
+    ops.add("ShowDialogAndFail", &HostageProbe::ShowDialogAndFail);
+  }
   void ShowDialogAndFail() { ++calls; }
   int calls = 0;
 };

@@ -16,8 +16,8 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/ui/widgets.h"
 #include "engine/store/store.h"
+#include "engine/ui/widgets.h"
 #include "game/core/constants.h"
 #include "game/core/panels.h"
 #include "game/story/game_manager.h"
@@ -110,9 +110,8 @@ class StoryWorld {
   void register_menu(std::string_view path, std::string_view tag, Builder build) {
     infos_.push_back(std::make_unique<content::MenuTemplateInfo>(content::MenuTemplateInfo{path, tag}));
     const content::MenuTemplateInfo* info = infos_.back().get();
-    world().templates().add(std::string(path), [this, info, build](eng::World& w) -> eng::Object& {
-      return build(w, *info, data());
-    });
+    world().templates().add(std::string(path),
+                            [this, info, build](eng::World& w) -> eng::Object& { return build(w, *info, data()); });
   }
 
   testing_support::GameWorld game_;

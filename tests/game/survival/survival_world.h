@@ -1,8 +1,8 @@
 #pragma once
 // A headless survival run: the real content and scenes, fake ad networks (so interstitial
 // requests can be counted), a fixed seed, stepped at 1/60 s. The constructor loads "Gameplay"
-// with sceneToLoad 2 (or another mode, with a story level and a gun). After every frame it looks at the HUD's message box and keeps each message
-// with the game time it appeared and went away.
+// with sceneToLoad 2 (or another mode, with a story level and a gun). After every frame it looks at the HUD's message
+// box and keeps each message with the game time it appeared and went away.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "engine/ui/widgets.h"
 #include "game/core/constants.h"
 #include "game/core/panels.h"
+#include "game/hud/hud_menu_listener.h"
 #include "game/survival/game_manager_survival.h"
 #include "game/survival/my_wave_manager.h"
-#include "engine/ui/widgets.h"
-#include "game/hud/hud_menu_listener.h"
 #include "kit/kit.h"
 #include "platform/ads/fake_ad_networks.h"
 #include "support/game_world.h"

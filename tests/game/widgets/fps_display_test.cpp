@@ -73,9 +73,8 @@ TEST(FPSDisplayReadout, ShowsMillisecondsToOneDecimalAndWholeFramesPerSecond) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {0.02f, "20.0 ms (50 fps)"},   {1.0f / 60.0f, "16.7 ms (60 fps)"},
-      {0.007f, "7.0 ms (143 fps)"},  {0.03f, "30.0 ms (33 fps)"},
-      {0.25f, "250.0 ms (4 fps)"},   {0.01234f, "12.3 ms (81 fps)"},
+      {0.02f, "20.0 ms (50 fps)"}, {1.0f / 60.0f, "16.7 ms (60 fps)"}, {0.007f, "7.0 ms (143 fps)"},
+      {0.03f, "30.0 ms (33 fps)"}, {0.25f, "250.0 ms (4 fps)"},        {0.01234f, "12.3 ms (81 fps)"},
       {0.0f, "0.0 ms (0 fps)"},  // nothing measured yet: no infinite rate
   };
   for (const Case& c : cases) {

@@ -169,8 +169,7 @@ TEST_F(RotateGoMouseTest, DragAfterAPressOnTheModelTurnsItAboutItsOwnAxes) {
     EXPECT_TRUE(same_rotation(drag_frame(c.mouse_x, c.mouse_y), c.expected));
     EXPECT_TRUE(same_rotation(drag_frame(c.mouse_x, c.mouse_y), c.expected)) << "still held";
     w.input().set_mouse_button(0, false);
-    EXPECT_TRUE(same_rotation(drag_frame(c.mouse_x, c.mouse_y), glm::quat(1, 0, 0, 0)))
-        << "released";
+    EXPECT_TRUE(same_rotation(drag_frame(c.mouse_x, c.mouse_y), glm::quat(1, 0, 0, 0))) << "released";
   }
 }
 

@@ -57,8 +57,8 @@ TEST(SpinnerDrag, TurnsByTheChangeAgainstTheNegatedLastMovement) {
   // turns by −f_difX when f_lastX < m, by +f_difX when f_lastX > m, not at all when equal.
   struct Case {
     std::string name;
-    std::vector<float> mouse_x;      // drag frames after the press
-    std::vector<float> turns;        // expected turn of each of those frames
+    std::vector<float> mouse_x;  // drag frames after the press
+    std::vector<float> turns;    // expected turn of each of those frames
     int direction_after;
   };
   const std::vector<Case> cases = {

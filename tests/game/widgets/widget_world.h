@@ -57,8 +57,8 @@ inline float local_yaw_degrees(const glm::quat& before, const glm::quat& after) 
 // Whether two rotations are the same, up to the sign of the quaternion.
 inline bool same_rotation(const glm::quat& a, const glm::quat& b, float tolerance = 1e-5f) {
   const glm::quat c = glm::dot(a, b) < 0.0f ? -b : b;
-  return std::fabs(a.w - c.w) < tolerance && std::fabs(a.x - c.x) < tolerance &&
-         std::fabs(a.y - c.y) < tolerance && std::fabs(a.z - c.z) < tolerance;
+  return std::fabs(a.w - c.w) < tolerance && std::fabs(a.x - c.x) < tolerance && std::fabs(a.y - c.y) < tolerance &&
+         std::fabs(a.z - c.z) < tolerance;
 }
 
 }  // namespace widgets_test

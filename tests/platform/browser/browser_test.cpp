@@ -45,8 +45,8 @@ TEST_F(BrowserTest, ARefusedAddressIsLoggedAndNeverLaunched) {
   platform::FakeBrowser browser(world_);
   EXPECT_FALSE(browser.open_url("file:///etc/passwd"));
   EXPECT_TRUE(browser.opened.empty());
-  EXPECT_TRUE(capture_->contains(eng::LogLevel::error,
-                                 "Refused to open \"file:///etc/passwd\": only http:// and https:// addresses are opened"));
+  EXPECT_TRUE(capture_->contains(
+      eng::LogLevel::error, "Refused to open \"file:///etc/passwd\": only http:// and https:// addresses are opened"));
   EXPECT_TRUE(browser.open_url("https://korvalent.example/privacy"));
   EXPECT_EQ(browser.opened, std::vector<std::string>{"https://korvalent.example/privacy"});
 }
