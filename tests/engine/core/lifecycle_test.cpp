@@ -11,7 +11,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/core/world_test_support.h"
+#include "support/world_test_support.h"
 
 namespace eng {
 namespace {

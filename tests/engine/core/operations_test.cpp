@@ -11,8 +11,8 @@
 #include "engine/core/object.h"
 #include "engine/core/operations.h"
 #include "engine/core/world.h"
-#include "engine/core/world_test_support.h"
 #include "engine/text/format.h"
+#include "support/world_test_support.h"
 
 namespace eng {
 namespace {

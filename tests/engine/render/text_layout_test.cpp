@@ -14,8 +14,9 @@
 namespace eng {
 namespace {
 
-// The game's fonts folder, found from this file's place in the source tree.
-std::filesystem::path game_fonts() { return std::filesystem::path(__FILE__).parent_path() / "../../../assets/fonts"; }
+// The game's fonts folder. The build names the source tree: __FILE__ is relative when the
+// compiler cache rewrites paths, so it cannot locate the assets from the test's working folder.
+std::filesystem::path game_fonts() { return std::filesystem::path(KORVALENT_SOURCE_DIR) / "assets/fonts"; }
 
 class TextTest : public ::testing::Test {
  protected:

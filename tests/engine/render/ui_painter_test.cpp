@@ -9,7 +9,7 @@
 
 #include "engine/render/headless_renderer.h"
 #include "engine/render/ui_painter.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace eng {
 namespace {

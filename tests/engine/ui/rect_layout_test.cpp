@@ -11,8 +11,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/core/world_test_support.h"
 #include "engine/ui/rect_layout.h"
+#include "support/world_test_support.h"
 
 namespace eng {
 namespace {

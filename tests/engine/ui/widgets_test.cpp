@@ -14,11 +14,11 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/core/world_test_support.h"
 #include "engine/text/format.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/widgets.h"
+#include "support/world_test_support.h"
 
 namespace eng {
 namespace {

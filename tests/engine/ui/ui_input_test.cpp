@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ui/ui_input.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace eng {
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/core/world_test_support.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/widgets.h"
+#include "support/world_test_support.h"
 
 namespace eng::test {
 

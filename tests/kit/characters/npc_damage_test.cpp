@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kit_test_world.h"
+#include "support/kit_world.h"
 
 namespace kit {
 namespace {

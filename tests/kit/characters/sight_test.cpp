@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kit_test_world.h"
+#include "support/kit_world.h"
 
 namespace kit {
 namespace {
