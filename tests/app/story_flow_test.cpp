@@ -115,4 +115,72 @@ TEST_F(StoryFlowTest, ThePlayersDeathFailsTheLevelFiveAndAHalfSecondsLaterWithTh
   EXPECT_TRUE(has_line(next, "mainmenu: stopped, volume 0.045, global volume 1")) << next;
 }
 
+TEST_F(StoryFlowTest, PauseFreezesTheFightAtOnceAndIsIgnoredOnceAnEndingHasBegun) {
+  const auto result = play(
+      "frames 5\n"
+      "let sceneToLoad 1\n"
+      "let selectedLevel 1\n"
+      "load Gameplay\n"
+      "frames 3\n"
+      "press PauseGame\n"
+      "timescale\n"
+      "wait 3.4\n"
+      "find PausedMenu\n"
+      "wait 0.2\n"
+      "find PausedMenu\n"
+      "press Resume\n"
+      "timescale\n"
+      "kill all\n"
+      "wait 1\n"
+      "press PauseGame\n"
+      "timescale\n"
+      "wait 6\n"
+      "panels\n"
+      "find HudMenu\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string paused = after(result.out, "pressed PauseGame");
+  EXPECT_EQ(paused.rfind("pressed PauseGame\ntimescale = 0\n", 0), 0u) << paused;
+  EXPECT_NE(paused.find("PausedMenu: not found\nwaited 0.2 s (12 frames)\nPausedMenu: found"), std::string::npos)
+      << paused;
+  EXPECT_TRUE(has_line(after(paused, "pressed Resume"), "timescale = 1")) << paused;
+  const std::string clearing = after(after(paused, "killed"), "pressed PauseGame");
+  EXPECT_EQ(clearing.rfind("pressed PauseGame\ntimescale = 1\n", 0), 0u) << clearing;
+  EXPECT_TRUE(has_line(clearing, "LevelClearMenu(Clone) [ClearMenu]")) << clearing;
+  EXPECT_FALSE(has_line(clearing, "GamePauseMenu(Clone) [PausedMenu]")) << clearing;
+  EXPECT_TRUE(has_line(clearing, "HudMenu: not found")) << clearing;
+}
+
+// A killed hostage fails the level even when the enemy count reaches 0 during its message: the
+// last enemies dying right after it (or the hostage's own death ending the count) pay nothing.
+class HostageOverridesClear : public StoryFlowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HostageOverridesClear, TheFailMenuOpensAndNothingIsUnlockedOrPaid) {
+  const auto result = play(std::string("frames 5\n"
+                                       "set UnlockedLevels 10\n"
+                                       "set CurrentLevel 11\n"
+                                       "set TotalCash 500\n"
+                                       "let sceneToLoad 1\n"
+                                       "let selectedLevel 11\n"
+                                       "load Gameplay\n"
+                                       "frames 3\n"
+                                       "god on\n"
+                                       "kill 7\n"
+                                       "kill hostage\n") +
+                           GetParam() +
+                           "kill all\n"
+                           "wait 9\n"
+                           "panels\n"
+                           "get UnlockedLevels\n"
+                           "get TotalCash\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string ended = after(result.out, "waited 9 s");
+  EXPECT_TRUE(has_line(ended, "LevelFailMenu(Clone) [FailedMenu]")) << ended;
+  EXPECT_FALSE(has_line(ended, "LevelClearMenu(Clone) [ClearMenu]")) << ended;
+  EXPECT_TRUE(has_line(ended, "UnlockedLevels = 10")) << ended;
+  EXPECT_TRUE(has_line(ended, "TotalCash = 500")) << ended;
+}
+
+INSTANTIATE_TEST_SUITE_P(LastEnemiesDie, HostageOverridesClear,
+                         ::testing::Values("", "frames 1\n", "wait 1\n"));
+
 }  // namespace

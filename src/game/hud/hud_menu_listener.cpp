@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/widgets.h"
@@ -78,11 +79,11 @@ void show_message(eng::Object& box, std::string_view msg) {
 ModeController mode_controller(eng::World& world) {
   if (Constants::sceneToLoad == 1) {
     GameManager* story = GameManager::Instance.get();
-    if (story && &story->world() == &world) return {story, story->loadingPanel.get()};
+    if (story && &story->world() == &world) return {story, story->loadingPanel.get(), story->ending()};
   }
   if (Constants::sceneToLoad == 2) {
     GameManagerSurvival* survival = GameManagerSurvival::Instance.get();
-    if (survival && &survival->world() == &world) return {survival, survival->loadingPanel.get()};
+    if (survival && &survival->world() == &world) return {survival, survival->loadingPanel.get(), survival->ending()};
   }
   return {};
 }
@@ -171,11 +172,23 @@ void HudMenuListener::show_auto_fire(bool on) {
   set_shown(AutoOff, !on);
 }
 
+void HudMenuListener::update() {
+  const eng::Input& input = world().input();
+  if (!input.key_down(eng::Key::back) && !input.key_down(eng::Key::pause)) return;
+  // A shop, the rescue options or an ad has the fight frozen and the screen: not a pause.
+  if (time().time_scale == 0.0f) return;
+  PauseGame();
+}
+
 void HudMenuListener::PauseGame() {
   // One pause at a time: a second press would open a second pause menu.
   if (pausing_ || world().find_with_tag(tags::PausedMenu)) return;
+  // An ending owns the screen until its result panel: a pause would freeze it half-way and a
+  // resume would bring the HUD back over the result.
+  if (mode_controller(world()).ending) return;
   pausing_ = true;
-  time().time_scale = 1.0f;
+  // Nothing may hit the player behind the cover.
+  time().time_scale = 0.0f;
   runner().start_routine(GamePausedCoro());
 }
 
@@ -186,8 +199,7 @@ eng::Routine HudMenuListener::GamePausedCoro() {
   set_shown(miniMapPanel, false);
   eng::Handle<eng::Object> cover = mode_controller(w).loading_panel;
   set_shown(cover, true);
-  co_await eng::seconds(2.0f);
-  co_await eng::seconds(1.5f);
+  co_await eng::realtime_seconds(3.5f);
   set_shown(cover, false);
   call_mode_controller(w, "HideEveryThing");
   open_panel(w, menus::GamePauseMenu);

@@ -55,8 +55,11 @@ class HudMenuListener : public eng::Script<HudMenuListener> {
   // counts, feeds the health bars and listens for killed hostages.
   void start() override;
   void on_destroy() override;
+  // The back and pause keys start the pause sequence while the fight runs.
+  void update() override;
 
-  // Starts the pause sequence: the pause menu opens 3.5 seconds of game time later.
+  // Starts the pause sequence: the fight freezes at once, a cover shows for 3.5 seconds of real
+  // time and then the pause menu opens. Ignored once an ending has begun.
   void PauseGame();
   // Stops the clock and opens the medikit shop.
   void ShowMedikitMenu();
@@ -110,6 +113,7 @@ class HudMenuListener : public eng::Script<HudMenuListener> {
 struct ModeController {
   eng::Component* script = nullptr;
   eng::Object* loading_panel = nullptr;
+  bool ending = false;  // a clear or fail sequence has begun
 };
 ModeController mode_controller(eng::World& world);
 // Calls a no-argument operation of the mode's controller by name, if there is one.

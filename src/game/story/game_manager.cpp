@@ -130,17 +130,30 @@ void GameManager::start() {
 }
 
 void GameManager::UpdateGameStatus() {
-  if (!Constants::allEnemiesDead || ending_) return;
+  if (!Constants::allEnemiesDead || ending_ || hostage_lost_) return;
   ending_ = true;
-  start_routine(Clear());
+  clear_routine_ = start_routine(Clear());
 }
 
 void GameManager::FailMenu() {
-  // One ending per level: a fail request during either end sequence changes nothing.
+  // One ending per level: a fail request during either end sequence changes nothing, except
+  // that a lost hostage has already called the clear off.
   if (ending_) return;
   ending_ = true;
+  failing_ = true;
   tear_down_failed_fight(world(), Player.get());
   start_routine(Fail());
+}
+
+void GameManager::hostage_killed() {
+  if (hostage_lost_ || failing_ || result_shown_) return;
+  hostage_lost_ = true;
+  if (!ending_) return;
+  // The clear sequence is still in its first steps (the hostages go 2 s in, so one can only die
+  // before that): nothing of it has been paid or unlocked yet.
+  stop_routine(clear_routine_);
+  clear_routine_ = 0;
+  ending_ = false;
 }
 
 void GameManager::HideEveryThing() { set_hud_shown(hudMenu.get(), false); }
@@ -167,6 +180,7 @@ eng::Routine GameManager::Clear() {
   request_interstitial(world());
   co_await eng::seconds(1.5f);
   if (eng::Object* cover = loadingPanel.get()) cover->set_active(false);
+  result_shown_ = true;
   open_panel(world(), menus::LevelClearMenu);
 }
 
@@ -179,6 +193,7 @@ eng::Routine GameManager::Fail() {
   request_interstitial(world());
   co_await eng::seconds(1.5f);
   if (eng::Object* cover = loadingPanel.get()) cover->set_active(false);
+  result_shown_ = true;
   open_panel(world(), menus::LevelFailMenu);
 }
 

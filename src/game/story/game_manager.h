@@ -5,6 +5,8 @@
 // enemy spawn point. The combat hooks count the enemies down and ask it to check the objective;
 // the player's death and a killed hostage ask it to fail. Each ending tears the fight down over
 // 5.5 seconds of game time, with an interstitial 4 seconds in, and opens one result panel.
+// A killed hostage loses the level for good: no clear starts after it, and a clear already under
+// way (its panel not yet open) is called off so the fail that follows the HUD's message wins.
 
 #include <string>
 #include <string_view>
@@ -74,6 +76,11 @@ class GameManager : public eng::Script<GameManager> {
   // Shows the image of the chosen gun on the HUD.
   void UpdateGunStatus();
 
+  // A hostage died: the level can no longer be cleared. Calls off a clear sequence whose panel
+  // has not opened; the fail follows through FailMenu.
+  void hostage_killed();
+  bool hostage_lost() const { return hostage_lost_; }
+
   // True when level has a template among Levels (levels count from 1).
   bool has_level_template(int level) const;
   // True from the start of an end sequence on; further end requests are ignored.
@@ -88,6 +95,10 @@ class GameManager : public eng::Script<GameManager> {
   bool set_up_ = false;
   bool no_level_ = false;  // the selected level has no template: back to the menu
   bool ending_ = false;
+  bool failing_ = false;
+  bool hostage_lost_ = false;
+  bool result_shown_ = false;
+  eng::RoutineId clear_routine_ = 0;
 };
 
 // The object carrying tag, active or not (the camera sits inside the player, who may be hidden).

@@ -1,6 +1,7 @@
 #include "game/story/level_content.h"
 
 #include "engine/core/object.h"
+#include "game/story/game_manager.h"
 #include "kit/characters/hostage.h"
 #include "kit/characters/npc_damage.h"
 
@@ -19,6 +20,10 @@ void LevelContent::update() {
     if (watched.reported || !npc || !npc->dead()) continue;
     watched.reported = true;
     ++killed_;
+    // The story controller hears first: a clear begun by the same deaths must not pay out.
+    if (GameManager* story = GameManager::Instance.get(); story && &story->world() == &world()) {
+      story->hostage_killed();
+    }
     eng::invoke_all(onHostageKilled);
   }
 }

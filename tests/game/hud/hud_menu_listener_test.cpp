@@ -192,22 +192,27 @@ TEST(HudGrenades, TheBuyButtonStopsTheClockAndOpensTheGrenadeShop) {
   EXPECT_NE(h.panel(game::tags::GranadeMenu), nullptr);
 }
 
-TEST(HudPause, ThePauseMenuOpensThreeAndAHalfSecondsLaterWhileTheGameGoesOn) {
+TEST(HudPause, TheFightFreezesAtThePressAndThePauseMenuOpensThreeAndAHalfRealSecondsLater) {
   HudWorld h;
   h.play();
-  h.world().time().time_scale = 0.5f;  // whatever it was, the sequence runs the clock
   game::GameManager& story = *game::GameManager::Instance.get();
+  kit::PlayerStatus& player = h.player();
   ASSERT_TRUE(h.press_hud("PauseGame"));
-  EXPECT_FLOAT_EQ(h.time_scale(), 1.0f);
+  EXPECT_FLOAT_EQ(h.time_scale(), 0.0f);
   EXPECT_FALSE(h.shown("canvasPanel"));
   EXPECT_FALSE(h.shown("miniMapPanel"));
   EXPECT_TRUE(story.loadingPanel->active_self());
   EXPECT_TRUE(h.hud_root().active_self());
 
-  const double pressed = h.world().time().game_time;
+  // Under the cover the game clock stands still, so nothing there can reach the player.
+  const double pressed_game = h.world().time().game_time;
+  const double pressed_real = h.world().time().real_time;
+  const float hit_points = player.hit_points;
   h.seconds(3.4);
   EXPECT_EQ(h.panel(game::tags::PausedMenu), nullptr);
-  EXPECT_GT(h.world().time().game_time - pressed, 3.3);
+  EXPECT_DOUBLE_EQ(h.world().time().game_time, pressed_game);
+  EXPECT_GT(h.world().time().real_time - pressed_real, 3.3);
+  EXPECT_FLOAT_EQ(player.hit_points, hit_points);
   h.seconds(0.15);
   EXPECT_NE(h.panel(game::tags::PausedMenu), nullptr);
   EXPECT_FLOAT_EQ(h.time_scale(), 0.0f);
@@ -260,7 +265,8 @@ TEST(HudPause, AHostageKilledJustBeforeThePauseMenuOpensStillFailsTheLevelAfterR
   h.panel(game::tags::PausedMenu)->get_component<game::GamePausedMenuListener>()->Resume();
   EXPECT_TRUE(h.shown("dialogPanel"));
   EXPECT_EQ(h.text_of("Message"), "A Hostage has been Killed");
-  h.seconds(0.85);
+  // The hostage died with the fight frozen: the whole message runs after the resume.
+  h.seconds(1.9);
   EXPECT_FALSE(story.ending());
   h.seconds(0.2);
   EXPECT_TRUE(story.ending());
@@ -275,5 +281,59 @@ TEST(HudStoryPanel, ClosingAStoryPanelHidesItAndRunsTheClock) {
   EXPECT_FALSE(story_panel.active_self());
   EXPECT_FLOAT_EQ(h.time_scale(), 1.0f);
 }
+
+}  // namespace
+
+namespace {
+
+TEST(HudPause, TheBackKeyStartsTheSamePauseSequenceButNotOverAFrozenShop) {
+  HudWorld h;
+  h.play();
+  h.world().input().press_key(eng::Key::back);
+  h.frames(1);
+  EXPECT_TRUE(h.hud().pausing());
+  EXPECT_FLOAT_EQ(h.time_scale(), 0.0f);
+  h.seconds(3.6);
+  EXPECT_NE(h.panel(game::tags::PausedMenu), nullptr);
+
+  HudWorld shop;
+  shop.play();
+  ASSERT_TRUE(shop.press_hud("ShowMedikitMenu"));
+  shop.world().input().press_key(eng::Key::back);
+  shop.frames(1);
+  EXPECT_FALSE(shop.hud().pausing());
+  shop.seconds(3.6);
+  EXPECT_EQ(shop.panel(game::tags::PausedMenu), nullptr);
+}
+
+enum class Ending { cleared, player_died, survival_player_died };
+
+class HudPauseDuringEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(HudPauseDuringEnding, ThePauseButtonIsIgnoredAndTheResultPanelOpensOverNoHud) {
+  HudWorld h;
+  const bool survival = GetParam() == Ending::survival_player_died;
+  h.play(1, survival ? 2 : 1);
+  h.frames(2);
+  if (GetParam() == Ending::cleared) {
+    for (kit::EnemyAi* ai : h.world().find_components<kit::EnemyAi>()) {
+      ai->object().get_component<kit::NpcDamage>()->apply_damage(10000.0f);
+    }
+  } else {
+    h.player().damage(10000.0f);
+  }
+  h.seconds(0.5);
+  ASSERT_TRUE(game::mode_controller(h.world()).ending);
+  h.hud().PauseGame();
+  EXPECT_FALSE(h.hud().pausing());
+  EXPECT_FLOAT_EQ(h.time_scale(), 1.0f);
+  h.seconds(6.0);
+  EXPECT_EQ(h.panel(game::tags::PausedMenu), nullptr);
+  const std::string_view result = GetParam() == Ending::cleared ? game::tags::ClearMenu : game::tags::FailedMenu;
+  EXPECT_NE(h.panel(result), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, HudPauseDuringEnding,
+                         ::testing::Values(Ending::cleared, Ending::player_died, Ending::survival_player_died));
 
 }  // namespace

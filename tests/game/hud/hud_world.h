@@ -39,6 +39,7 @@ class HudWorld {
     register_menu(game::menus::GamePauseMenu, game::tags::PausedMenu, content::build_game_pause_menu);
     register_menu(game::menus::OtherOptions, game::tags::OtherOptionsPanel, content::build_other_options);
     register_menu(game::menus::LevelFailMenu, game::tags::FailedMenu, content::build_level_fail_menu);
+    register_menu(game::menus::LevelClearMenu, game::tags::ClearMenu, content::build_level_clear_menu);
   }
 
   eng::World& world() { return game_.world(); }
