@@ -150,6 +150,62 @@ TEST_F(StoryFlowTest, PauseFreezesTheFightAtOnceAndIsIgnoredOnceAnEndingHasBegun
   EXPECT_TRUE(has_line(clearing, "HudMenu: not found")) << clearing;
 }
 
+TEST_F(StoryFlowTest, NextPressedTwiceLoadsOnlyTheFollowingLevel) {
+  const auto result = play(
+      "frames 5\n"
+      "set UnlockedLevels 2\n"
+      "set CurrentLevel 3\n"
+      "let sceneToLoad 1\n"
+      "let selectedLevel 3\n"
+      "load Gameplay\n"
+      "frames 3\n"
+      "kill all\n"
+      "wait 6\n"
+      "press Next\n"
+      "press Next\n"
+      "wait 1\n"
+      "state\n"
+      "get CurrentLevel\n"
+      "panels\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string next = after(result.out, "pressed Next");
+  EXPECT_TRUE(has_line(next, "selectedLevel = 4")) << next;
+  EXPECT_TRUE(has_line(next, "CurrentLevel = 4")) << next;
+  EXPECT_TRUE(has_line(next, "Level4(Clone) []")) << next;
+}
+
+TEST_F(StoryFlowTest, AfterTheLastLevelTheProgressReadsTwentyOfTwentyAndTheBarIsFull) {
+  const auto result = play(
+      "frames 5\n"
+      "set UnlockedLevels 19\n"
+      "set CurrentLevel 20\n"
+      "let sceneToLoad 1\n"
+      "let selectedLevel 20\n"
+      "load Gameplay\n"
+      "frames 3\n"
+      "kill all\n"
+      "wait 6\n"
+      "get UnlockedLevels\n"
+      "press Menu\n"
+      "wait 3\n"
+      "press Hide\n"
+      "press playbtn\n"
+      "frames 2\n"
+      "text missionsProgress\n"
+      "press MissionsSelection\n"
+      "frames 2\n"
+      "press Play\n"
+      "frames 2\n"
+      "text progressText\n"
+      "get UnlockedLevels\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string& out = result.out;
+  EXPECT_TRUE(has_line(out, "UnlockedLevels = 20")) << out;
+  EXPECT_TRUE(has_line(out, "missionsProgress: \"20/20\"")) << out;
+  EXPECT_TRUE(has_line(out, "progressText: \"100%\"")) << out;
+  EXPECT_TRUE(has_line(after(out, "progressText:"), "UnlockedLevels = 20")) << out;
+}
+
 // A killed hostage fails the level even when the enemy count reaches 0 during its message: the
 // last enemies dying right after it (or the hostage's own death ending the count) pay nothing.
 class HostageOverridesClear : public StoryFlowTest, public ::testing::WithParamInterface<const char*> {};

@@ -64,8 +64,9 @@ void LevelSelectionListener::start() {
     Constants::selectedLevel = 1;
   }
 
-  // At most every level open: the count of cleared levels stops one short of the story's end.
-  const int most_cleared = level_count() - 1;
+  // The count of cleared levels, at most the whole story: clearing the last level makes it 20,
+  // which the completion bar shows as 100 %.
+  const int most_cleared = level_count();
   if (saved.get_int(kUnlockedLevels, 0) > most_cleared) saved.set_int(kUnlockedLevels, most_cleared);
 
   for (std::size_t i = 0; i < lockArray.size() && static_cast<int>(i) <= saved.get_int(kUnlockedLevels, 0); ++i) {

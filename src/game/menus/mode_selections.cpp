@@ -1,11 +1,14 @@
 #include "game/menus/mode_selections.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/text/format.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/constants.h"
 #include "game/core/panels.h"
+#include "game/story/story_table.h"
 #include "platform/rewards/reward_calendar.h"
 
 namespace game {
@@ -13,6 +16,7 @@ namespace game {
 namespace {
 
 constexpr float kBackDelay = 0.3f;
+constexpr int kStoryLevels = 20;  // without the story's table
 
 void play(const char* cue) {
   if (AudioManager* audio = AudioManager::Instance.get()) audio->Play(cue);
@@ -29,7 +33,13 @@ void modeselections::bind_operations(eng::OperationTable& ops) {
 }
 
 void modeselections::start() {
-  if (missionsProgress) missionsProgress->text = std::to_string(store().get_int("UnlockedLevels", 0) + 1) + "/20";
+  if (missionsProgress) {
+    // The level the story goes on with; once every level is cleared, the last one.
+    const StoryTable* story = world().service<StoryTable>();
+    const int levels = story && story->level_count() > 0 ? story->level_count() : kStoryLevels;
+    const int next = std::clamp(store().get_int("UnlockedLevels", 0) + 1, 1, levels);
+    missionsProgress->text = std::to_string(next) + "/" + std::to_string(levels);
+  }
   if (longestSurvivalTime) {
     longestSurvivalTime->text = std::to_string(eng::round_to_int(store().get_float("survivalTime", 0.0f))) + " Sec";
   }

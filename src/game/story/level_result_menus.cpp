@@ -1,6 +1,7 @@
 #include "game/story/level_result_menus.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -26,6 +27,12 @@ void back_to_menu(eng::World& world) {
   Constants::sceneToLoad = 0;
   if (AdsManager* ads = AdsManager::find_instance(world)) ads->showVideoNetworkDisplayNetworkAds();
   load_scene_by_name(world, scenes::kMainMenu);
+}
+
+// The level after the selected one has a template and the story progress has opened it.
+bool next_level_open(eng::World& world) {
+  const int next = Constants::selectedLevel + 1;
+  return story_level_playable(world, next) && next <= world.store().get_int("UnlockedLevels", 0) + 1;
 }
 
 }  // namespace
@@ -55,17 +62,25 @@ void LevelClearMenuScript::start() {
     if (eng::Text* text = bonusCashText.get()) text->text = std::to_string(bonus);
   }
   // The last level with a template offers no next level.
-  if (!story_level_playable(world(), Constants::selectedLevel + 1)) {
+  if (!next_level_open(world())) {
     if (eng::Object* next = object().find_descendant("Next")) next->set_active(false);
   }
 }
 
-void LevelClearMenuScript::Restart() { restart(world(), tags::ClearMenu); }
+void LevelClearMenuScript::Restart() {
+  if (std::exchange(leaving_, true)) return;
+  restart(world(), tags::ClearMenu);
+}
 
-void LevelClearMenuScript::Menu() { back_to_menu(world()); }
+void LevelClearMenuScript::Menu() {
+  if (std::exchange(leaving_, true)) return;
+  back_to_menu(world());
+}
 
 void LevelClearMenuScript::Next() {
-  if (!story_level_playable(world(), Constants::selectedLevel + 1)) return;
+  // The level loads at the end of the frame: a second press before then would add another one.
+  if (leaving_ || !next_level_open(world())) return;
+  leaving_ = true;
   Constants::sceneToLoad = 1;
   Constants::selectedLevel += 1;
   store().set_int("CurrentLevel", Constants::selectedLevel);
@@ -81,8 +96,14 @@ void LevelFailMenuScript::start() {
   if (AudioManager* audio = AudioManager::Instance.get()) audio->Stop("mainmenu");
 }
 
-void LevelFailMenuScript::Restart() { restart(world(), tags::FailedMenu); }
+void LevelFailMenuScript::Restart() {
+  if (std::exchange(leaving_, true)) return;
+  restart(world(), tags::FailedMenu);
+}
 
-void LevelFailMenuScript::Menu() { back_to_menu(world()); }
+void LevelFailMenuScript::Menu() {
+  if (std::exchange(leaving_, true)) return;
+  back_to_menu(world());
+}
 
 }  // namespace game

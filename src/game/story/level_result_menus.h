@@ -22,14 +22,18 @@ class LevelClearMenuScript : public eng::Script<LevelClearMenuScript> {
   eng::Handle<eng::Text> bonusCashText;
 
   // Unlocks the next level when the cleared one was the highest open one; pays the bonus in story
-  // mode. Hides the "Next" control when the following level has no template.
+  // mode. Hides the "Next" control when the following level has no template or is locked.
   void start() override;
   // Plays the same level again through "Menus/Loading".
   void Restart();
   // Interstitial, then back to the start scene.
   void Menu();
-  // Plays the following story level; does nothing when it has no template.
+  // Plays the following story level; does nothing when it has no template or is still locked,
+  // and once any of the three has been pressed (a second press would skip a level).
   void Next();
+
+ private:
+  bool leaving_ = false;
 };
 
 class LevelFailMenuScript : public eng::Script<LevelFailMenuScript> {
@@ -43,6 +47,9 @@ class LevelFailMenuScript : public eng::Script<LevelFailMenuScript> {
   void Restart();
   // Interstitial, then back to the start scene.
   void Menu();
+
+ private:
+  bool leaving_ = false;
 };
 
 // Whether story level `level` can be played: the running story controller has its template.

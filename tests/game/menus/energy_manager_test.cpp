@@ -198,7 +198,7 @@ TEST(Energy, TheCompletionBarDividesTheClearedLevelsByTheStorysTwenty) {
     float fill;
   };
   for (const Case c : {Case{0, "0%", 0.0f}, Case{1, "5%", 0.05f}, Case{3, "15%", 0.15f}, Case{15, "75%", 0.75f},
-                       Case{19, "95%", 0.95f}, Case{25, "95%", 0.95f}}) {
+                       Case{19, "95%", 0.95f}, Case{20, "100%", 1.0f}, Case{25, "100%", 1.0f}}) {
     SCOPED_TRACE("UnlockedLevels " + std::to_string(c.unlocked));
     MenuWorld m;
     m.store().set_int("UnlockedLevels", c.unlocked);

@@ -56,7 +56,7 @@ TEST(LevelSelection, TheStoredProgressDecidesWhichLevelsOpen) {
     int unlocked_after;
     int open;
   };
-  const Case cases[] = {{-3, -3, 0}, {0, 0, 1}, {4, 4, 5}, {18, 18, 19}, {19, 19, 20}, {20, 19, 20}, {25, 19, 20}};
+  const Case cases[] = {{-3, -3, 0}, {0, 0, 1}, {4, 4, 5}, {18, 18, 19}, {19, 19, 20}, {20, 20, 20}, {25, 20, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE("UnlockedLevels " + std::to_string(c.unlocked_stored));
     MenuWorld m;

@@ -36,6 +36,8 @@ TEST(ModeSelection, ProgressAndSurvivalTimeComeFromTheStoreRoundedHalfToEven) {
   const Case cases[] = {{7, 72.5f, "8/20", "72 Sec"},
                         {0, 73.5f, "1/20", "74 Sec"},
                         {19, 73.4f, "20/20", "73 Sec"},
+                        {20, 1.0f, "20/20", "1 Sec"},  // every level cleared
+                        {25, 1.2f, "20/20", "1 Sec"},
                         {3, 2.5f, "4/20", "2 Sec"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);

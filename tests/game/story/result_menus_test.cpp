@@ -80,9 +80,39 @@ TEST(LevelClearMenu, TheLastLevelOffersNoNext) {
 
 TEST(LevelClearMenu, NextIsOfferedBeforeTheLastLevel) {
   StoryWorld s;
+  s.store().set_int("UnlockedLevels", 18);
   s.play(19);
   clear(s);
   EXPECT_TRUE(s.world().find_with_tag(game::tags::ClearMenu)->find_descendant("Next")->active_self());
+}
+
+TEST(LevelClearMenu, NextPressedTwiceBeforeTheLoadPlaysOnlyTheFollowingLevel) {
+  StoryWorld s;
+  s.store().set_int("UnlockedLevels", 2);
+  s.play(3);
+  game::LevelClearMenuScript& menu = clear(s);
+  menu.Next();
+  menu.Next();
+  menu.Menu();
+  EXPECT_EQ(Constants::selectedLevel, 4);
+  EXPECT_EQ(s.store().get_int("CurrentLevel"), 4);
+  EXPECT_EQ(s.game().scene_loader().requests().size(), 1u);
+  s.frames(2);
+  EXPECT_NE(s.world().find("Level4(Clone)"), nullptr);
+}
+
+TEST(LevelClearMenu, ALevelTheProgressHasNotOpenedIsNotOfferedAsNext) {
+  // Level 5 played with only level 1 cleared (an old save, or the console): clearing it opens
+  // level 2, not level 6.
+  StoryWorld s;
+  s.store().set_int("UnlockedLevels", 0);
+  s.play(5);
+  game::LevelClearMenuScript& menu = clear(s);
+  EXPECT_EQ(s.store().get_int("UnlockedLevels"), 1);
+  EXPECT_FALSE(s.world().find_with_tag(game::tags::ClearMenu)->find_descendant("Next")->active_self());
+  menu.Next();
+  EXPECT_EQ(Constants::selectedLevel, 5);
+  EXPECT_TRUE(s.game().scene_loader().requests().empty());
 }
 
 TEST(LevelResultMenus, RestartReloadsTheSameLevelThroughLoadingWithoutAnAd) {
