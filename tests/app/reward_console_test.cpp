@@ -33,7 +33,7 @@ TEST_F(RewardConsoleTest, ADailyRewardIsClaimedOncePerDayAndPaysIntoTheCash) {
   const auto result = testing_support::run_korvalent(
       {"--headless", "--console", "--save-dir", (dir_ / "save").string()},
       "frames 3\nclaim daily\nframes 1\nget TotalCash\nclaim daily\nclock +24h\nclaim daily\nframes 1\n"
-      "get TotalCash\nclaim timed 0\nclaim timed 9\n");
+      "get TotalCash\nclaim timed 0\nframes 1\nget TotalCash\nclaim timed 9\n");
   const std::string& out = result.out;
   EXPECT_TRUE(has_line(out, "claimed day 1: 100 Cash")) << out;
   EXPECT_TRUE(has_line(out, "TotalCash = 600")) << out;
@@ -41,6 +41,7 @@ TEST_F(RewardConsoleTest, ADailyRewardIsClaimedOncePerDayAndPaysIntoTheCash) {
   EXPECT_TRUE(has_line(out, "claimed day 2: 150 Cash")) << out;
   EXPECT_TRUE(has_line(out, "TotalCash = 750")) << out;
   EXPECT_TRUE(has_line(out, "claimed timed reward 0: 50 Cash")) << out;
+  EXPECT_TRUE(has_line(out, "TotalCash = 800")) << out;  // a timed reward pays as a daily one
   EXPECT_TRUE(has_line(out, "error: no timed reward 9 (there are 2)")) << out;
 }
 

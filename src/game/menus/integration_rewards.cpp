@@ -92,6 +92,9 @@ void IntegrationTimedRewards::OnClaimPrizeTimedRewards(int index) {
   }
   log().info(reward->unit);
   log().info(std::to_string(reward->reward));
+  // Paid as the daily reward is: a claimed reward that paid nothing would be a broken promise.
+  store().set_int("TotalCash", add_saturating(store().get_int("TotalCash", 0), reward->reward));
+  if (MainMenuListener* menu = MainMenuListener::instance.get()) menu->UpdateCash();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The game's side of the reward calendar: a claimed daily reward is paid into "TotalCash" and
-// shown on the main menu; a claimed timed reward is only logged. Each script listens to its
+// The game's side of the reward calendar: a claimed daily or timed reward is paid into
+// "TotalCash" and shown on the main menu. Each script listens to its
 // calendar component's claim event only while it is active and enabled.
 
 #include <string_view>
@@ -34,7 +34,7 @@ class IntegrationTimedRewards : public eng::Script<IntegrationTimedRewards> {
   void on_enable() override;
   void on_disable() override;
 
-  // Logs the reward's unit and amount; nothing else changes.
+  // Logs the reward's unit and amount, adds the amount to "TotalCash" and refreshes the main menu.
   void OnClaimPrizeTimedRewards(int index);
 
  private:

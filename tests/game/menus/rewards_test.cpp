@@ -104,13 +104,14 @@ TEST(DailyRewards, CashDoesNotWrapAroundOnAHugeBalance) {
   EXPECT_EQ(cash(f), 2'147'483'647);
 }
 
-TEST(TimedRewards, AClaimByIndexIsLoggedAndLeavesCashAlone) {
+TEST(TimedRewards, AClaimByIndexIsLoggedAndPaysItsAmountIntoTheCash) {
   FrontEndWorld f;
   f.frames(2);
   const auto& timed = f.config().rewards.timed;
   ASSERT_GE(timed.size(), 2u);
   f.press("ClaimTimed1");
-  EXPECT_EQ(cash(f), 500);
+  EXPECT_EQ(cash(f), 500 + timed[1].reward.reward);
+  EXPECT_EQ(f.text_of("totalCash"), std::to_string(500 + timed[1].reward.reward));
   EXPECT_TRUE(f.game().log().contains(eng::LogLevel::info, timed[1].reward.unit));
   EXPECT_TRUE(f.game().log().contains(eng::LogLevel::info, std::to_string(timed[1].reward.reward)));
   EXPECT_FALSE(platform::reward_calendar(f.world())->timed().can_claim(1));
@@ -123,7 +124,7 @@ TEST(TimedRewards, TheIntegrationLooksUpTheClaimedIndex) {
   f.fake_calendar().timed_rewards.claim(1);
   EXPECT_TRUE(f.game().log().contains(eng::LogLevel::info, "70"));
   EXPECT_FALSE(f.game().log().contains(eng::LogLevel::info, "30"));
-  EXPECT_EQ(cash(f), 500);
+  EXPECT_EQ(cash(f), 570);
 }
 
 }  // namespace
