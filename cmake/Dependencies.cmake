@@ -10,6 +10,10 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Pictures in and out: stb_image and stb_image_write, compiled in the system's libstb.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# glTF models: tinygltf's header only; its implementation is compiled in src/engine/assets.
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 find_package(glm REQUIRED)
 
 set(KORVALENT_SDL_TARGETS PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF PkgConfig::EPOXY glm::glm)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
+  libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libstb-dev libtinygltf-dev
   fonts-dejavu-core
 )
 if [[ "${1:-}" == "--test" ]]; then

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/font_library.h"
 #include "engine/render/headless_renderer.h"
-#include "engine/render/png_writer.h"
+#include "engine/assets/png_image.h"
 #include "engine/render/ui_painter.h"
 
 namespace app {

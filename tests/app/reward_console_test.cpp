@@ -53,10 +53,12 @@ TEST_F(RewardConsoleTest, AHeadlessScreenshotIsAPictureOfTheScreen) {
   EXPECT_TRUE(has_line(result.out, "saved " + shot.string() + " (1280x720)")) << result.out;
   EXPECT_NE(result.out.find("error: screenshot: cannot write "), std::string::npos) << result.out;
   std::ifstream in(shot, std::ios::binary);
-  char signature[8] = {};
-  in.read(signature, 8);
-  EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-  EXPECT_GT(fs::file_size(shot), 1280u * 720u * 3u);  // stored uncompressed
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // The header chunk gives the picture's size: width and height, big-endian.
+  EXPECT_EQ(head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19], 1280);
+  EXPECT_EQ(head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23], 720);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/assets/pixel_image.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/widgets.h"
@@ -34,19 +35,6 @@ struct TextStyle {
   TextAnchor alignment = TextAnchor::upper_left;
   bool bold = false;
   bool operator==(const TextStyle&) const = default;
-};
-
-// An RGBA picture, 8 bits per channel, rows from the top down (as PNG stores them).
-struct PixelImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-  // The pixel at column x, row y counted from the top.
-  glm::u8vec4 at(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-  }
 };
 
 struct SceneView;
