@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,7 +57,8 @@ class LevelFileTest : public ::testing::Test {
     for (char& c : unique) {
       if (c == '/') c = '_';
     }
-    dir_ = std::filesystem::path(::testing::TempDir()) / unique;
+    // The process id keeps runs from other build folders on the same machine apart.
+    dir_ = std::filesystem::path(::testing::TempDir()) / (unique + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
