@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "backends/desktop_platform.h"
 #include "console/ad_commands.h"
 #include "console/combat_commands.h"
 #include "console/console.h"
@@ -107,6 +108,7 @@ bool GameHost::set_up(bool with_sound_device) {
     log_->error(e.what());
     return false;
   }
+  platform::install(*world_, make_desktop_platform(*world_, *data));
   content::install_game(*world_, std::move(data));
   world_->load_scene_now(0);
   if (moved_aside) {

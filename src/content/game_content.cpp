@@ -1,23 +1,17 @@
 #include "content/game_content.h"
 
-#include "content/ads/ad_objects.h"
 #include "content/frontend/install_front_end.h"
 #include "content/menus/menu_templates.h"
 #include "content/scenes/scenes.h"
 #include "content/story/story_data.h"
 #include "engine/audio/audio_player.h"
 #include "engine/core/world.h"
-#include "platform/scene_loader/scene_loader.h"
 
 namespace content {
 
 void install_game(eng::World& world, std::shared_ptr<const ContentData> data) {
   world.provide(data);
   world.provide(std::make_shared<eng::ClipLibrary>(world.audio()));
-  if (!world.service<platform::SceneLoader>()) {
-    world.provide<platform::SceneLoader>(platform::make_desktop_scene_loader(world, data->config.loading_screen));
-  }
-  install_ad_networks(world, data->ads);
   install_front_end(world, data->frontend);
   install_story_data(world, data->story);
   install_gun_catalogue(world, data->gun_shop);

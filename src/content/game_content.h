@@ -1,5 +1,6 @@
 #pragma once
-// Installs the game into a world: its scenes, menu templates and the platform services it uses.
+// Installs the game's content into a world: its data, scenes and menu templates. The platform
+// services (platform/platform.h) are the app's choice and must be installed first.
 
 #include <memory>
 

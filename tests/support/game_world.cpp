@@ -3,11 +3,10 @@
 #include "content/game_content.h"
 #include "game/ads/ad_initialize.h"
 #include "game/core/constants.h"
-#include "platform/browser/browser.h"
 
 namespace testing_support {
 
-GameWorld::GameWorld(int start_scene)
+GameWorld::GameWorld(int start_scene, const PlatformChoice& choose)
     : log_(std::make_shared<eng::Log>()), capture_(std::make_shared<eng::CaptureSink>()) {
   log_->add_sink(capture_);
   game::Constants::reset_to_initial();
@@ -16,12 +15,19 @@ GameWorld::GameWorld(int start_scene)
   auto clock = std::make_unique<eng::FakeClock>();
   clock_ = clock.get();
   world_->set_clock(std::move(clock));
-  loader_ = std::make_shared<platform::FakeSceneLoader>(*world_);
-  world_->provide<platform::SceneLoader>(loader_);
-  // A test must never start the machine's web browser.
-  world_->provide<platform::Browser>(std::make_shared<platform::FakeBrowser>(*world_));
-  auto data = std::make_shared<const content::ContentData>(content::load_content_data(content::default_assets_dir()));
-  content::install_game(*world_, data);
+  data_ = std::make_shared<const content::ContentData>(content::load_content_data(content::default_assets_dir()));
+  std::unique_ptr<platform::Services> services = make_fake_platform(*world_, *data_, fakes_);
+  if (choose) {
+    choose(*world_, *services);
+    // A fake the test replaced is no longer reachable through fakes().
+    if (services->scene_loader.get() != fakes_.scene_loader) fakes_.scene_loader = nullptr;
+    if (services->reward_calendar.get() != fakes_.reward_calendar) fakes_.reward_calendar = nullptr;
+    if (services->android.get() != fakes_.android) fakes_.android = nullptr;
+    if (services->browser.get() != fakes_.browser) fakes_.browser = nullptr;
+    if (services->ads.video != fakes_.ads.video) fakes_.ads = {};
+  }
+  platform::install(*world_, std::move(services));
+  content::install_game(*world_, data_);
   if (start_scene >= 0) world_->load_scene_now(start_scene);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A headless game for tests: the real content in a world with an in-memory store, a fake clock
-// and a scene loader that loads at once, stepped at 1/60 s.
+// and fakes of every platform service (a scene loader that loads at once, a browser that opens
+// nothing, ...), stepped at 1/60 s.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,22 +12,28 @@
 #include "engine/log/log.h"
 #include "engine/store/memory_store.h"
 #include "engine/time/clock.h"
-#include "platform/scene_loader/scene_loader.h"
+#include "support/fake_platform.h"
 
 namespace testing_support {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// Changes the list of fakes before the content is installed: a test that needs a real
+// stand-in (the stored reward calendar, the desktop bridge) puts it in here.
+using PlatformChoice = std::function<void(eng::World& world, platform::Services& services)>;
+
 class GameWorld {
  public:
   // Loads the build's data and the start scene (unless start_scene is -1).
-  explicit GameWorld(int start_scene = 0);
+  explicit GameWorld(int start_scene = 0, const PlatformChoice& choose = {});
   ~GameWorld();
 
   eng::World& world() { return *world_; }
   eng::CaptureSink& log() { return *capture_; }
   eng::FakeClock& clock() { return *clock_; }
-  platform::FakeSceneLoader& scene_loader() { return *loader_; }
+  FakePlatform& fakes() { return fakes_; }
+  platform::FakeSceneLoader& scene_loader() { return *fakes_.scene_loader; }
+  const content::ContentData& data() const { return *data_; }
 
   void frames(int count) { world_->run_frames(count, kFrame); }
   void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
@@ -35,7 +43,8 @@ class GameWorld {
   std::shared_ptr<eng::CaptureSink> capture_;
   std::unique_ptr<eng::World> world_;
   eng::FakeClock* clock_ = nullptr;
-  std::shared_ptr<platform::FakeSceneLoader> loader_;
+  FakePlatform fakes_;
+  std::shared_ptr<const content::ContentData> data_;
 };
 
 }  // namespace testing_support

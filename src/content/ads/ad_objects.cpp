@@ -7,8 +7,6 @@
 #include "engine/core/world.h"
 #include "game/ads/ad_initialize.h"
 #include "game/ads/ads_manager.h"
-#include "platform/ads/ad_networks.h"
-#include "platform/ads/desktop_ad_networks.h"
 
 namespace content {
 
@@ -36,11 +34,6 @@ void add_ad_objects(eng::World& world, const AdsConfig& config) {
   placement.largewidth = config.large_native.width;
   placement.largeheight = config.large_native.height;
   placement.largeNativePosition = config.large_native.anchor;
-}
-
-void install_ad_networks(eng::World& world, const AdsConfig& config) {
-  if (platform::ad_networks(world)) return;
-  world.provide(std::make_shared<platform::AdNetworks>(platform::make_desktop_ad_networks(world, config.desktop)));
 }
 
 }  // namespace content

@@ -1,6 +1,5 @@
 #pragma once
-// The front end's platform services: the reward calendar, the Android bridge, the browser and
-// quit, and the quality settings, plus the configuration the menu builders read.
+// The configuration the front end's menu builders read.
 
 namespace eng {
 class World;
@@ -10,7 +9,7 @@ namespace content {
 
 struct FrontEndConfig;
 
-// Provides each service the world does not have yet (a test's fakes stay), and the config.
+// Keeps the config in the world for the menu builders.
 void install_front_end(eng::World& world, const FrontEndConfig& config);
 
 // The configuration install_front_end provided; null before.

@@ -37,6 +37,12 @@ World::~World() {
   for (auto& routine : routines_) {
     if (routine->handle) routine->handle.destroy();
   }
+  // Upper layers first: content's services may use the game's, the game's the platform's.
+  for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) it->reset();
+}
+
+void World::set_layer_services(ServiceLayer layer, std::unique_ptr<LayerServices> services) {
+  layers_[static_cast<std::size_t>(layer)] = std::move(services);
 }
 
 void World::set_store(std::unique_ptr<Store> store) { store_ = std::move(store); }

@@ -17,6 +17,7 @@
 // Input for the frame is set before frame() is called and cleared after it.
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/layer_services.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
@@ -142,6 +144,11 @@ class World final : private RoutineScheduler {
   Random& random() { return random_; }
   Screen& screen() { return screen_; }
 
+  // The services of one layer above the engine (see layer_services.h): null until that layer
+  // sets them; setting replaces (and destroys) the layer's previous services.
+  LayerServices* layer_services(ServiceLayer layer) const { return layers_[static_cast<std::size_t>(layer)].get(); }
+  void set_layer_services(ServiceLayer layer, std::unique_ptr<LayerServices> services);
+
   // Services of the layers above (scene loader, ad networks, ...), one per type.
   template <class T>
   void provide(std::shared_ptr<T> service) {
@@ -215,6 +222,7 @@ class World final : private RoutineScheduler {
   Screen screen_;
   Time time_;
   std::unordered_map<std::type_index, std::any> services_;
+  std::array<std::unique_ptr<LayerServices>, kServiceLayerCount> layers_;
 
   std::vector<std::unique_ptr<Object>> objects_;  // every object, in creation order
   std::vector<Component*> components_;            // every component, in creation order

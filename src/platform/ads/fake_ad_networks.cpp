@@ -1,6 +1,7 @@
 #include "platform/ads/fake_ad_networks.h"
 
 #include "engine/core/world.h"
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -185,19 +186,26 @@ void FakeExchangeNetwork::show_incentivized_interstitial() {
 
 bool FakeExchangeNetwork::emit(const std::string& text) { return deliver_exchange_event(world_, receiver, text); }
 
-FakeAdNetworks install_fake_ad_networks(eng::World& world) {
+AdNetworks FakeAdNetworks::networks() const {
+  return AdNetworks{
+      .display = display, .video = video, .mediation = mediation, .exchange = exchange, .controls = nullptr};
+}
+
+FakeAdNetworks make_fake_ad_networks(eng::World& world) {
   FakeAdNetworks fakes;
   fakes.journal = std::make_shared<FakeAdJournal>();
   fakes.display = std::make_shared<FakeDisplayNetwork>(fakes.journal);
   fakes.video = std::make_shared<FakeVideoNetwork>(fakes.journal);
   fakes.mediation = std::make_shared<FakeMediationNetwork>(fakes.journal);
   fakes.exchange = std::make_shared<FakeExchangeNetwork>(world, fakes.journal);
-  auto networks = std::make_shared<AdNetworks>();
-  networks->display = fakes.display;
-  networks->video = fakes.video;
-  networks->mediation = fakes.mediation;
-  networks->exchange = fakes.exchange;
-  world.provide(networks);
+  return fakes;
+}
+
+FakeAdNetworks install_fake_ad_networks(eng::World& world) {
+  FakeAdNetworks fakes = make_fake_ad_networks(world);
+  Services* list = services(world);
+  if (!list) list = &install(world, std::make_unique<Services>());
+  list->ads = fakes.networks();
   return fakes;
 }
 

@@ -201,9 +201,16 @@ struct FakeAdNetworks {
   std::shared_ptr<FakeVideoNetwork> video;
   std::shared_ptr<FakeMediationNetwork> mediation;
   std::shared_ptr<FakeExchangeNetwork> exchange;
+
+  // The four as a world's ad networks (without controls).
+  AdNetworks networks() const;
 };
 
-// Makes the four fakes and provides them to the world as its ad networks (without controls).
+// Makes the four fakes with their shared journal.
+FakeAdNetworks make_fake_ad_networks(eng::World& world);
+
+// Makes the four fakes and makes them the ad networks of the world's platform services (without
+// controls), starting an empty list of services when the world has none.
 FakeAdNetworks install_fake_ad_networks(eng::World& world);
 
 }  // namespace platform

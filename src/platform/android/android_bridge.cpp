@@ -1,6 +1,7 @@
 #include "platform/android/android_bridge.h"
 
 #include "engine/core/world.h"
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -24,7 +25,10 @@ JavaObject object_at(const std::vector<JavaValue>& args, std::size_t i) {
 
 }  // namespace
 
-AndroidBridge* android_bridge(eng::World& world) { return world.service<AndroidBridge>(); }
+AndroidBridge* android_bridge(eng::World& world) {
+  Services* list = services(world);
+  return list ? list->android.get() : nullptr;
+}
 
 std::string describe(const JavaCall& call) {
   std::string out;

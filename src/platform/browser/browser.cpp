@@ -10,6 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "platform/platform.h"
 
 extern char** environ;
 
@@ -64,7 +65,10 @@ bool Browser::open_url(std::string_view url) {
   return launch(std::string(url));
 }
 
-Browser* browser(eng::World& world) { return world.service<Browser>(); }
+Browser* browser(eng::World& world) {
+  Services* list = services(world);
+  return list ? list->browser.get() : nullptr;
+}
 
 bool open_in_browser(eng::World& world, std::string_view url) {
   if (Browser* b = browser(world)) return b->open_url(url);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -23,6 +24,9 @@ std::vector<QualityPreset> default_quality_presets() {
           {.name = "High", .render_scale = 1.0f, .shadow_size = 2048, .msaa_samples = 4}};
 }
 
-QualitySettings* quality_settings(eng::World& world) { return world.service<QualitySettings>(); }
+QualitySettings* quality_settings(eng::World& world) {
+  Services* list = services(world);
+  return list ? list->quality.get() : nullptr;
+}
 
 }  // namespace platform

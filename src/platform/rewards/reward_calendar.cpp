@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "platform/platform.h"
 #include "platform/rewards/calendar_panel.h"
 
 namespace platform {
@@ -31,7 +32,10 @@ bool RewardCalendar::show_panel() {
   return true;
 }
 
-RewardCalendar* reward_calendar(eng::World& world) { return world.service<RewardCalendar>(); }
+RewardCalendar* reward_calendar(eng::World& world) {
+  Services* list = services(world);
+  return list ? list->reward_calendar.get() : nullptr;
+}
 
 std::string format_wait(std::chrono::seconds wait) {
   const long long total = std::max<long long>(0, wait.count());

@@ -152,8 +152,8 @@ class StoredRewardCalendar : public RewardCalendar {
 
 std::string timed_claimed_at_key(int index) { return "RewardCalendar.Timed" + std::to_string(index) + ".ClaimedAt"; }
 
-std::shared_ptr<RewardCalendar> make_stored_reward_calendar(eng::World& world, RewardCalendarSettings settings) {
-  return std::make_shared<StoredRewardCalendar>(world, std::move(settings));
+std::unique_ptr<RewardCalendar> make_stored_reward_calendar(eng::World& world, RewardCalendarSettings settings) {
+  return std::make_unique<StoredRewardCalendar>(world, std::move(settings));
 }
 
 }  // namespace platform

@@ -19,6 +19,6 @@ inline constexpr std::string_view kDailyClaimedAtKey = "RewardCalendar.DailyClai
 // "RewardCalendar.Timed" + index + ".ClaimedAt".
 std::string timed_claimed_at_key(int index);
 
-std::shared_ptr<RewardCalendar> make_stored_reward_calendar(eng::World& world, RewardCalendarSettings settings);
+std::unique_ptr<RewardCalendar> make_stored_reward_calendar(eng::World& world, RewardCalendarSettings settings);
 
 }  // namespace platform

@@ -5,10 +5,14 @@
 #include "engine/log/log.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/widgets.h"
+#include "platform/platform.h"
 
 namespace platform {
 
-SceneLoader* scene_loader(eng::World& world) { return world.service<SceneLoader>(); }
+SceneLoader* scene_loader(eng::World& world) {
+  Services* list = services(world);
+  return list ? list->scene_loader.get() : nullptr;
+}
 
 void FakeSceneLoader::load(std::string_view scene_name) {
   requests_.emplace_back(scene_name);
@@ -118,8 +122,8 @@ class DesktopSceneLoader : public SceneLoader {
 
 }  // namespace
 
-std::shared_ptr<SceneLoader> make_desktop_scene_loader(eng::World& world, LoadingScreenSettings settings) {
-  return std::make_shared<DesktopSceneLoader>(world, std::move(settings));
+std::unique_ptr<SceneLoader> make_desktop_scene_loader(eng::World& world, LoadingScreenSettings settings) {
+  return std::make_unique<DesktopSceneLoader>(world, std::move(settings));
 }
 
 }  // namespace platform

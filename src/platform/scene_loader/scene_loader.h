@@ -30,7 +30,7 @@ struct LoadingScreenSettings {
 
 // The desktop loader: a full-screen card with a progress bar and a tip that stays over the
 // scene change and goes once the new scene has started.
-std::shared_ptr<SceneLoader> make_desktop_scene_loader(eng::World& world, LoadingScreenSettings settings);
+std::unique_ptr<SceneLoader> make_desktop_scene_loader(eng::World& world, LoadingScreenSettings settings);
 
 // For tests: loads at once and remembers every request.
 class FakeSceneLoader : public SceneLoader {

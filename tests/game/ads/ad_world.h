@@ -40,7 +40,6 @@ class AdWorld {
     game::reset_ads_for_tests();
     log_->add_sink(capture_);
     fakes_ = platform::install_fake_ad_networks(world_);
-    content::install_ad_networks(world_, config_);  // must leave the fakes in place
     world_.scenes().add("First", [this](eng::World& w) { content::add_ad_objects(w, config_); });
     world_.scenes().add("Second", [this](eng::World& w) { content::add_ad_objects(w, config_); });
   }

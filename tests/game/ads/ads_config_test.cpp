@@ -94,15 +94,17 @@ TEST(AdObjects, ThePlacementScriptGetsTheConfigurationAndDesktopNetworksAreNotFo
   EXPECT_EQ(platform::ad_networks(w.world())->controls, nullptr);  // still the fakes
 }
 
-TEST(AdObjects, WithoutFakesTheDesktopNetworksAreInstalled) {
+TEST(AdObjects, ContentChoosesNoAdNetworksOfItsOwn) {
+  // The app chooses the backends; a scene's ad objects run on whatever networks it handed in,
+  // and on none at all without making any up.
   game::reset_ads_for_tests();
-  auto log = std::make_shared<eng::Log>();
-  eng::World world(log);
-  content::install_ad_networks(world, ads_test::test_config());
-  platform::AdNetworks* networks = platform::ad_networks(world);
-  ASSERT_NE(networks, nullptr);
-  EXPECT_NE(networks->controls, nullptr);
-  EXPECT_NE(networks->video, nullptr);
+  eng::World world(std::make_shared<eng::Log>());
+  world.scenes().add("Ads", [](eng::World& w) { content::add_ad_objects(w, ads_test::test_config()); });
+  world.load_scene_now(0);
+  world.run_frames(3, 1.0 / 60.0);
+  EXPECT_EQ(platform::ad_networks(world), nullptr);
+  EXPECT_EQ(world.find("AdNetworks"), nullptr);
+  EXPECT_NE(world.find("AdsManager"), nullptr);
   game::reset_ads_for_tests();
 }
 

@@ -34,7 +34,7 @@ namespace hud_test {
 class HudWorld {
  public:
   HudWorld() : game_(-1) {
-    fakes_ = platform::install_fake_ad_networks(world());
+    fakes_ = game_.fakes().ads;
     world().random().reseed(7);
     register_menu(game::menus::GamePauseMenu, game::tags::PausedMenu, content::build_game_pause_menu);
     register_menu(game::menus::OtherOptions, game::tags::OtherOptionsPanel, content::build_other_options);

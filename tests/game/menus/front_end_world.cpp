@@ -35,25 +35,29 @@ const std::vector<FrontEndTemplate>& front_end_templates() {
 
 }  // namespace
 
-FrontEndWorld::FrontEndWorld(Calendar calendar, bool load_start_scene) : game_(-1) {
+FrontEndWorld::FrontEndWorld(Calendar calendar, bool load_start_scene)
+    : game_(-1, [this, calendar](eng::World& w, platform::Services& services) {
+        config_ = content::load_frontend_config(content::default_assets_dir());
+        auto bridge = std::make_unique<platform::DesktopAndroidBridge>(w, [this](const std::string& text) {
+          if (!clipboard_available) return false;
+          clipboard.push_back(text);
+          return true;
+        });
+        bridge_ = bridge.get();
+        services.android = std::move(bridge);
+        if (calendar == Calendar::stored) {
+          services.reward_calendar = platform::make_stored_reward_calendar(w, config_.rewards);
+        }
+      }) {
   eng::World& w = world();
-  config_ = content::load_frontend_config(content::default_assets_dir());
-  browser_ = std::make_shared<platform::FakeBrowser>(w);
-  w.provide<platform::Browser>(browser_);
-  bridge_ = std::make_shared<platform::DesktopAndroidBridge>(w, [this](const std::string& text) {
-    if (!clipboard_available) return false;
-    clipboard.push_back(text);
-    return true;
-  });
-  w.provide<platform::AndroidBridge>(bridge_);
+  browser_ = game_.fakes().browser;
   if (calendar == Calendar::fake) {
-    fake_calendar_ = std::make_shared<platform::FakeRewardCalendar>();
+    fake_calendar_ = game_.fakes().reward_calendar;
     fake_calendar_->daily_rewards.days = {{"Cash", 100, ""}, {"Cash", 250, ""}, {"Gold", 40, ""}};
     fake_calendar_->timed_rewards.rewards = {{"Cash", 30, ""}, {"Cash", 70, ""}};
-    w.provide<platform::RewardCalendar>(fake_calendar_);
   }
   content::install_front_end(w, config_);
-  const content::ContentData& data = *w.service<const content::ContentData>();
+  const content::ContentData& data = game_.data();
   for (const FrontEndTemplate& t : front_end_templates()) {
     w.templates().add(std::string(t.info.path),
                       [&t, &data](eng::World& world) -> eng::Object& { return t.build(world, t.info, data); });

@@ -13,6 +13,7 @@
 #include "platform/android/android_bridge.h"
 #include "platform/browser/browser.h"
 #include "platform/rewards/fake_reward_calendar.h"
+#include "platform/rewards/stored_reward_calendar.h"
 #include "support/game_world.h"
 
 namespace frontend_testing {
@@ -47,11 +48,12 @@ class FrontEndWorld {
   int count_open(std::string_view panel_name);
 
  private:
-  testing_support::GameWorld game_;
+  // Before game_: its platform choice fills them.
   content::FrontEndConfig config_;
-  std::shared_ptr<platform::FakeBrowser> browser_;
-  std::shared_ptr<platform::DesktopAndroidBridge> bridge_;
-  std::shared_ptr<platform::FakeRewardCalendar> fake_calendar_;
+  platform::FakeBrowser* browser_ = nullptr;
+  platform::DesktopAndroidBridge* bridge_ = nullptr;
+  platform::FakeRewardCalendar* fake_calendar_ = nullptr;
+  testing_support::GameWorld game_;
 };
 
 }  // namespace frontend_testing

@@ -8,6 +8,7 @@
 #include "game/core/panels.h"
 #include "game/menus/main_menu_listener.h"
 #include "game/menus/more_games_listener.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -125,8 +126,7 @@ TEST(MainMenu, ItsOwnYesAndNoQuitAndCloseTheQuitPanel) {
 TEST(MainMenu, TheDesktopQuitEndsTheAppThroughTheWorld) {
   FrontEndWorld f;
   f.frames(2);
-  auto desktop = std::make_shared<platform::DesktopBrowser>(f.world());
-  f.world().provide<platform::Browser>(desktop);
+  platform::services(f.world())->browser = std::make_unique<platform::DesktopBrowser>(f.world());
   f.press("ShowExitPanel");
   f.frames(1);
   f.press("Yes");

@@ -40,7 +40,7 @@ class MenuWorld {
     w.templates().add(std::string(game::menus::LevelSelectionMenu), [data](eng::World& world) -> eng::Object& {
       return content::build_level_selection_menu(world, info, *data);
     });
-    ads = platform::install_fake_ad_networks(w);
+    ads = g.fakes().ads;
     w.create("AdsManager").add_component<game::AdsManager>();
     g.frames(2);  // the start scene opens the main menu
   }

@@ -34,7 +34,7 @@ constexpr std::uint32_t kSeed = 20240611;
 class StoryWorld {
  public:
   StoryWorld() : game_(-1) {
-    fakes_ = platform::install_fake_ad_networks(world());
+    fakes_ = game_.fakes().ads;
     world().random().reseed(kSeed);
     if (!world().service<game::StoryTable>()) {
       content::install_story_data(world(), content::load_story_data(data().assets_dir));

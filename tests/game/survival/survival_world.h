@@ -38,7 +38,7 @@ struct Message {
 class SurvivalWorld {
  public:
   explicit SurvivalWorld(int scene_to_load = 2, int gun = 0, int level = 0) : game_(-1) {
-    fakes_ = platform::install_fake_ad_networks(world());
+    fakes_ = game_.fakes().ads;
     world().random().reseed(kSeed);
     game::Constants::sceneToLoad = scene_to_load;
     game::Constants::currentWeapon = gun;

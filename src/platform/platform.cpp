@@ -1,0 +1,18 @@
+#include "platform/platform.h"
+
+#include "engine/core/world.h"
+
+namespace platform {
+
+Services& install(eng::World& world, std::unique_ptr<Services> services) {
+  Services& installed = *services;
+  world.set_layer_services(eng::ServiceLayer::platform, std::move(services));
+  return installed;
+}
+
+Services* services(const eng::World& world) {
+  // Only install() fills this layer's slot, always with a Services.
+  return static_cast<Services*>(world.layer_services(eng::ServiceLayer::platform));
+}
+
+}  // namespace platform
