@@ -32,6 +32,7 @@
 #include "engine/render/ui_painter.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/ui/ui_input.h"
+#include "save_notices.h"
 #include "window/gl_renderer.h"
 #include "window/sdl_window.h"
 
@@ -97,7 +98,10 @@ bool GameHost::set_up(bool with_sound_device) {
     if (auto mixer = eng::make_sdl_mixer_audio_backend(*log_)) world_->set_audio(std::move(mixer));
   }
   auto store = std::make_unique<eng::SqliteStore>(save_dir, *log_);
-  const std::optional<std::string> moved_aside = store->moved_aside_path();
+  const std::optional<std::string> save_notice = start_up_save_notice(*store);
+  store->on_saving_stopped([world = world_.get()](const std::string& cause) {
+    content::show_notice(*world, saving_stopped_notice(cause), 10.0f);
+  });
   world_->set_store(std::move(store));
 
   const std::filesystem::path assets = assets_dir();
@@ -111,12 +115,7 @@ bool GameHost::set_up(bool with_sound_device) {
   platform::install(*world_, make_desktop_platform(*world_, *data));
   content::install_game(*world_, std::move(data));
   world_->load_scene_now(0);
-  if (moved_aside) {
-    content::show_notice(
-        *world_,
-        "Your saved progress could not be read. It was kept as " + *moved_aside + " and the game starts afresh.",
-        10.0f);
-  }
+  if (save_notice) content::show_notice(*world_, *save_notice, 10.0f);
   return true;
 }
 

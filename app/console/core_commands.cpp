@@ -192,9 +192,12 @@ void add_core_commands(Console& console) {
                   return Reply::error("usage: set KEY VALUE (an integer, a float with a '.', or \"quoted text\")");
                 }
                 eng::Store& store = world.store();
+                eng::StoreGroup write(store);
                 if (auto* i = std::get_if<std::int32_t>(&value)) store.set_int(args[0], *i);
                 if (auto* f = std::get_if<float>(&value)) store.set_float(args[0], *f);
                 if (auto* s = std::get_if<std::string>(&value)) store.set_string(args[0], *s);
+                // The value reads back for this run either way; only a saved one is reported so.
+                if (!write.commit()) return Reply::error(args[0] + " = " + describe(value) + " (not saved)");
                 return Reply::line(args[0] + " = " + describe(value));
               });
 

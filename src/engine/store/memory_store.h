@@ -1,35 +1,30 @@
 #pragma once
-// A store that keeps its values in memory only: for tests, and as the cache behind the file store.
+// A store that keeps its values in memory only, for tests. It can be told to refuse saves, as a
+// full disk would, and it records which keys each save held, so tests can show what the game
+// keeps together and what it does when progress cannot be kept.
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "engine/store/store.h"
+#include "engine/store/cached_store.h"
 
 namespace eng {
 
-class MemoryStore final : public Store {
+class MemoryStore final : public CachedStore {
  public:
-  std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const override;
-  float get_float(std::string_view key, float fallback = 0.0f) const override;
-  std::string get_string(std::string_view key, std::string_view fallback = {}) const override;
-  bool has_key(std::string_view key) const override;
-  std::optional<StoreValue> lookup(std::string_view key) const override;
+  // While refusing, every group ends unsaved, exactly as when a file store's writes fail.
+  void refuse_saves(bool refuse) { refusing_ = refuse; }
+  // The keys of each save so far, in order; a group is one save.
+  const std::vector<std::vector<std::string>>& saves() const { return saves_; }
+  // Whether one save held all of keys.
+  bool saved_together(const std::vector<std::string>& keys) const;
 
-  void set_int(std::string_view key, std::int32_t value) override;
-  void set_float(std::string_view key, float value) override;
-  void set_string(std::string_view key, std::string_view value) override;
-
-  // Replaces whatever the key held, of any type, with value.
-  void set(std::string_view key, StoreValue value);
+ protected:
+  bool save(const Changes& changes) override;
 
  private:
-  // std::less<> lets lookups take a string_view without building a std::string.
-  std::map<std::string, StoreValue, std::less<>> values_;
+  bool refusing_ = false;
+  std::vector<std::vector<std::string>> saves_;
 };
 
 }  // namespace eng

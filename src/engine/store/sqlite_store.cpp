@@ -5,9 +5,14 @@
 #include <array>
 #include <bit>
 #include <ctime>
+#include <map>
 #include <system_error>
 #include <utility>
 #include <variant>
+
+#include "engine/store/save_file_probe.h"
+#include "engine/store/save_lock.h"
+#include "engine/store/wal_checkpointer.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -21,6 +26,8 @@ namespace {
 // Long enough to ride out a short write by another process (a tool editing the save), short
 // enough not to freeze the game when another process holds the write lock for good.
 constexpr int kBusyTimeoutMs = 200;
+// Tries of a save that failed for a reason that may pass (an I/O hiccup, memory).
+constexpr int kSaveAttempts = 3;
 
 // Files SQLite keeps beside a database. They belong to that database: a save moved aside without
 // its WAL loses its latest writes, and SQLite deletes a WAL it finds beside a new database.
@@ -32,7 +39,8 @@ constexpr std::string_view kTextType = "text";
 
 // Floats are stored as their 32-bit pattern (0..2^32-1) rather than as REAL: SQLite turns a NaN
 // into NULL, and keeping the bits also keeps -0.0 and NaN payloads exact. The CHECK mirrors what
-// this code writes, so anything else in a row means the file was damaged or edited.
+// this code writes, so anything else in a row means the file was damaged or edited. SQLite keeps
+// this text as written; a save whose table reads differently was altered.
 constexpr const char* kCreateTableSql =
     "CREATE TABLE progress ("
     " key TEXT PRIMARY KEY NOT NULL CHECK (typeof(key) = 'text'),"
@@ -45,6 +53,7 @@ constexpr const char* kCreateTableSql =
     ") WITHOUT ROWID";
 
 constexpr const char* kSelectAllSql = "SELECT key, type, value FROM progress";
+constexpr const char* kSelectSchemaSql = "SELECT type, name, sql FROM sqlite_schema";
 
 constexpr const char* kUpsertSql =
     "INSERT INTO progress (key, type, value) VALUES (?1, ?2, ?3)"
@@ -109,50 +118,35 @@ std::optional<StoreValue> read_value(sqlite3_stmt* statement) {
   return std::nullopt;
 }
 
-// What read_save found: the rows when the file is a healthy save of ours, else the problem.
-struct SaveContents {
-  MemoryStore values;
-  std::string problem;  // empty exactly when the file is ours and every row was read
-};
+// Only these results prove the file itself is bad. I/O, memory, locking, permission and
+// full-disk errors say nothing about what the file holds.
+bool proves_damage(int result_code) {
+  const int primary = result_code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
 
-SaveContents unusable(std::string problem) { return SaveContents{{}, std::move(problem)}; }
+// Failures that may pass if the same save is tried again at once.
+bool may_pass(int result_code) {
+  const int primary = result_code & 0xFF;
+  return primary == SQLITE_IOERR || primary == SQLITE_NOMEM || primary == SQLITE_LOCKED;
+}
 
-// Reads an existing save through a read-only connection, so a file that turns out not to be ours
-// is left byte for byte as it was (no journal rollback, no checkpoint on close).
-SaveContents read_save(const fs::path& path) {
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  Db db(raw);
-  if (rc != SQLITE_OK) return unusable("cannot be opened (" + message_of(db.get()) + ")");
-
-  const auto application_id = query_int(db.get(), "PRAGMA application_id");
-  if (!application_id) return unusable("is not a readable database (" + message_of(db.get()) + ")");
-  if (*application_id != SqliteStore::kApplicationId) {
-    if (query_int(db.get(), "PRAGMA page_count").value_or(0) == 0) return unusable("is empty");
-    return unusable("belongs to another application (application_id " + std::to_string(*application_id) + ")");
-  }
-  const auto schema_version = query_int(db.get(), "PRAGMA user_version");
-  if (!schema_version || *schema_version < 1) return unusable("was never completely created");
-  if (*schema_version > SqliteStore::kSchemaVersion) {
-    return unusable("was written by a newer version of the game (schema " + std::to_string(*schema_version) + ")");
-  }
-  const auto check = query_text(db.get(), "PRAGMA quick_check");
-  if (!check) return unusable("is damaged (" + message_of(db.get()) + ")");
-  if (*check != "ok") return unusable("is damaged (" + *check + ")");
-
-  Statement rows = prepare(db.get(), kSelectAllSql);
-  if (!rows) return unusable("has no readable progress table (" + message_of(db.get()) + ")");
-  SaveContents contents;
-  int step = SQLITE_ROW;
-  while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    auto value = read_value(rows.get());
-    if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || !value) {
-      return unusable("is damaged (a row holds a value this game never writes)");
+// A path as a "file:" URI, every byte that could end or change the path percent-encoded.
+std::string file_uri(const fs::path& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : path.string()) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                       c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
     }
-    contents.values.set(column_string(rows.get(), 0), std::move(*value));
   }
-  if (step != SQLITE_DONE) return unusable("is damaged (" + message_of(db.get()) + ")");
-  return contents;
+  return uri;
 }
 
 std::string timestamp_now() {
@@ -219,10 +213,17 @@ MoveResult move_aside(const fs::path& path) {
   return result;
 }
 
-void remove_with_companions(const fs::path& path) {
+// Removes path and its companions; false when something present could not be removed.
+bool remove_with_companions(const fs::path& path) {
+  bool removed = true;
   std::error_code ec;
   fs::remove(path, ec);
-  for (auto suffix : kCompanionSuffixes) fs::remove(with_suffix(path, suffix), ec);
+  removed = removed && !ec;
+  for (auto suffix : kCompanionSuffixes) {
+    fs::remove(with_suffix(path, suffix), ec);
+    removed = removed && !ec;
+  }
+  return removed;
 }
 
 std::string_view type_name(const StoreValue& value) {
@@ -231,161 +232,382 @@ std::string_view type_name(const StoreValue& value) {
   return kTextType;
 }
 
+Db open_db(const std::string& name, int flags, const SqliteStoreOptions& options, int& rc) {
+  sqlite3* raw = nullptr;
+  rc = sqlite3_open_v2(name.c_str(), &raw, flags, options.vfs.empty() ? nullptr : options.vfs.c_str());
+  Db db(raw);
+  if (db) {
+    sqlite3_extended_result_codes(db.get(), 1);
+    // A file found damaged is moved aside as it was; closing must not checkpoint into it.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
+  return db;
+}
+
+constexpr const char* kNotSaved = "; progress will not be saved this run";
+
 }  // namespace
 
+// What checking a save found.
+struct SqliteStore::Verdict {
+  enum class Kind { healthy, damaged, newer, unreadable };
+  Kind kind = Kind::healthy;
+  std::string problem;  // for the log
+  int result_code = SQLITE_OK;
+
+  static Verdict failure(sqlite3* db, std::string_view what) {
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    return {proves_damage(code) ? Kind::damaged : Kind::unreadable, std::string(what) + " (" + message_of(db) + ")",
+            code};
+  }
+  static Verdict damage(std::string problem) { return {Kind::damaged, std::move(problem), SQLITE_CORRUPT}; }
+};
+
 SqliteStore::SqliteStore(const fs::path& save_dir, Log& log, SqliteStoreOptions options)
-    : log_(log), options_(options), file_path_(save_dir / kFileName) {
-  open(save_dir);
+    : log_(log), options_(std::move(options)), save_dir_(save_dir), file_path_(save_dir / kFileName) {
+  open();
+  if (db_ && options_.background_checkpoints) {
+    checkpointer_ = std::make_unique<WalCheckpointer>(file_path_, options_.vfs);
+    // Without its thread (none could start), SQLite's own checkpoints stay in place.
+    checkpointer_->watch(db_.get());
+  }
+  set_saving(db_ != nullptr);
 }
 
 SqliteStore::~SqliteStore() = default;
 
-void SqliteStore::open(const fs::path& save_dir) {
-  const std::string not_saved = "; progress will not be saved this run";
+void SqliteStore::wait_for_checkpoint() {
+  if (checkpointer_) checkpointer_->wait_idle();
+}
+
+void SqliteStore::stop_saving(NotSavingReason reason, std::string cause, const std::string& log_line) {
+  not_saving_ = reason;
+  not_saving_cause_ = std::move(cause);
+  log_.error(log_line + kNotSaved);
+}
+
+void SqliteStore::open() {
   std::error_code ec;
-  fs::create_directories(save_dir, ec);
+  fs::create_directories(save_dir_, ec);
   if (ec) {
-    log_.error("store: cannot create save directory " + save_dir.string() + " (" + ec.message() + ")" + not_saved);
+    stop_saving(NotSavingReason::unwritable, storage_cause(save_dir_.parent_path(), save_dir_, ec.message()),
+                "store: cannot create save directory " + save_dir_.string() + " (" + ec.message() + ")");
     return;
   }
 
-  if (entry_exists(file_path_)) {
-    SaveContents contents = read_save(file_path_);
-    if (contents.problem.empty()) {
-      // Keep what was read even if the file refuses writes, so the player still sees progress.
-      cache_ = std::move(contents.values);
-      const std::string failure = open_for_writing(false);
-      if (!failure.empty()) {
-        log_.error("store: cannot write save file " + file_path_.string() + " (" + failure + ")" + not_saved);
-      }
-      return;
-    }
-    const MoveResult moved = move_aside(file_path_);
-    if (entry_exists(moved.to)) moved_aside_path_ = moved.to.string();
-    if (!moved.error.empty()) {
-      log_.error("store: save file " + file_path_.string() + " " + contents.problem + " and cannot be moved aside (" +
-                 moved.error + ")" + not_saved);
-      return;
-    }
-    log_.error("store: save file " + file_path_.string() + " " + contents.problem + "; moved it to " +
-               moved.to.string() + " and starting from defaults");
-  } else if (any_companion_exists(file_path_)) {
-    const MoveResult moved = move_aside(file_path_);
-    if (!moved.error.empty()) {
-      log_.error("store: stale journal files beside missing save " + file_path_.string() + " cannot be moved aside (" +
-                 moved.error + ")" + not_saved);
-      return;
-    }
-    log_.error("store: journal files of a missing save " + file_path_.string() + " moved aside to " +
-               moved.to.string() + "-*");
+  lock_ = std::make_unique<SaveLock>(with_suffix(file_path_, ".lock"));
+  if (lock_->state() == SaveLock::State::in_use) {
+    open_shared();
+    return;
   }
 
-  const std::string failure = open_for_writing(true);
+  const SaveFileProbe probe = probe_save_file(file_path_);
+  switch (probe.kind) {
+    case SaveFileKind::absent:
+      if (any_companion_exists(file_path_)) {
+        const MoveResult moved = move_aside(file_path_);
+        if (!moved.error.empty()) {
+          stop_saving(NotSavingReason::unwritable, storage_cause(save_dir_, file_path_, moved.error),
+                      "store: stale journal files beside missing save " + file_path_.string() +
+                          " cannot be moved aside (" + moved.error + ")");
+          return;
+        }
+        log_.error("store: journal files of a missing save " + file_path_.string() + " moved aside to " +
+                   moved.to.string() + "-*");
+      }
+      break;
+    case SaveFileKind::empty:
+      // Nothing to lose and nothing to tell the player: the first launch never finished.
+      log_.info("store: save file " + file_path_.string() + " " + probe.detail + "; making it anew");
+      if (!remove_with_companions(file_path_)) {
+        stop_saving(NotSavingReason::unwritable, storage_cause(save_dir_, file_path_, "it cannot be removed"),
+                    "store: empty save file " + file_path_.string() + " cannot be replaced");
+        return;
+      }
+      break;
+    case SaveFileKind::unreadable:
+      stop_saving(NotSavingReason::unreadable, probe.detail,
+                  "store: save file " + file_path_.string() + " " + probe.detail + "; left as it is");
+      return;
+    case SaveFileKind::not_regular:
+    case SaveFileKind::not_sqlite: move_aside_and_create(probe.detail); return;
+    case SaveFileKind::sqlite: {
+      int rc = SQLITE_OK;
+      Db db = open_db(file_path_.string(), SQLITE_OPEN_READWRITE, options_, rc);
+      Verdict verdict = rc == SQLITE_OK ? check_and_load(db.get()) : Verdict::failure(db.get(), "cannot be opened");
+      if (verdict.kind == Verdict::Kind::unreadable) {
+        // Often only a companion file cannot be made (a read-only folder, a full disk): what was
+        // checkpointed into the file itself may still be read.
+        db.reset();
+        const Verdict fallback = load_without_companions();
+        const std::string shown = storage_cause(save_dir_, file_path_, verdict.problem);
+        if (fallback.kind == Verdict::Kind::healthy) {
+          stop_saving(NotSavingReason::unwritable, shown,
+                      "store: save file " + file_path_.string() + " " + verdict.problem +
+                          "; showing the progress saved in the file itself");
+        } else {
+          clear_values();
+          stop_saving(NotSavingReason::unreadable, shown,
+                      "store: save file " + file_path_.string() + " " + verdict.problem + "; left as it is");
+        }
+        return;
+      }
+      if (verdict.kind == Verdict::Kind::newer) {
+        clear_values();
+        stop_saving(NotSavingReason::newer_version, verdict.problem,
+                    "store: save file " + file_path_.string() + " " + verdict.problem + "; left as it is");
+        return;
+      }
+      if (verdict.kind == Verdict::Kind::damaged) {
+        db.reset();
+        clear_values();
+        move_aside_and_create(verdict.problem);
+        return;
+      }
+      if (lock_->state() != SaveLock::State::held || sqlite3_db_readonly(db.get(), "main") == 1) {
+        const std::string cause =
+            storage_cause(save_dir_, file_path_,
+                          lock_->state() == SaveLock::State::held ? "the file is read-only" : lock_->problem());
+        stop_saving(NotSavingReason::unwritable, cause,
+                    "store: cannot write save file " + file_path_.string() + " (" + cause + ")");
+        return;
+      }
+      const std::string failure = prepare_writes(db.get());
+      if (!failure.empty()) {
+        const std::string cause = storage_cause(save_dir_, file_path_, failure);
+        stop_saving(NotSavingReason::unwritable, cause,
+                    "store: cannot write save file " + file_path_.string() + " (" + failure + ")");
+        return;
+      }
+      db_ = std::move(db);
+      return;
+    }
+  }
+
+  const std::string failure = create();
   if (!failure.empty()) {
-    log_.error("store: cannot create save file " + file_path_.string() + " (" + failure + ")" + not_saved);
+    stop_saving(NotSavingReason::unwritable, storage_cause(save_dir_, file_path_, failure),
+                "store: cannot create save file " + file_path_.string() + " (" + failure + ")");
   }
 }
 
-std::string SqliteStore::open_for_writing(bool create) {
-  sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-  const int rc = sqlite3_open_v2(file_path_.c_str(), &raw, flags, nullptr);
-  Db db(raw);
+void SqliteStore::open_shared() {
+  const std::string cause = "another copy of the game is using this save";
+  const SaveFileProbe probe = probe_save_file(file_path_, false);
+  if (probe.kind == SaveFileKind::sqlite) {
+    int rc = SQLITE_OK;
+    Db db = open_db(file_path_.string(), SQLITE_OPEN_READONLY, options_, rc);
+    if (rc != SQLITE_OK || check_and_load(db.get()).kind != Verdict::Kind::healthy) clear_values();
+  }
+  stop_saving(NotSavingReason::in_use, cause,
+              "store: save file " + file_path_.string() + " is in use by another process");
+}
+
+void SqliteStore::move_aside_and_create(const std::string& problem) {
+  const MoveResult moved = move_aside(file_path_);
+  if (entry_exists(moved.to)) moved_aside_path_ = moved.to.string();
+  if (!moved.error.empty()) {
+    stop_saving(
+        NotSavingReason::unwritable, storage_cause(save_dir_, file_path_, moved.error),
+        "store: save file " + file_path_.string() + " " + problem + " and cannot be moved aside (" + moved.error + ")");
+    return;
+  }
+  log_.error("store: save file " + file_path_.string() + " " + problem + "; moved it to " + moved.to.string() +
+             " and starting from defaults");
+  const std::string failure = create();
+  if (!failure.empty()) {
+    stop_saving(NotSavingReason::unwritable, storage_cause(save_dir_, file_path_, failure),
+                "store: cannot create save file " + file_path_.string() + " (" + failure + ")");
+  }
+}
+
+SqliteStore::Verdict SqliteStore::check_and_load(sqlite3* db) {
+  const auto application_id = query_int(db, "PRAGMA application_id");
+  if (!application_id) return Verdict::failure(db, "is not readable");
+  if (*application_id != kApplicationId) {
+    return Verdict::damage("belongs to another application (application_id " + std::to_string(*application_id) + ")");
+  }
+  const auto schema_version = query_int(db, "PRAGMA user_version");
+  if (!schema_version) return Verdict::failure(db, "is not readable");
+  if (*schema_version < 1) return Verdict::damage("was never completely created");
+  if (*schema_version > kSchemaVersion) {
+    return {Verdict::Kind::newer,
+            "was written by a newer version of the game (schema " + std::to_string(*schema_version) + ")", SQLITE_OK};
+  }
+
+  // Exactly our one table, as we create it: an altered definition or an added trigger or index
+  // would make writes fail or change what they do.
+  Statement schema = prepare(db, kSelectSchemaSql);
+  if (!schema) return Verdict::failure(db, "has no readable table list");
+  int step = SQLITE_ROW;
+  int objects = 0;
+  bool ours = false;
+  while ((step = sqlite3_step(schema.get())) == SQLITE_ROW) {
+    ++objects;
+    ours = column_string(schema.get(), 0) == "table" && column_string(schema.get(), 1) == "progress" &&
+           column_string(schema.get(), 2) == kCreateTableSql;
+  }
+  if (step != SQLITE_DONE) return Verdict::failure(db, "is damaged");
+  if (objects != 1 || !ours) return Verdict::damage("has tables that are not the ones this game makes");
+
+  // The full check, not the quick one: it also finds rows out of key order. A save is a few pages.
+  Statement check = prepare(db, "PRAGMA integrity_check(1)");
+  if (!check) return Verdict::failure(db, "is damaged");
+  step = sqlite3_step(check.get());
+  if (step != SQLITE_ROW) return Verdict::failure(db, "is damaged");
+  const std::string result = column_string(check.get(), 0);
+  if (result != "ok") return Verdict::damage("is damaged (" + result + ")");
+  check.reset();
+
+  Statement rows = prepare(db, kSelectAllSql);
+  if (!rows) return Verdict::failure(db, "has no readable progress table");
+  std::map<std::string, StoreValue, std::less<>> found;
+  while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    auto value = read_value(rows.get());
+    if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || !value) {
+      return Verdict::damage("is damaged (a row holds a value this game never writes)");
+    }
+    std::string key = column_string(rows.get(), 0);
+    // A key met twice means the b-tree is out of order: writes would go to one copy, reads to another.
+    if (found.find(key) != found.end()) return Verdict::damage("is damaged (the key \"" + key + "\" is there twice)");
+    found.emplace(std::move(key), std::move(*value));
+  }
+  if (step != SQLITE_DONE) return Verdict::failure(db, "is damaged");
+  clear_values();
+  for (auto& [key, value] : found) load(key, std::move(value));
+  return {};
+}
+
+SqliteStore::Verdict SqliteStore::load_without_companions() {
+  // immutable: no locks, no -shm, no WAL. Safe here because our lock keeps other copies of the
+  // game away, and nothing else writes the save.
+  int rc = SQLITE_OK;
+  Db db = open_db(file_uri(file_path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, options_, rc);
+  if (rc != SQLITE_OK) return Verdict::failure(db.get(), "cannot be opened");
+  Verdict verdict = check_and_load(db.get());
+  if (verdict.kind != Verdict::Kind::healthy) clear_values();
+  return verdict;
+}
+
+std::string SqliteStore::create() {
+  int rc = SQLITE_OK;
+  Db db = open_db(file_path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options_, rc);
   auto fail = [&](std::string_view what) {
     std::string reason = std::string(what) + ": " + message_of(db.get());
     db.reset();
     // Only a file made by this call is removed: it holds nothing yet.
-    if (create) remove_with_companions(file_path_);
+    remove_with_companions(file_path_);
     return reason;
   };
   if (rc != SQLITE_OK) return fail("open");
-  // SQLite quietly opens a file it may not write as read-only; writes would then all fail.
-  if (sqlite3_db_readonly(db.get(), "main") == 1) {
-    db.reset();
-    return "the file is read-only";
-  }
-
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  if (sqlite3_db_readonly(db.get(), "main") == 1) return fail("the file is read-only");
   if (options_.max_pages > 0) {
     // PRAGMA takes no bound parameters; the number comes from our own options, not from input.
     const std::string cap = "PRAGMA max_page_count = " + std::to_string(options_.max_pages);
     if (!query_int(db.get(), cap.c_str())) return fail("limiting the file size");
   }
-
-  if (create) {
-    // One transaction: a crash part-way leaves an empty file, never one that looks half ours.
-    const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId);
-    const std::string version = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-    if (!run(db.get(), "BEGIN") || !run(db.get(), mark.c_str()) || !run(db.get(), version.c_str()) ||
-        !run(db.get(), kCreateTableSql) || !run(db.get(), "COMMIT")) {
-      return fail("creating the progress table");
-    }
+  // One transaction: a crash part-way leaves a file the next start finds empty, never one that
+  // looks half ours.
+  const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId);
+  const std::string version = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+  if (!run(db.get(), "BEGIN") || !run(db.get(), mark.c_str()) || !run(db.get(), version.c_str()) ||
+      !run(db.get(), kCreateTableSql) || !run(db.get(), "COMMIT")) {
+    return fail("creating the progress table");
   }
+  const std::string failure = prepare_writes(db.get());
+  if (!failure.empty()) return fail(failure);
+  db_ = std::move(db);
+  return {};
+}
 
+std::string SqliteStore::prepare_writes(sqlite3* db) {
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (options_.max_pages > 0) {
+    const std::string cap = "PRAGMA max_page_count = " + std::to_string(options_.max_pages);
+    if (!query_int(db, cap.c_str())) return "limiting the file size: " + message_of(db);
+  }
   // WAL: a commit is a single append, so a kill at any moment keeps every finished write.
   // synchronous=NORMAL: with WAL, a committed write is in the OS once the call returns and so
   // survives the process being killed; only a power cut can lose the last few writes, and it
   // cannot corrupt the file. FULL would add an fsync, several milliseconds on phone flash, to
   // every write on the main thread.
-  const auto mode = query_text(db.get(), "PRAGMA journal_mode = WAL");
-  if (!mode) return fail("switching to WAL");
-  if (*mode != "wal") {
-    log_.info("store: WAL not available for " + file_path_.string() + ", using " + *mode);
-  }
-  if (!run(db.get(), "PRAGMA synchronous = NORMAL")) return fail("setting synchronous");
+  const auto mode = query_text(db, "PRAGMA journal_mode = WAL");
+  if (!mode) return "switching to WAL: " + message_of(db);
+  if (*mode != "wal") log_.info("store: WAL not available for " + file_path_.string() + ", using " + *mode);
+  if (!run(db, "PRAGMA synchronous = NORMAL")) return "setting synchronous: " + message_of(db);
+  // A normal close checkpoints again, now that the file is known to be ours.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-  Statement upsert = prepare(db.get(), kUpsertSql, SQLITE_PREPARE_PERSISTENT);
-  if (!upsert) return fail("preparing the write");
-  db_.reset(db.release());
-  upsert_.reset(upsert.release());
+  Statement upsert = prepare(db, kUpsertSql, SQLITE_PREPARE_PERSISTENT);
+  Statement begin = prepare(db, "BEGIN IMMEDIATE", SQLITE_PREPARE_PERSISTENT);
+  Statement commit = prepare(db, "COMMIT", SQLITE_PREPARE_PERSISTENT);
+  if (!upsert || !begin || !commit) return "preparing the writes: " + message_of(db);
+  upsert_ = std::move(upsert);
+  begin_ = std::move(begin);
+  commit_ = std::move(commit);
   return {};
 }
 
-std::int32_t SqliteStore::get_int(std::string_view key, std::int32_t fallback) const {
-  return cache_.get_int(key, fallback);
-}
-
-float SqliteStore::get_float(std::string_view key, float fallback) const { return cache_.get_float(key, fallback); }
-
-std::string SqliteStore::get_string(std::string_view key, std::string_view fallback) const {
-  return cache_.get_string(key, fallback);
-}
-
-bool SqliteStore::has_key(std::string_view key) const { return cache_.has_key(key); }
-
-std::optional<StoreValue> SqliteStore::lookup(std::string_view key) const { return cache_.lookup(key); }
-
-void SqliteStore::set_int(std::string_view key, std::int32_t value) { write(key, value); }
-
-void SqliteStore::set_float(std::string_view key, float value) { write(key, value); }
-
-void SqliteStore::set_string(std::string_view key, std::string_view value) { write(key, std::string(value)); }
-
-void SqliteStore::write(std::string_view key, StoreValue value) {
-  if (db_) {
+int SqliteStore::try_save(const Changes& changes) {
+  sqlite3* db = db_.get();
+  auto step_once = [](sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc;
+  };
+  int rc = step_once(begin_.get());
+  if (rc != SQLITE_DONE) return sqlite3_extended_errcode(db);
+  for (const auto& [key, value] : changes) {
     sqlite3_stmt* statement = upsert_.get();
-    const std::string_view type = type_name(value);
+    const std::string_view type = type_name(*value);
     // An empty string_view may have a null data pointer, which SQLite would bind as NULL.
     sqlite3_bind_text64(statement, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     sqlite3_bind_text64(statement, 2, type.data(), type.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+    if (const auto* number = std::get_if<std::int32_t>(value)) {
       sqlite3_bind_int64(statement, 3, *number);
-    } else if (const auto* real = std::get_if<float>(&value)) {
+    } else if (const auto* real = std::get_if<float>(value)) {
       sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*real));
     } else {
-      const auto& text = std::get<std::string>(value);
+      const auto& text = std::get<std::string>(*value);
       sqlite3_bind_text64(statement, 3, text.c_str(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    // Autocommit: the write is its own transaction, durable once step returns SQLITE_DONE.
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-      log_.error("store: could not save \"" + std::string(key) + "\" (" + std::string(type) + ") to " +
-                 file_path_.string() + ": " + message_of(db_.get()));
-    }
+    rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) rc = sqlite3_extended_errcode(db);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) break;
   }
-  // Updated even when the file refused the write: the value stays readable for this run.
-  cache_.set(key, std::move(value));
+  // Durable once COMMIT returns SQLITE_DONE; until then a kill leaves none of the changes.
+  if (rc == SQLITE_DONE) {
+    rc = sqlite3_step(commit_.get());
+    if (rc != SQLITE_DONE) rc = sqlite3_extended_errcode(db);
+    sqlite3_reset(commit_.get());
+  }
+  if (rc != SQLITE_DONE && !sqlite3_get_autocommit(db)) run(db, "ROLLBACK");
+  return rc;
+}
+
+bool SqliteStore::save(const Changes& changes) {
+  if (!db_) return false;
+  int rc = SQLITE_OK;
+  std::string message;
+  for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
+    rc = try_save(changes);
+    if (rc == SQLITE_DONE) {
+      if (!is_saving()) log_.info("store: saving to " + file_path_.string() + " again");
+      return true;
+    }
+    message = message_of(db_.get());
+    if (!may_pass(rc)) break;
+  }
+  std::string keys;
+  for (const auto& [key, value] : changes) {
+    if (!keys.empty()) keys += ", ";
+    keys += "\"" + std::string(key) + "\" (" + std::string(type_name(*value)) + ")";
+  }
+  log_.error("store: could not save " + keys + " to " + file_path_.string() + ": " + message);
+  if (is_saving() && saving_stopped_) saving_stopped_(storage_cause(save_dir_, file_path_, message));
+  return false;
 }
 
 }  // namespace eng

@@ -1,26 +1,35 @@
 #pragma once
 // The saved progress store on disk: one SQLite file, "progress.db", in the save directory.
 //
-// Every write is its own transaction in a WAL journal, so a value set before the process is killed
-// is there on the next start. Reads come from an in-memory copy loaded at open. A save file that is
-// damaged or belongs to something else is moved aside under a timestamped name, never overwritten.
-// Used from one thread, like the log.
+// Every write, or group of writes, is one transaction in a WAL journal, so what was saved before
+// the process is killed is there on the next start. Reads come from memory, loaded at open.
+// WAL checkpoints run on a thread of their own, never inside a write.
+//
+// At open, only proof of damage moves a save aside (under a timestamped name, never
+// overwritten): SQLite reporting corruption, a failed integrity check, a key met twice, a table
+// that is not ours. A file that cannot be read or written now (a full disk, I/O errors, a
+// read-only folder), a save of a newer version and a save in use by another copy of the game are
+// left where they are; the run then does not save and says why. A file with nothing in it is
+// made anew. Used from one thread, like the log.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/log/log.h"
-#include "engine/store/memory_store.h"
-#include "engine/store/store.h"
+#include "engine/store/cached_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
+
+class SaveLock;
+class WalCheckpointer;
 
 // Deleters for the SQLite handles the store owns.
 struct SqliteDbCloser {
@@ -34,9 +43,23 @@ struct SqliteStoreOptions {
   // Largest size of the save file in database pages; 0 keeps SQLite's own limit. A write that
   // would grow the file past it fails the way a full disk does.
   std::uint32_t max_pages = 0;
+  // The SQLite VFS to open files through; empty for the default. Tests use one that fails.
+  std::string vfs;
+  // Checkpoints on a thread of their own; false leaves them to SQLite, inside the writes that
+  // cross its threshold (to measure what the thread saves).
+  bool background_checkpoints = true;
 };
 
-class SqliteStore final : public Store {
+// Why a run does not save from its start.
+enum class NotSavingReason {
+  none,
+  in_use,         // another copy of the game has the save open
+  newer_version,  // the save was written by a newer version of the game
+  unreadable,     // the save cannot be read now (I/O or resource error); it is left untouched
+  unwritable,     // the save was read, but cannot be written (read-only folder, full disk...)
+};
+
+class SqliteStore final : public CachedStore {
  public:
   static constexpr std::string_view kFileName = "progress.db";
   // Written to the file header (PRAGMA application_id) so our saves can be told from other files:
@@ -52,39 +75,61 @@ class SqliteStore final : public Store {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const override;
-  float get_float(std::string_view key, float fallback = 0.0f) const override;
-  std::string get_string(std::string_view key, std::string_view fallback = {}) const override;
-  bool has_key(std::string_view key) const override;
-  std::optional<StoreValue> lookup(std::string_view key) const override;
-
-  void set_int(std::string_view key, std::int32_t value) override;
-  void set_float(std::string_view key, float value) override;
-  void set_string(std::string_view key, std::string_view value) override;
-
-  // Where an unusable save file found at open was moved to, so the game can tell the player.
+  // Where a damaged save file found at open was moved to, so the game can tell the player.
   std::optional<std::string> moved_aside_path() const { return moved_aside_path_; }
   // False when values live in memory only because no save file could be opened or made.
   bool is_persistent() const { return db_ != nullptr; }
+  // Why this run does not save from its start, and the cause in words a player understands.
+  NotSavingReason not_saving_reason() const { return not_saving_; }
+  const std::string& not_saving_cause() const { return not_saving_cause_; }
+  // Called once each time saving stops during the run (a write failed), with the cause.
+  void on_saving_stopped(std::function<void(const std::string& cause)> listener) {
+    saving_stopped_ = std::move(listener);
+  }
   // The save file's path (save_dir/progress.db).
   const std::filesystem::path& file_path() const { return file_path_; }
+  // Waits for a background checkpoint to finish, if one runs: for tests and benchmarks.
+  void wait_for_checkpoint();
+
+ protected:
+  bool save(const Changes& changes) override;
 
  private:
+  struct Verdict;
   // Finds, checks or creates the save file and fills the cache; logs whatever went wrong.
-  void open(const std::filesystem::path& save_dir);
-  // Opens (or, with create, makes) the save file for writes; returns why it failed, or empty.
-  std::string open_for_writing(bool create);
-  void write(std::string_view key, StoreValue value);
+  void open();
+  // Reads a save that may already be open elsewhere, without writing it.
+  void open_shared();
+  // Checks an existing save through db and loads its rows.
+  Verdict check_and_load(sqlite3* db);
+  // Reads the save's checkpointed content with no companion files, after a full read failed.
+  Verdict load_without_companions();
+  // Makes a fresh save file; returns why it failed, or empty.
+  std::string create();
+  // Gets an open connection ready for writes; returns why it failed, or empty.
+  std::string prepare_writes(sqlite3* db);
+  // One attempt at saving changes in one transaction; the SQLite result code.
+  int try_save(const Changes& changes);
+  void stop_saving(NotSavingReason reason, std::string cause, const std::string& log_line);
+  void move_aside_and_create(const std::string& problem);
 
   Log& log_;
   SqliteStoreOptions options_;
+  std::filesystem::path save_dir_;
   std::filesystem::path file_path_;
   std::optional<std::string> moved_aside_path_;
-  // Mirrors the rows of the file, plus any value whose write failed, so reads stay correct.
-  MemoryStore cache_;
-  // Declared before the statement so the statement is finalized first.
+  NotSavingReason not_saving_ = NotSavingReason::none;
+  std::string not_saving_cause_;
+  std::function<void(const std::string&)> saving_stopped_;
+  // Held for the store's whole life; released last.
+  std::unique_ptr<SaveLock> lock_;
+  // Declared before the statements so they are finalized first.
   std::unique_ptr<sqlite3, SqliteDbCloser> db_;
   std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer> upsert_;
+  std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer> begin_;
+  std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer> commit_;
+  // Stopped first, before the main connection closes.
+  std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 }  // namespace eng

@@ -72,10 +72,16 @@ void GranadeMenuListener::BuyGranades(int money) {
     return;
   }
   play_cue("buttonclick");
-  if (kit::Weapon* grenade = grenadeWeaponComponent.get()) grenade->ammo += items;
+  eng::StoreGroup purchase(store());
   store().set_int("TotalCash", store().get_int("TotalCash", 0) - money);
-  if (cashText) cashText->text = std::to_string(store().get_int("TotalCash", 0));
   store().set_int("TotalGranades", store().get_int("TotalGranades", 0) + items);
+  if (!purchase.commit_or_undo()) {
+    stop_all_routines();
+    start_routine(ShowDialogue(std::string(kSavingStoppedMessage), kNotEnoughCashSeconds));
+    return;
+  }
+  if (kit::Weapon* grenade = grenadeWeaponComponent.get()) grenade->ammo += items;
+  if (cashText) cashText->text = std::to_string(store().get_int("TotalCash", 0));
   if (granadesTotal) granadesTotal->text = std::to_string(store().get_int("TotalGranades", 0));
 
   refresh_after_purchase(world(), "BuyAndUpdateGranadesStatus");

@@ -192,10 +192,15 @@ void InventoryManager::Buy() {
     return;
   }
   const std::int32_t left = cash - price;
-  _TotalCash = static_cast<float>(left);
-  if (TotalCash) TotalCash->text = std::to_string(left);
+  eng::StoreGroup purchase(store());
   store().set_int("TotalCash", left);
   store().set_int(lock_key(Index), 1);
+  if (!purchase.commit_or_undo()) {
+    show_message("Saving Has Stopped!");
+    return;
+  }
+  _TotalCash = static_cast<float>(left);
+  if (TotalCash) TotalCash->text = std::to_string(left);
   ShowStoreElement();
   // This also cancels the highlighter move just started: a purchase moves neither list nor frame.
   show_message("Purchased!");

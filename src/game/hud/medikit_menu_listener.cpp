@@ -121,8 +121,14 @@ void MedikitMenuListener::BuyMedikits(int money) {
     return;
   }
   play_cue("buttonclick");
+  eng::StoreGroup purchase(store());
   store().set_int("TotalMedikits", store().get_int("TotalMedikits", 0) + items);
   store().set_int("TotalCash", store().get_int("TotalCash", 0) - money);
+  if (!purchase.commit_or_undo()) {
+    stop_all_routines();
+    start_routine(ShowDialogue(std::string(kSavingStoppedMessage), kNotEnoughCashSeconds));
+    return;
+  }
   show_stored();
 
   refresh_after_purchase(world(), "BuyAndUpdateMedikitStatus");

@@ -41,6 +41,9 @@ void close_shop(eng::World& world, std::string_view tag);
 // The first object carrying tag, shown or hidden, that is not being destroyed; null when none.
 eng::Object* find_tagged_shown_or_hidden(eng::World& world, std::string_view tag);
 
+// What a shop says instead of selling when the purchase could not be saved: nothing is taken.
+inline constexpr std::string_view kSavingStoppedMessage = "Saving Has Stopped";
+
 // The shops' message box: shows msg on the first text label of panel for duration seconds of
 // real time (so it runs while the game stands still), hides it, then calls done if given.
 eng::Routine show_shop_message(eng::Handle<eng::Object> panel, std::string msg, float duration,

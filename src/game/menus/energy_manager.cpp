@@ -73,6 +73,8 @@ void EnergyManager::start() {
 void EnergyManager::CheckEnergy() {
   log().error("Check   ENERGY " + std::to_string(currentEnergy));
   eng::Store& saved = store();
+  // Each unit granted and the clock it moves are saved together.
+  eng::StoreGroup charge(saved);
   int granted = 0;
   while (currentEnergy < kEnergyCap && differenceTime >= kMinutesPerUnit) {
     differenceTime -= kMinutesPerUnit;
@@ -90,6 +92,7 @@ void EnergyManager::CheckEnergy() {
     energyClock_ += std::chrono::minutes(granted * kMinutesPerUnit);
     write_stored_time(energyClock_);
   }
+  charge.commit();
   stop = currentEnergy >= kEnergyCap;
   set_object_active(timer, !stop);
 }
@@ -168,9 +171,11 @@ void EnergyManager::run_countdown(double seconds_left) {
 void EnergyManager::grant_countdown_unit(double overshoot_seconds) {
   eng::Store& saved = store();
   if (saved.get_int(kTotalEnergy, 0) < kEnergyCap) {
+    eng::StoreGroup charge(saved);
     saved.set_int(kTotalEnergy, saved.get_int(kTotalEnergy, 0) + 1);
     energyClock_ += std::chrono::seconds(kSecondsPerUnit);
     write_stored_time(energyClock_);
+    charge.commit();
   }
   currentEnergy = saved.get_int(kTotalEnergy, 0);
   UpdateEnergy();

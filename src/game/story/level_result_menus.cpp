@@ -52,6 +52,8 @@ void LevelClearMenuScript::bind_operations(eng::OperationTable& ops) {
 
 void LevelClearMenuScript::start() {
   eng::Store& s = store();
+  // The unlock and the bonus are saved together: a kill between them must not keep one alone.
+  eng::StoreGroup clear(s);
   const std::int32_t unlocked = s.get_int("UnlockedLevels", 0);
   const std::int32_t current = s.get_int("CurrentLevel", 0);
   if (unlocked < current) s.set_int("UnlockedLevels", unlocked + 1);
@@ -61,6 +63,7 @@ void LevelClearMenuScript::start() {
     s.set_int("TotalCash", s.get_int("TotalCash", 0) + bonus);
     if (eng::Text* text = bonusCashText.get()) text->text = std::to_string(bonus);
   }
+  clear.commit();
   // The last level with a template offers no next level.
   if (!next_level_open(world())) {
     if (eng::Object* next = object().find_descendant("Next")) next->set_active(false);

@@ -84,11 +84,15 @@ class StoredDailyRewards : public DailyRewards {
   std::optional<int> claim() override {
     if (!can_claim()) return std::nullopt;
     const int day = next_day();
+    // The claim and what the handlers pay for it are saved together: a kill can neither pay
+    // without marking the day claimed nor mark it without paying.
+    eng::StoreGroup group(world_.store());
     // Stored before the handlers run, so a handler that claims again finds nothing due.
     world_.store().set_int(kDailyDayKey, day);
     claimed_at_.write(claimed_at_.now());
     world_.log().info("Reward calendar: day " + std::to_string(day) + " claimed");
     on_claim.raise(day);
+    group.commit();
     return day;
   }
 
@@ -124,9 +128,11 @@ class StoredTimedRewards : public TimedRewards {
   bool claim(int index) override {
     if (!can_claim(index)) return false;
     ClaimTime at(world_, timed_claimed_at_key(index));
+    eng::StoreGroup group(world_.store());
     at.write(at.now());
     world_.log().info("Reward calendar: timed reward " + std::to_string(index) + " claimed");
     on_claim.raise(index);
+    group.commit();
     return true;
   }
 

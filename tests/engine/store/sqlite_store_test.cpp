@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,49 +24,7 @@ namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A plain SQLite connection, for building files the way another program would and for looking
-// at the game's file from outside.
-class RawDb {
- public:
-  explicit RawDb(const fs::path& path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(db_);
-    }
-  }
-  ~RawDb() { sqlite3_close_v2(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-
-  // Runs fixed test SQL; returns SQLite's result code.
-  int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
-  void must_exec(const std::string& sql) { ASSERT_EQ(exec(sql), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db_); }
-
-  std::string query_text(const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    std::string result = "<no row>";
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-      const auto* text = sqlite3_column_text(statement, 0);
-      result = text ? reinterpret_cast<const char*>(text) : "<null>";
-    }
-    sqlite3_finalize(statement);
-    return result;
-  }
-
-  // Leaves the WAL on disk at close, as if the program had been killed before checkpointing.
-  void keep_wal_at_close() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
-// "prefix" followed by i, as a key.
-std::string numbered(std::string_view prefix, int i) {
-  std::string key(prefix);
-  key += std::to_string(i);
-  return key;
-}
+using test::numbered;
 
 class SqliteStoreTest : public ::testing::Test {
  protected:
@@ -94,7 +53,7 @@ TEST_F(SqliteStoreTest, CreatesTheSaveDirectoryAndOneFileOtherToolsCanRecogniseA
   EXPECT_EQ(errors(), std::vector<std::string>{});
   ASSERT_TRUE(fs::is_regular_file(nested / "progress.db"));
 
-  RawDb raw(nested / "progress.db", SQLITE_OPEN_READONLY);
+  test::RawDb raw(nested / "progress.db", SQLITE_OPEN_READONLY);
   EXPECT_EQ(raw.query_text("PRAGMA application_id"), std::to_string(SqliteStore::kApplicationId));
   EXPECT_EQ(raw.query_text("PRAGMA journal_mode"), "wal");
   EXPECT_EQ(raw.query_text("SELECT type FROM progress WHERE key = 'coins'"), "int");
@@ -166,7 +125,7 @@ void fill_game_save(const fs::path& save_file) {
   store.set_int("coins", 500);
 }
 
-void make_foreign_table(RawDb& raw, int application_id) {
+void make_foreign_table(test::RawDb& raw, int application_id) {
   raw.must_exec("PRAGMA application_id = " + std::to_string(application_id));
   raw.must_exec("CREATE TABLE progress (key TEXT PRIMARY KEY, type TEXT, value)");
   raw.must_exec("INSERT INTO progress VALUES ('coins', 'int', 500)");
@@ -181,24 +140,23 @@ const UnusableSave kUnusableSaves[] = {
        test::write_bytes(file, bytes);
      },
      {}},
-    {"EmptyFile", [](const fs::path& file) { test::write_bytes(file, ""); }, {}},
     {"OtherProgramsDatabase",
      [](const fs::path& file) {
-       RawDb raw(file);
+       test::RawDb raw(file);
        raw.must_exec("CREATE TABLE scores (name TEXT, points INTEGER)");
        raw.must_exec("INSERT INTO scores VALUES ('someone', 500)");
      },
      {}},
     {"LookalikeWithAnotherApplicationId",
      [](const fs::path& file) {
-       RawDb raw(file);
+       test::RawDb raw(file);
        raw.must_exec("PRAGMA user_version = 1");
        make_foreign_table(raw, 0x12345678);
      },
      {}},
     {"OtherProgramsDatabaseWithItsWal",
      [](const fs::path& file) {
-       RawDb raw(file);
+       test::RawDb raw(file);
        raw.must_exec("PRAGMA journal_mode = WAL");
        make_foreign_table(raw, 0x12345678);
        raw.keep_wal_at_close();
@@ -206,7 +164,7 @@ const UnusableSave kUnusableSaves[] = {
      {"-wal"}},
     {"OurMarkWithoutOurTable",
      [](const fs::path& file) {
-       RawDb raw(file);
+       test::RawDb raw(file);
        raw.must_exec("PRAGMA application_id = " + std::to_string(SqliteStore::kApplicationId));
        raw.must_exec("PRAGMA user_version = 1");
        raw.must_exec("CREATE TABLE other (x)");
@@ -241,16 +199,45 @@ const UnusableSave kUnusableSaves[] = {
     {"RowOutside32Bits",
      [](const fs::path& file) {
        fill_game_save(file);
-       RawDb raw(file);
+       test::RawDb raw(file);
        raw.must_exec("PRAGMA ignore_check_constraints = 1");
        raw.must_exec("UPDATE progress SET value = 2147483648 WHERE key = 'coins'");
      },
      {}},
-    {"NewerSchema",
+    {"AlteredTableDefinition",
+     // Our mark and version, but a table on which every write fails.
+     [](const fs::path& file) {
+       test::RawDb raw(file);
+       raw.must_exec("PRAGMA application_id = " + std::to_string(SqliteStore::kApplicationId));
+       raw.must_exec("PRAGMA user_version = 1");
+       raw.must_exec(
+           "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+           " value NOT NULL, CHECK (length(key) < 0)) WITHOUT ROWID");
+     },
+     {}},
+    {"AddedTrigger",
      [](const fs::path& file) {
        fill_game_save(file);
-       RawDb raw(file);
-       raw.must_exec("PRAGMA user_version = 2");
+       test::RawDb raw(file);
+       raw.must_exec("CREATE TRIGGER refuse BEFORE INSERT ON progress BEGIN SELECT RAISE(ABORT, 'no'); END");
+     },
+     {}},
+    {"KeyTwice",
+     // Rows out of key order: the same key appears twice, and a write would update only one.
+     [](const fs::path& file) {
+       {
+         Log quiet;
+         SqliteStore store(file.parent_path(), quiet);
+         store.set_int("coins", 500);
+         store.set_int("keyA", 1);
+         store.set_int("keyB", 2);
+         store.set_int("keyC", 3);
+       }
+       std::string bytes = test::read_bytes(file);
+       const auto at = bytes.find("keyC");
+       ASSERT_NE(at, std::string::npos);
+       bytes[at + 3] = 'A';
+       test::write_bytes(file, bytes);
      },
      {}},
 };
@@ -326,7 +313,7 @@ TEST_F(SqliteStoreTest, AStrayWalBesideAMissingSaveIsMovedAsideNotDeleted) {
   fs::create_directories(save_dir());
   const fs::path other = dir_.path() / "other.db";
   {
-    RawDb raw(other);
+    test::RawDb raw(other);
     raw.must_exec("PRAGMA journal_mode = WAL");
     raw.must_exec("CREATE TABLE scores (name TEXT, points INTEGER)");
     raw.must_exec("INSERT INTO scores VALUES ('someone', 500)");
@@ -355,18 +342,18 @@ TEST_F(SqliteStoreTest, AStrayWalBesideAMissingSaveIsMovedAsideNotDeleted) {
   auto store = open();
   EXPECT_EQ(store->get_int("coins"), 3);
   EXPECT_EQ(errors(), std::vector<std::string>{});
-  RawDb raw(save_file(), SQLITE_OPEN_READONLY);
+  test::RawDb raw(save_file(), SQLITE_OPEN_READONLY);
   EXPECT_EQ(raw.query_text("PRAGMA application_id"), std::to_string(SqliteStore::kApplicationId));
   EXPECT_EQ(raw.query_text("SELECT count(*) FROM sqlite_schema WHERE name = 'scores'"), "0");
 }
 
 bool mentions(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
 
-TEST_F(SqliteStoreTest, AWriteThatDoesNotFitIsLoggedAndStaysReadableForTheRun) {
+TEST_F(SqliteStoreTest, AWriteThatDoesNotFitIsLoggedStaysReadableAndHoldsBackLaterWrites) {
   const std::string big(64 * 1024, 'z');
   {
     // A few pages: room for small rows, not for a 64 KiB text.
-    auto store = open(SqliteStoreOptions{.max_pages = 8});
+    auto store = open(SqliteStoreOptions{.max_pages = 8, .vfs = {}});
     ASSERT_TRUE(store->is_persistent());
     store->set_string("note", "short");
     store->set_int("before", 1);
@@ -382,16 +369,19 @@ TEST_F(SqliteStoreTest, AWriteThatDoesNotFitIsLoggedAndStaysReadableForTheRun) {
     EXPECT_EQ(store->get_string("note"), big);
     EXPECT_EQ(store->get_string("big"), big);
 
-    // The failed writes leave the connection usable.
+    EXPECT_FALSE(store->is_saving());
+
+    // A later write is never saved without the unsaved ones before it, which it may depend on.
     store->set_int("after", 2);
-    EXPECT_EQ(errors().size(), 2u);
+    EXPECT_EQ(errors().size(), 3u);
+    EXPECT_EQ(store->get_int("after"), 2);
   }
   forget_log();
   auto store = open();
   EXPECT_EQ(store->get_string("note"), "short");
   EXPECT_FALSE(store->has_key("big"));
   EXPECT_EQ(store->get_int("before"), 1);
-  EXPECT_EQ(store->get_int("after"), 2);
+  EXPECT_FALSE(store->has_key("after"));
   EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
@@ -399,7 +389,7 @@ TEST_F(SqliteStoreTest, AWriteBlockedByAnotherProcessIsLoggedAndStaysReadableFor
   auto store = open();
   store->set_int("coins", 1);
   {
-    RawDb other(save_file());
+    test::RawDb other(save_file());
     other.must_exec("BEGIN IMMEDIATE");  // holds the write lock, as another process could
     store->set_int("coins", 5);
     const auto logged = errors();
@@ -431,7 +421,7 @@ TEST_F(SqliteStoreTest, RunsFromMemoryWhenTheSaveDirectoryCannotBeMade) {
 
 TEST_F(SqliteStoreTest, RunsFromMemoryWhenNoFreshSaveCanBeMade) {
   // One page leaves no room for the progress table.
-  auto store = open(SqliteStoreOptions{.max_pages = 1});
+  auto store = open(SqliteStoreOptions{.max_pages = 1, .vfs = {}});
 
   EXPECT_FALSE(store->is_persistent());
   const auto logged = errors();
@@ -441,6 +431,195 @@ TEST_F(SqliteStoreTest, RunsFromMemoryWhenNoFreshSaveCanBeMade) {
   store->set_string("name", "kept in memory");
   EXPECT_EQ(store->get_string("name"), "kept in memory");
   EXPECT_EQ(errors().size(), 1u) << "memory-only writes should not log";
+}
+
+std::vector<std::string> moved_aside_files(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".bad-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+// Dies in the middle of making a database the way the store does (in rollback-journal mode),
+// after pages reached the file but before the transaction committed.
+void kill_during_creation(const fs::path& file) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) _exit(2);
+    sqlite3_exec(db, "PRAGMA cache_size = 1", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("PRAGMA application_id = " + std::to_string(SqliteStore::kApplicationId)).c_str(), nullptr,
+                 nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE filler (x)", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 200; ++i) {
+      sqlite3_exec(db, "INSERT INTO filler VALUES (zeroblob(1000))", nullptr, nullptr, nullptr);
+    }
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+  ASSERT_TRUE(fs::exists(file.string() + "-journal"));
+  ASSERT_GT(fs::file_size(file), 0u) << "the cache never spilled into the file";
+}
+
+struct EmptySave {
+  std::string name;
+  void (*make)(const fs::path& save_file);
+};
+
+void PrintTo(const EmptySave& save, std::ostream* out) { *out << save.name; }
+
+class EmptySaveTest : public SqliteStoreTest, public ::testing::WithParamInterface<EmptySave> {};
+
+TEST_P(EmptySaveTest, IsMadeAnewWithoutANoticeOrACopy) {
+  fs::create_directories(save_dir());
+  GetParam().make(save_file());
+  if (HasFatalFailure()) return;
+  {
+    auto store = open();
+    EXPECT_EQ(store->moved_aside_path(), std::nullopt);
+    EXPECT_EQ(store->not_saving_reason(), NotSavingReason::none);
+    EXPECT_TRUE(store->is_persistent());
+    store->set_int("coins", 3);
+  }
+  EXPECT_EQ(errors(), std::vector<std::string>{});
+  EXPECT_EQ(moved_aside_files(save_dir()), std::vector<std::string>{});
+  EXPECT_EQ(open()->get_int("coins"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, EmptySaveTest,
+                         ::testing::Values(EmptySave{"ZeroBytes", [](const fs::path& f) { test::write_bytes(f, ""); }},
+                                           EmptySave{"InterruptedCreation", kill_during_creation}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SqliteStoreTest, ASaveOfANewerVersionIsLeftInPlaceAndNeverWritten) {
+  fs::create_directories(save_dir());
+  fill_game_save(save_file());
+  {
+    test::RawDb raw(save_file());
+    raw.must_exec("PRAGMA user_version = 2");
+  }
+  const std::string original = test::read_bytes(save_file());
+  {
+    auto store = open();
+    EXPECT_EQ(store->not_saving_reason(), NotSavingReason::newer_version);
+    EXPECT_EQ(store->moved_aside_path(), std::nullopt);
+    EXPECT_FALSE(store->is_saving());
+    // Its layout is not ours to read: the run starts from defaults.
+    EXPECT_FALSE(store->has_key("coins"));
+    store->set_int("coins", 1);
+    EXPECT_EQ(store->get_int("coins"), 1);
+  }
+  EXPECT_TRUE(test::read_bytes(save_file()) == original) << "the newer save was changed";
+  EXPECT_EQ(moved_aside_files(save_dir()), std::vector<std::string>{});
+  test::RawDb raw(save_file(), SQLITE_OPEN_READONLY);
+  EXPECT_EQ(raw.query_text("SELECT value FROM progress WHERE key = 'coins'"), "500");
+}
+
+TEST_F(SqliteStoreTest, AFifoAsTheSaveNeverBlocksTheStartAndIsMovedAside) {
+  fs::create_directories(save_dir());
+  ASSERT_EQ(mkfifo(save_file().c_str(), 0644), 0);
+  {
+    auto store = open();  // opening the FIFO for reading would wait for a writer for ever
+    ASSERT_TRUE(store->moved_aside_path().has_value());
+    EXPECT_TRUE(fs::is_fifo(*store->moved_aside_path()));
+    EXPECT_TRUE(store->is_persistent());
+    store->set_int("coins", 4);
+  }
+  EXPECT_TRUE(fs::is_regular_file(save_file()));
+  EXPECT_EQ(open()->get_int("coins"), 4);
+}
+
+// The child writes cash alone, then cash and item as one group, and is killed: between the
+// group's two writes, or after the group.
+struct KilledGroup {
+  const char* name;
+  bool kill_after_commit;
+  int cash;
+  bool item_owned;
+};
+
+class KilledGroupTest : public SqliteStoreTest, public ::testing::WithParamInterface<KilledGroup> {};
+
+TEST_P(KilledGroupTest, TheFileHoldsTheWholeGroupOrNoneOfIt) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    Log quiet;
+    SqliteStore store(save_dir(), quiet);
+    if (!store.is_persistent()) _exit(2);
+    store.set_int("TotalCash", 500);
+    StoreGroup purchase(store);
+    store.set_int("TotalCash", 200);
+    if (!GetParam().kill_after_commit) raise(SIGKILL);
+    store.set_int("PlayerLock3", 1);
+    if (!purchase.commit_or_undo()) _exit(4);
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+  auto store = open();
+  EXPECT_EQ(store->get_int("TotalCash"), GetParam().cash);
+  EXPECT_EQ(store->has_key("PlayerLock3"), GetParam().item_owned);
+  EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, KilledGroupTest,
+                         ::testing::Values(KilledGroup{"BetweenTheWrites", false, 500, false},
+                                           KilledGroup{"AfterTheGroup", true, 200, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SqliteStoreTest, ASecondStoreOnTheSameSaveShowsItButNeverWritesIt) {
+  auto first = open();
+  first->set_int("coins", 10);
+  {
+    auto second = open();
+    EXPECT_EQ(second->not_saving_reason(), NotSavingReason::in_use);
+    EXPECT_FALSE(second->is_saving());
+    EXPECT_EQ(second->moved_aside_path(), std::nullopt);
+    EXPECT_EQ(second->get_int("coins"), 10);
+    second->set_int("coins", 99);
+    second->set_int("gems", 1);
+    StoreGroup purchase(*second);
+    second->set_int("coins", 0);
+    EXPECT_FALSE(purchase.commit_or_undo());
+    EXPECT_EQ(second->get_int("coins"), 99);
+  }
+  first->set_int("coins", 11);  // the first store's writes are untouched by the second
+  first.reset();
+  forget_log();
+  auto reopened = open();
+  EXPECT_EQ(reopened->not_saving_reason(), NotSavingReason::none);
+  EXPECT_EQ(reopened->get_int("coins"), 11);
+  EXPECT_FALSE(reopened->has_key("gems"));
+  EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+TEST_F(SqliteStoreTest, CheckpointsRunOnTheirOwnThread) {
+  for (const bool background : {true, false}) {
+    SCOPED_TRACE(background ? "background" : "inline");
+    fs::remove_all(save_dir());
+    auto store = open(SqliteStoreOptions{.max_pages = 0, .vfs = {}, .background_checkpoints = background});
+    // A few hundred WAL frames: past the thread's threshold, below SQLite's own 1000.
+    for (int i = 0; i < 100; ++i) store->set_string(numbered("key_", i), std::string(1000, 'a' + i % 26));
+    store->wait_for_checkpoint();
+    // Only a checkpoint moves rows from the WAL into the file itself.
+    const auto file_size = fs::file_size(save_file());
+    if (background) {
+      EXPECT_GT(file_size, 64u * 1024u);
+    } else {
+      EXPECT_LT(file_size, 16u * 1024u);
+    }
+  }
 }
 
 }  // namespace

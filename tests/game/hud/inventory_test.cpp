@@ -471,5 +471,31 @@ TEST(InventoryHighlight, APurchaseMovesNeitherTheListNorTheFrame) {
   EXPECT_EQ(centre(s.element(kInv, "Highlighter")), frame);
 }
 
+TEST(InventoryBuying, TheGunAndItsPriceAreSavedTogetherOrNotAtAll) {
+  for (const bool saving : {true, false}) {
+    SCOPED_TRACE(saving ? "saving" : "not saving");
+    ShopsWorld s;
+    auto& inventory = s.open_inventory();
+    const int price = gun_price(s, 3);
+    s.press(kInv, "ShowGun3");
+    s.seconds(0.5);
+    s.set_cash(price + 10);
+    s.memory_store().refuse_saves(!saving);
+    const std::string cash_shown = s.text(kInv, "TotalCash");
+    s.press(kInv, "Buy");
+    if (saving) {
+      EXPECT_TRUE(s.memory_store().saved_together({"TotalCash", "PlayerLock3"}));
+      EXPECT_EQ(s.message(kInv), "Purchased!");
+    } else {
+      EXPECT_EQ(s.cash(), price + 10);
+      EXPECT_EQ(s.store().get_int("PlayerLock3", -1), 0);
+      EXPECT_EQ(s.text(kInv, "TotalCash"), cash_shown);
+      EXPECT_TRUE(s.shown(kInv, "Buy"));
+      EXPECT_TRUE(inventory.isBuy);
+      EXPECT_EQ(s.message(kInv), "Saving Has Stopped!");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace shops_test

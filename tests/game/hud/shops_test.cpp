@@ -318,5 +318,41 @@ TEST(GranadeShop, InARealStoryLevelThePurchaseReachesTheKitAndTheHud) {
   EXPECT_FLOAT_EQ(s.world().time().time_scale, 1.0f);
 }
 
+TEST(ShopPurchases, ThePackAndItsPriceAreSavedTogether) {
+  for (Shop shop : {Shop::medikit, Shop::granade}) {
+    const ShopNames n = names(shop);
+    SCOPED_TRACE(n.buy);
+    ShopsWorld s;
+    s.set_cash(9000);
+    s.open(n.path);
+    buy(s, shop, 5000 - (shop == Shop::medikit ? 2000 : 0));
+    EXPECT_TRUE(s.memory_store().saved_together({"TotalCash", n.count_key}));
+  }
+}
+
+TEST(ShopPurchases, APurchaseThatCannotBeSavedTakesNothingAndSaysSavingHasStopped) {
+  for (Shop shop : {Shop::medikit, Shop::granade}) {
+    const ShopNames n = names(shop);
+    SCOPED_TRACE(n.buy);
+    ShopsWorld s;
+    s.set_cash(9000);
+    s.store().set_int(n.count_key, 4);
+    s.open(n.path);
+    s.memory_store().refuse_saves(true);
+    buy(s, shop, 2500);
+    EXPECT_EQ(s.cash(), 9000);
+    EXPECT_EQ(s.store().get_int(n.count_key, -1), 4);
+    EXPECT_EQ(s.text(n.tag, "cashText"), "9000");
+    EXPECT_EQ(s.text(n.tag, n.owned), "4");
+    EXPECT_EQ(s.message(n.tag), "Saving Has Stopped");
+
+    s.memory_store().refuse_saves(false);  // once saving works again, the same button buys
+    s.seconds(2.5);
+    buy(s, shop, 2500);
+    EXPECT_EQ(s.cash(), 6500);
+    EXPECT_EQ(s.message(n.tag), "Payment Successfull");
+  }
+}
+
 }  // namespace
 }  // namespace shops_test

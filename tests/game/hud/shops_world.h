@@ -13,6 +13,7 @@
 #include "content/menus/panels.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 #include "game/audio/audio_manager.h"
@@ -57,6 +58,8 @@ class ShopsWorld {
 
   eng::World& world() { return g.world(); }
   eng::Store& store() { return g.world().store(); }
+  // The in-memory store the test world runs on, to refuse saves and see what was saved together.
+  eng::MemoryStore& memory_store() { return dynamic_cast<eng::MemoryStore&>(store()); }
   void frames(int n) { g.frames(n); }
   void seconds(double s) { g.seconds(s); }
 

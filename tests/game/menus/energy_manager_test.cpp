@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/store/memory_store.h"
 #include "menu_world.h"
 
 namespace {
@@ -75,6 +77,24 @@ TEST(Energy, TheCatchUpGrantsOneUnitPerFullTenMinutesOfTheWholeElapsedTimeUpToTh
     EXPECT_EQ(std::chrono::floor<seconds>(m.stored_clock().time_since_epoch()),
               std::chrono::floor<seconds>(expected.time_since_epoch()));
   }
+}
+
+TEST(Energy, EachChargeAndTheClockItMovesAreSavedTogether) {
+  MenuWorld m;
+  m.store().set_int("totalenergy", 6);
+  m.last_quit_ago(minutes(25));  // two units to catch up at once, then the countdown
+  m.open();
+  auto& store = dynamic_cast<eng::MemoryStore&>(m.store());
+  EXPECT_EQ(m.store().get_int("totalenergy"), 8);
+  EXPECT_TRUE(store.saved_together({"totalenergy", "sysString"}));
+  const std::size_t saves = store.saves().size();
+  m.g.seconds(5.5 * 60.0);  // the countdown's unit
+  EXPECT_EQ(m.store().get_int("totalenergy"), 9);
+  ASSERT_GT(store.saves().size(), saves);
+  EXPECT_TRUE(store.saved_together({"totalenergy", "sysString"}));
+  const auto& last = store.saves().back();
+  EXPECT_NE(std::find(last.begin(), last.end(), "sysString"), last.end());
+  EXPECT_NE(std::find(last.begin(), last.end(), "totalenergy"), last.end());
 }
 
 TEST(Energy, ReopeningThePanelInTheSameRunNeverGrantsTheSameMinutesTwice) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/store/memory_store.h"
 #include "game/audio/audio_manager.h"
 #include "story_world.h"
 
@@ -40,6 +41,15 @@ TEST(LevelClearMenu, ReplayingAnEarlierLevelKeepsTheProgressAndPaysTheBonusAgain
   eng::Object* label = s.world().find_with_tag(game::tags::ClearMenu)->find_descendant("bonusCashText");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->get_component<eng::Text>()->text, std::to_string(bonus(s, 2)));
+}
+
+TEST(LevelClearMenu, TheUnlockAndTheBonusAreSavedTogether) {
+  StoryWorld s;
+  s.store().set_int("UnlockedLevels", 2);
+  s.play(3);
+  clear(s);
+  EXPECT_EQ(s.store().get_int("UnlockedLevels"), 3);
+  EXPECT_TRUE(dynamic_cast<eng::MemoryStore&>(s.store()).saved_together({"UnlockedLevels", "TotalCash"}));
 }
 
 TEST(LevelClearMenu, NextAfterTheHighestLevelPlaysTheFollowingOneWhichThenRaisesTheProgress) {

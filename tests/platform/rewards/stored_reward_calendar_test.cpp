@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/store.h"
 #include "engine/time/clock.h"
 #include "platform/rewards/stored_reward_calendar.h"
@@ -36,6 +37,18 @@ class StoredCalendar : public ::testing::Test {
   std::vector<int> days_;
   std::vector<int> indexes_;
 };
+
+TEST_F(StoredCalendar, AClaimAndWhatItsHandlersPayAreSavedTogether) {
+  daily().on_claim.add([this](int day) { world_.store().set_int("TotalCash", day * 100); });
+  timed().on_claim.add([this](int index) { world_.store().set_int("TotalCash", 1000 + index); });
+  ASSERT_EQ(daily().claim(), 1);
+  ASSERT_TRUE(timed().claim(1));
+  const auto& store = dynamic_cast<const eng::MemoryStore&>(world_.store());
+  EXPECT_TRUE(store.saved_together(
+      {std::string(platform::kDailyDayKey), std::string(platform::kDailyClaimedAtKey), "TotalCash"}));
+  EXPECT_TRUE(store.saved_together({platform::timed_claimed_at_key(1), "TotalCash"}));
+  EXPECT_EQ(world_.store().get_int("TotalCash"), 1001);
+}
 
 TEST_F(StoredCalendar, TheFirstClaimPaysDayOneAndTheSameDayCannotBeClaimedTwice) {
   EXPECT_TRUE(daily().can_claim());
