@@ -15,7 +15,6 @@
 #include "game/story/game_manager.h"
 #include "game/story/level_content.h"
 #include "game/survival/game_manager_survival.h"
-#include "game/survival/wave_dialogue.h"
 #include "kit/player/player_status.h"
 #include "kit/player/screen_flash.h"
 
@@ -127,11 +126,6 @@ void HudMenuListener::start() {
   BuyAndUpdateGranadesStatus();
   connect_health_bars();
   connect_level_content();
-  // The wave spawner's messages go to this HUD's message box; the box handle keeps the routine
-  // safe should the HUD go first.
-  WaveDialogue::of(world()).ShowDialogue = [box = dialogPanel](const std::string& msg) {
-    return message_routine(box, msg, {});
-  };
 }
 
 void HudMenuListener::on_destroy() {

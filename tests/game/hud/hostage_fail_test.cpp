@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "game/story/level_content.h"
-#include "game/survival/wave_dialogue.h"
 #include "hud_world.h"
 
 namespace {
@@ -66,28 +65,6 @@ TEST(HudFail, WithoutAStoryControllerFailDoesNothing) {
   EXPECT_EQ(h.panel(game::tags::FailedMenu), nullptr);
   EXPECT_NE(h.world().find_with_tag("Player"), nullptr);
   EXPECT_TRUE(h.hud_root().active_self());
-}
-
-// Starts routines on itself, as the wave spawner does.
-class RoutineHost : public eng::Script<RoutineHost> {
- public:
-  static constexpr std::string_view kClassName = "RoutineHost";
-};
-
-TEST(HudMessages, TheWaveSpawnersMessagesAndAHostageMessageShareTheBoxTheLaterTextWins) {
-  HudWorld h;
-  h.play(11);
-  h.stand_down_enemies();
-  auto& host = h.world().create("Host").add_component<RoutineHost>();
-  h.hud().ShowDialogAndFail();
-  h.seconds(1.0);
-  auto& show = game::WaveDialogue::of(h.world()).ShowDialogue;
-  ASSERT_TRUE(show);
-  host.start_routine(show("Wave Number 2"));
-  EXPECT_EQ(h.text_of("Message"), "Wave Number 2");
-  h.seconds(1.1);  // the hostage message ends first and hides the box
-  EXPECT_FALSE(h.hud_object("dialogPanel")->active_self());
-  EXPECT_TRUE(game::GameManager::Instance->ending());
 }
 
 }  // namespace

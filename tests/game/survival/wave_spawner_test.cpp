@@ -87,6 +87,41 @@ TEST(Waves, TheBotFightsTheFirstWaveAndTheNextComesTwelveSecondsAfterTheLastDeat
   EXPECT_EQ(s.cash(), cash + 110);
 }
 
+// What the player sees: the spawner puts each wave message into the HUD's message box, which
+// shows it for 2 seconds of game time; a pause while it shows does not count.
+TEST(Waves, EachWaveMessageShowsInTheHudsBoxForTwoSecondsOfGameTime) {
+  struct Case {
+    const char* name;
+    double pause_real_seconds;  // paused this long, one second into each message
+  };
+  for (const Case& c : {Case{"no pause", 0.0}, Case{"paused while it shows", 1.5}}) {
+    SCOPED_TRACE(c.name);
+    SurvivalWorld s;
+    const double started = wait_for_wave(s, 1, 6.0);
+    if (c.pause_real_seconds > 0.0) {
+      s.seconds(1.0);
+      s.pause_for(c.pause_real_seconds);
+    }
+    s.seconds(2.5);
+    const auto start_message = s.messages_saying("Wave Number 1");
+    ASSERT_EQ(start_message.size(), 1u);
+    EXPECT_NEAR(start_message[0].shown, started, kFrame / 2);
+    EXPECT_NEAR(start_message[0].hidden, started + 2.0, kDueSlack);
+
+    s.kill_living_enemies();
+    const double ended = s.now();
+    if (c.pause_real_seconds > 0.0) {
+      s.seconds(1.0);
+      s.pause_for(c.pause_real_seconds);
+    }
+    s.seconds(2.5);
+    const auto end_message = s.messages_saying("Wave 1 Ended");
+    ASSERT_EQ(end_message.size(), 1u);
+    EXPECT_NEAR(end_message[0].shown, ended, kDueSlack);
+    EXPECT_NEAR(end_message[0].hidden, ended + 2.0, kDueSlack);
+  }
+}
+
 TEST(Waves, WaveNHasNPlusTwoEnemiesAndPaysOneHundredPlusTenN) {
   SurvivalWorld s;
   kit::set_god_mode(s.world(), true);  // the enemies shoot while they stand; this is about the waves
