@@ -1,0 +1,238 @@
+// The committed models and pictures: they are what the generators write, byte for byte; every
+// model is closed with outward normals and whole skin weights; the people carry the clips and
+// sockets the game asks for; every picture the game names is there and reads.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <glm/geometric.hpp>
+
+#include "content/data/game_config.h"
+#include "engine/assets/gltf_loader.h"
+#include "engine/assets/image_library.h"
+#include "engine/assets/png_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path assets() { return content::default_assets_dir(); }
+
+std::vector<std::string> files_below(const fs::path& root, const std::string& extension) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file() && it->path().extension() == extension) out.push_back(fs::relative(it->path(), root).generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int run_quietly(const fs::path& program, const std::vector<std::string>& arguments) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> words{program.string()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+struct Generator {
+  const char* program;
+  const char* output;  // the folder below assets/ the generator's argument names
+  std::vector<std::pair<std::string, std::string>> folders;  // compared folder, extension
+};
+
+class GeneratedFiles : public ::testing::TestWithParam<Generator> {};
+
+// Hand edits would be lost at the next run, and a file the generator no longer writes is stale.
+TEST_P(GeneratedFiles, MatchWhatTheGeneratorWritesByteForByte) {
+  const Generator& g = GetParam();
+  const fs::path program = fs::path(KORVALENT_TEST_BINARY_DIR) / "tools" / g.program;
+  if (!fs::exists(program)) GTEST_SKIP() << g.program << " is not built in " << KORVALENT_TEST_BINARY_DIR;
+  const fs::path out = fs::path(::testing::TempDir()) / (std::string(g.program) + "_" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  ASSERT_EQ(run_quietly(program, {(out / g.output).string()}), 0);
+  for (const auto& [folder, extension] : g.folders) {
+    const fs::path committed = assets() / folder;
+    const fs::path written = out / folder;
+    const std::vector<std::string> names = files_below(written, extension);
+    ASSERT_FALSE(names.empty()) << folder;
+    EXPECT_EQ(files_below(committed, extension), names) << "assets/" << folder << " holds other files than " << g.program << " writes";
+    for (const std::string& name : names) {
+      EXPECT_TRUE(read(committed / name) == read(written / name))
+          << "assets/" << folder << "/" << name << " differs from what " << g.program << " writes; run it (docs/assets.md)";
+    }
+  }
+  fs::remove_all(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generators, GeneratedFiles,
+                         ::testing::Values(Generator{"modelgen", "models", {{"models", ".glb"}}},
+                                           Generator{"texturegen", "", {{"textures", ".png"}, {"sprites", ".png"}}}),
+                         [](const auto& info) { return std::string(info.param.program); });
+
+// Positions welded to a fine grid, so that the flat-shaded copies of a corner count as one.
+using Key = std::tuple<long, long, long>;
+Key key(glm::vec3 p) { return {std::lround(p.x * 1e5f), std::lround(p.y * 1e5f), std::lround(p.z * 1e5f)}; }
+
+class ModelFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ModelFile, IsClosedWithOutwardNormalsAndWholeSkinWeights) {
+  const std::string name = "assets/models/" + GetParam();
+  const eng::Model model = eng::load_model(assets() / "models" / GetParam(), name);
+  ASSERT_FALSE(model.meshes.empty());
+  for (const eng::ModelMesh& mesh : model.meshes) {
+    // Closed: every edge walked one way by a triangle is walked back by another as often.
+    std::map<std::pair<Key, Key>, int> edges;
+    double volume = 0.0;
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+      const eng::ModelVertex* v[3] = {&mesh.vertices[mesh.indices[i]], &mesh.vertices[mesh.indices[i + 1]], &mesh.vertices[mesh.indices[i + 2]]};
+      for (int k = 0; k < 3; ++k) ++edges[{key(v[k]->position), key(v[(k + 1) % 3]->position)}];
+      const glm::vec3 face = glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+      ASSERT_GT(glm::length(face), 0.0f) << name << " " << mesh.name << ": a triangle without area";
+      // Flat shading: the normals are the face's, and the winding agrees with them.
+      for (const eng::ModelVertex* vertex : v) {
+        EXPECT_GT(glm::dot(glm::normalize(face), vertex->normal), 0.99f) << name << " " << mesh.name << " triangle " << i / 3;
+      }
+      volume += glm::dot(v[0]->position, glm::cross(v[1]->position, v[2]->position)) / 6.0;
+    }
+    int open = 0;
+    for (const auto& [edge, count] : edges) {
+      const auto back = edges.find({edge.second, edge.first});
+      if (back == edges.end() || back->second != count) ++open;
+    }
+    EXPECT_EQ(open, 0) << name << " " << mesh.name << " has edges with no matching neighbour";
+    // Outward: the enclosed volume counts positive.
+    EXPECT_GT(volume, 0.0) << name << " " << mesh.name;
+    if (mesh.skinned) {
+      for (const eng::ModelVertex& vertex : mesh.vertices) {
+        EXPECT_NEAR(vertex.weights.x + vertex.weights.y + vertex.weights.z + vertex.weights.w, 1.0f, 1e-5f) << name;
+        for (int k = 0; k < 4; ++k) {
+          if (vertex.weights[k] > 0.0f) {
+            EXPECT_LT(vertex.joints[k], model.skeleton.joints.size()) << name;
+          }
+        }
+      }
+    }
+  }
+}
+
+std::vector<std::string> model_files() { return files_below(content::default_assets_dir() / "models", ".glb"); }
+
+INSTANTIATE_TEST_SUITE_P(Committed, ModelFile, ::testing::ValuesIn(model_files()), [](const auto& info) {
+  std::string n = info.param;
+  for (char& c : n) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
+
+TEST(CharacterModels, ShareOneSkeletonAndCarryEveryClipAndTheWeaponSocket) {
+  const std::vector<std::string> clips = {"idle", "walk", "run", "aim", "fire", "reload", "hit", "crouch"};
+  const std::vector<std::string> people = {"enemy_rifleman", "enemy_gunner", "enemy_scout", "hostage", "player_arms"};
+  std::vector<std::string> first_joints;
+  for (const std::string& person : people) {
+    const std::string file = "characters/" + person + ".glb";
+    const eng::Model model = eng::load_model(assets() / "models" / file, file);
+    std::vector<std::string> joints;
+    for (const eng::Joint& j : model.skeleton.joints) joints.push_back(j.name);
+    if (first_joints.empty()) first_joints = joints;
+    EXPECT_EQ(joints, first_joints) << person;
+    for (const char* ragdolled : {"chest", "head", "upperarm_l", "upperarm_r", "thigh_l", "thigh_r"}) {
+      EXPECT_GE(model.skeleton.find(ragdolled), 0) << person << " " << ragdolled;
+    }
+    for (const std::string& clip : clips) {
+      const eng::AnimationClip* c = model.find_clip(clip);
+      ASSERT_NE(c, nullptr) << person << " " << clip;
+      EXPECT_GT(c->duration, 0.0f) << person << " " << clip;
+    }
+    const eng::ModelSocket* hand = model.find_socket("weapon");
+    ASSERT_NE(hand, nullptr) << person;
+    EXPECT_EQ(hand->joint, model.skeleton.find("hand_r")) << person;
+    // About the kit's character: 1.8 m tall, standing on the origin.
+    if (person != "player_arms") {
+      EXPECT_NEAR(model.bounds_max.y, 1.8f, 0.05f) << person;
+      EXPECT_NEAR(model.bounds_min.y, 0.0f, 0.01f) << person;
+    }
+  }
+}
+
+TEST(WeaponModels, EveryGunOfTheShopHasAModelWithAMuzzleAheadOfTheGrip) {
+  const content::ContentData data = content::load_content_data(assets());
+  std::vector<std::string> files = {"knife", "grenade"};
+  for (const kit::GunStats& gun : data.guns) {
+    std::string f = eng::image_file_name(gun.name);
+    files.push_back(f.substr(0, f.size() - 4));
+  }
+  for (const std::string& name : files) {
+    const std::string file = "weapons/" + name + ".glb";
+    ASSERT_TRUE(fs::exists(assets() / "models" / file)) << file;
+    const eng::Model model = eng::load_model(assets() / "models" / file, file);
+    const eng::ModelSocket* muzzle = model.find_socket("muzzle");
+    ASSERT_NE(muzzle, nullptr) << file;
+    if (name != "grenade") {
+      EXPECT_LT(muzzle->placement[3].z, -0.1f) << file << ": the barrel or blade points along -z";
+    }
+  }
+}
+
+TEST(Pictures, EveryNamedSpriteAndLevelMaterialHasAReadablePicture) {
+  const content::ContentData data = content::load_content_data(assets());
+  std::set<std::string> sprites = {"lock", "cash", "energy", "medikit", "grenade", "pause", "settings", "share", "knife", "button", "panel"};
+  for (const kit::GunStats& gun : data.guns) sprites.insert(gun.name);
+  for (const auto& day : data.frontend.rewards.days) {
+    if (!day.sprite.empty()) sprites.insert(day.sprite);
+  }
+  eng::ImageLibrary sprite_library(assets() / "sprites", "assets/sprites");
+  for (const std::string& sprite : sprites) {
+    const eng::PixelImage* image = sprite_library.find(sprite);
+    ASSERT_NE(image, nullptr) << "no picture for the sprite \"" << sprite << "\"";
+    EXPECT_LE(std::max(image->width, image->height), 256) << sprite;
+  }
+  std::set<std::string> materials;
+  for (const content::LevelData& level : data.levels) {
+    for (const auto& piece : level.geometry) {
+      if (!piece.material.empty()) materials.insert(piece.material);
+    }
+  }
+  ASSERT_FALSE(materials.empty());
+  eng::ImageLibrary texture_library(assets() / "textures", "assets/textures");
+  for (const std::string& material : materials) {
+    const eng::PixelImage* image = texture_library.find(material);
+    ASSERT_NE(image, nullptr) << "no texture for the material \"" << material << "\"";
+    EXPECT_EQ(image->width, 128) << material;
+    EXPECT_EQ(image->height, 128) << material;
+  }
+  EXPECT_NO_THROW(sprite_library.load_all());
+  EXPECT_NO_THROW(texture_library.load_all());
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+#include "art/weapons.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "art/mesh_builder.h"
+#include "art/palette.h"
+#include "engine/assets/image_library.h"
+
+namespace art {
+
+namespace {
+
+// Pieces by colour, collected into one mesh per material.
+class Parts {
+ public:
+  MeshBuilder& in(glm::vec4 colour) {
+    auto it = std::find(colours_.begin(), colours_.end(), colour);
+    const auto i = static_cast<std::size_t>(it - colours_.begin());
+    if (it == colours_.end()) {
+      colours_.push_back(colour);
+      builders_.emplace_back();
+    }
+    return builders_[i];
+  }
+  // A box given by its extents along z (front is the lower z) and its centre in x and y.
+  void slab(glm::vec4 colour, float y, float height, float width, float z_front, float z_back) {
+    in(colour).box({0.0f, y, (z_front + z_back) * 0.5f}, {width, height, z_back - z_front});
+  }
+  // A rod along -z.
+  void rod(glm::vec4 colour, float y, float radius, float z_front, float z_back, int sides = 8) {
+    in(colour).prism({0.0f, y, z_back}, {0.0f, y, z_front}, radius, sides);
+  }
+  void tilted(glm::vec4 colour, glm::vec3 centre, glm::vec3 size, float tilt_degrees, glm::vec2 taper = glm::vec2(1.0f)) {
+    MeshBuilder& b = in(colour);
+    b.set_place(glm::translate(glm::mat4(1.0f), centre) * glm::rotate(glm::mat4(1.0f), glm::radians(tilt_degrees), glm::vec3(1, 0, 0)));
+    b.block(tapered_corners(glm::vec3(0.0f), size, taper));
+    b.set_place(glm::mat4(1.0f));
+  }
+  eng::Model finish(const std::string& name, float muzzle_y, float muzzle_z, glm::vec3 support) {
+    eng::Model model;
+    model.name = name;
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+      const bool metal = colours_[i] == palette::gun_metal || colours_[i] == palette::gun_steel;
+      model.materials.push_back({.name = "colour" + std::to_string(i), .base_colour = colours_[i], .metallic = metal ? 0.7f : 0.0f, .roughness = metal ? 0.45f : 0.8f});
+      model.meshes.push_back(builders_[i].finish(name + std::to_string(i), static_cast<int>(i), false));
+    }
+    model.sockets.push_back({.name = "muzzle", .joint = -1, .placement = glm::translate(glm::mat4(1.0f), {0.0f, muzzle_y, muzzle_z})});
+    model.sockets.push_back({.name = "support", .joint = -1, .placement = glm::translate(glm::mat4(1.0f), support)});
+    return model;
+  }
+
+ private:
+  std::vector<glm::vec4> colours_;
+  std::vector<MeshBuilder> builders_;
+};
+
+constexpr float kBore = 0.075f;  // height of the barrel's line above the grip
+
+void pistol_grip(Parts& p, glm::vec4 colour, float tilt = 14.0f) {
+  p.tilted(colour, {0.0f, -0.015f, 0.012f}, {0.032f, 0.12f, 0.05f}, tilt, {1.0f, 1.1f});
+  p.slab(colour, 0.038f, 0.012f, 0.012f, -0.045f, -0.035f);  // trigger guard's front
+  p.slab(colour, 0.03f, 0.008f, 0.014f, -0.045f, 0.0f);      // and its floor
+}
+
+void iron_sights(Parts& p, float y, float z_front, float z_back) {
+  p.slab(palette::gun_metal, y + 0.012f, 0.024f, 0.008f, z_front, z_front + 0.01f);
+  p.slab(palette::gun_metal, y + 0.01f, 0.02f, 0.02f, z_back - 0.012f, z_back);
+}
+
+void scope(Parts& p, float y, float z_front, float z_back, float radius) {
+  p.rod(palette::gun_polymer, y, radius, z_front + 0.05f, z_back - 0.05f, 10);
+  p.rod(palette::gun_polymer, y, radius * 1.35f, z_front, z_front + 0.05f, 10);
+  p.rod(palette::gun_polymer, y, radius * 1.2f, z_back - 0.05f, z_back, 10);
+  p.slab(palette::gun_metal, y - radius - 0.01f, 0.02f, 0.018f, (z_front + z_back) * 0.5f - 0.06f, (z_front + z_back) * 0.5f - 0.04f);
+  p.slab(palette::gun_metal, y - radius - 0.01f, 0.02f, 0.018f, (z_front + z_back) * 0.5f + 0.04f, (z_front + z_back) * 0.5f + 0.06f);
+}
+
+eng::Model service_pistol() {
+  Parts p;
+  p.slab(palette::gun_metal, kBore, 0.036f, 0.03f, -0.17f, 0.035f);          // slide
+  p.slab(palette::gun_polymer, kBore - 0.028f, 0.022f, 0.028f, -0.15f, 0.03f);  // frame
+  p.rod(palette::gun_steel, kBore + 0.004f, 0.007f, -0.178f, -0.16f, 6);       // muzzle
+  pistol_grip(p, palette::gun_polymer);
+  iron_sights(p, kBore + 0.018f, -0.16f, 0.03f);
+  return p.finish("service_pistol", kBore, -0.18f, {0.0f, -0.02f, 0.02f});
+}
+
+eng::Model heavy_revolver() {
+  Parts p;
+  p.slab(palette::gun_steel, kBore - 0.005f, 0.045f, 0.03f, -0.06f, 0.03f);    // frame
+  p.rod(palette::gun_steel, kBore, 0.026f, -0.055f, 0.0f, 8);                    // cylinder
+  p.rod(palette::gun_steel, kBore + 0.005f, 0.011f, -0.26f, -0.055f, 8);         // long barrel
+  p.slab(palette::gun_steel, kBore + 0.019f, 0.01f, 0.016f, -0.26f, -0.055f);   // top rib
+  p.slab(palette::gun_steel, kBore - 0.013f, 0.018f, 0.018f, -0.2f, -0.055f);   // ejector housing
+  p.slab(palette::gun_metal, kBore + 0.026f, 0.014f, 0.006f, -0.255f, -0.24f);  // front sight
+  p.slab(palette::gun_metal, kBore + 0.02f, 0.012f, 0.01f, 0.02f, 0.04f);        // hammer
+  p.tilted(palette::gun_wood, {0.0f, -0.015f, 0.03f}, {0.034f, 0.11f, 0.05f}, 24.0f, {1.0f, 1.15f});
+  p.slab(palette::gun_steel, 0.03f, 0.008f, 0.012f, -0.04f, 0.005f);
+  return p.finish("heavy_revolver", kBore + 0.005f, -0.27f, {0.0f, -0.02f, 0.02f});
+}
+
+eng::Model compact_smg() {
+  Parts p;
+  p.slab(palette::gun_metal, kBore, 0.055f, 0.04f, -0.2f, 0.07f);                // receiver
+  p.rod(palette::gun_steel, kBore + 0.005f, 0.011f, -0.3f, -0.2f, 8);            // barrel
+  p.rod(palette::gun_polymer, kBore + 0.005f, 0.02f, -0.34f, -0.28f, 8);         // suppressor stub
+  p.slab(palette::gun_polymer, kBore - 0.045f, 0.04f, 0.036f, -0.2f, -0.09f);   // front grip block
+  p.tilted(palette::gun_polymer, {0.0f, -0.05f, -0.13f}, {0.026f, 0.16f, 0.035f}, 6.0f);  // straight magazine
+  pistol_grip(p, palette::gun_polymer);
+  // Folding wire stock: two rails and a butt plate.
+  p.slab(palette::gun_metal, kBore + 0.01f, 0.012f, 0.008f, 0.07f, 0.26f);
+  p.slab(palette::gun_metal, kBore - 0.03f, 0.012f, 0.008f, 0.07f, 0.26f);
+  p.slab(palette::gun_polymer, kBore - 0.015f, 0.08f, 0.03f, 0.255f, 0.28f);
+  iron_sights(p, kBore + 0.028f, -0.19f, 0.06f);
+  return p.finish("compact_smg", kBore + 0.005f, -0.34f, {0.0f, 0.03f, -0.15f});
+}
+
+// A long gun: receiver, barrel, handguard, stock and magazine; the kinds differ in proportions.
+struct LongGun {
+  const char* name;
+  float receiver_front = -0.16f;
+  float receiver_back = 0.1f;
+  float receiver_height = 0.06f;
+  float barrel_end = -0.55f;
+  float barrel_radius = 0.011f;
+  float guard_end = -0.4f;
+  float guard_height = 0.05f;
+  float stock_end = 0.42f;
+  glm::vec4 body = palette::gun_polymer;
+  glm::vec4 furniture = palette::gun_polymer;
+  enum class Mag { none, straight, curved, box, tube } mag = Mag::straight;
+  float mag_length = 0.16f;
+  enum class Top { iron, dot, scope, carry } top = Top::iron;
+  bool bipod = false;
+  bool pump = false;
+  bool brake = false;
+  bool thick_stock = false;
+};
+
+eng::Model long_gun(const LongGun& g) {
+  Parts p;
+  const float y = kBore;
+  p.slab(g.body, y, g.receiver_height, 0.045f, g.receiver_front, g.receiver_back);
+  p.rod(palette::gun_steel, y + 0.008f, g.barrel_radius, g.barrel_end, g.receiver_front, 8);
+  if (g.guard_end < g.receiver_front) p.slab(g.furniture, y, g.guard_height, 0.05f, g.guard_end, g.receiver_front);
+  if (g.brake) p.rod(palette::gun_metal, y + 0.008f, g.barrel_radius * 1.8f, g.barrel_end - 0.05f, g.barrel_end, 6);
+  if (g.pump) {
+    p.rod(palette::gun_metal, y - 0.022f, 0.014f, g.barrel_end + 0.03f, g.receiver_front, 8);  // magazine tube
+    p.slab(g.furniture, y - 0.022f, 0.04f, 0.048f, g.guard_end - 0.04f, g.guard_end + 0.1f);   // fore-end
+  }
+  // Stock: from the receiver's back to the butt, dropping a little.
+  // The stock drops and deepens towards the butt, so the gun's outline reads as a shouldered gun.
+  const float butt_h = g.thick_stock ? 0.13f : 0.11f;
+  Corners stock;
+  for (int i = 0; i < 8; ++i) {
+    const bool back = i & 4;
+    const bool top = i & 2;
+    const float z = back ? g.stock_end - 0.02f : g.receiver_back;
+    const float top_y = back ? y + 0.012f : y + 0.022f;
+    const float bottom_y = back ? y + 0.012f - butt_h : y - 0.03f;
+    stock[static_cast<std::size_t>(i)] = {(i & 1) ? 0.019f : -0.019f, top ? top_y : bottom_y, z};
+  }
+  p.in(g.furniture).block(stock);
+  p.slab(palette::gun_polymer, y + 0.012f - butt_h * 0.5f, butt_h, 0.042f, g.stock_end - 0.02f, g.stock_end);  // butt pad
+  pistol_grip(p, g.furniture);
+  const float mag_z = g.receiver_front + 0.06f;
+  switch (g.mag) {
+    case LongGun::Mag::none: break;
+    case LongGun::Mag::tube: break;
+    case LongGun::Mag::straight:
+      p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.5f, mag_z}, {0.026f, g.mag_length, 0.06f}, 4.0f);
+      break;
+    case LongGun::Mag::curved:
+      p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.3f, mag_z}, {0.026f, g.mag_length * 0.6f, 0.06f}, 8.0f);
+      p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.78f, mag_z - 0.03f}, {0.026f, g.mag_length * 0.45f, 0.058f}, 28.0f);
+      break;
+    case LongGun::Mag::box:
+      p.slab(g.furniture, y - 0.1f, 0.12f, 0.08f, mag_z - 0.06f, mag_z + 0.06f);
+      p.slab(palette::gun_metal, y - 0.05f, 0.03f, 0.06f, mag_z - 0.01f, mag_z + 0.01f);  // feed
+      break;
+  }
+  const float top_y = y + g.receiver_height * 0.5f;
+  switch (g.top) {
+    case LongGun::Top::iron:
+      iron_sights(p, top_y, g.barrel_end + 0.03f, g.receiver_back);
+      break;
+    case LongGun::Top::dot:
+      p.slab(palette::gun_metal, top_y + 0.005f, 0.01f, 0.03f, g.receiver_front, g.receiver_back);  // rail
+      p.slab(palette::gun_polymer, top_y + 0.03f, 0.04f, 0.035f, -0.06f, 0.0f);
+      p.slab(palette::energy_dark, top_y + 0.035f, 0.02f, 0.02f, -0.062f, -0.06f);
+      break;
+    case LongGun::Top::scope:
+      scope(p, top_y + 0.045f, g.receiver_front - 0.04f, g.receiver_back + 0.02f, 0.022f);
+      break;
+    case LongGun::Top::carry:
+      p.slab(g.body, top_y + 0.03f, 0.014f, 0.02f, g.receiver_front + 0.02f, g.receiver_back - 0.02f);
+      p.slab(g.body, top_y + 0.012f, 0.024f, 0.02f, g.receiver_front + 0.02f, g.receiver_front + 0.04f);
+      p.slab(g.body, top_y + 0.012f, 0.024f, 0.02f, g.receiver_back - 0.04f, g.receiver_back - 0.02f);
+      p.slab(palette::gun_metal, top_y + 0.03f, 0.05f, 0.008f, g.barrel_end + 0.05f, g.barrel_end + 0.06f);
+      break;
+  }
+  if (g.bipod) {
+    const float z = g.guard_end - 0.02f;
+    MeshBuilder& b = p.in(palette::gun_metal);
+    b.prism({-0.01f, y - 0.02f, z}, {-0.07f, y - 0.2f, z - 0.03f}, 0.007f, 6);
+    b.prism({0.01f, y - 0.02f, z}, {0.07f, y - 0.2f, z - 0.03f}, 0.007f, 6);
+  }
+  const float muzzle = g.brake ? g.barrel_end - 0.05f : g.barrel_end;
+  const float support_z = g.pump ? g.guard_end + 0.03f : (g.guard_end + g.receiver_front) * 0.5f;
+  return p.finish(g.name, y + 0.008f, muzzle, {0.0f, y - 0.03f, support_z});
+}
+
+eng::Model knife() {
+  Parts p;
+  p.in(palette::gun_steel).block(tapered_corners({0.0f, 0.0f, -0.13f}, {0.004f, 0.035f, 0.16f}, {0.5f, 1.0f}));
+  // The blade's point: a tapered tip in front, its top edge straight.
+  MeshBuilder& b = p.in(palette::gun_steel);
+  Corners tip = box_corners({0.0f, 0.0f, -0.235f}, {0.004f, 0.035f, 0.05f});
+  for (int i : {0, 1, 2, 3}) tip[static_cast<std::size_t>(i)] = {(i & 1) ? 0.0005f : -0.0005f, (i & 2) ? 0.0175f : 0.012f, -0.26f};
+  b.block(tip);
+  p.slab(palette::gun_metal, 0.0f, 0.055f, 0.02f, -0.052f, -0.045f);    // guard
+  p.rod(palette::gun_polymer, 0.0f, 0.016f, -0.045f, 0.07f, 8);          // handle
+  p.slab(palette::gun_metal, 0.0f, 0.03f, 0.026f, 0.07f, 0.08f);         // pommel
+  return p.finish("knife", 0.0f, -0.26f, {0.0f, 0.0f, 0.0f});
+}
+
+eng::Model grenade() {
+  Parts p;
+  p.in(palette::olive).prism({0.0f, -0.045f, 0.0f}, {0.0f, 0.04f, 0.0f}, 0.032f, 10, 0.03f);
+  p.in(palette::olive_dark).prism({0.0f, -0.05f, 0.0f}, {0.0f, -0.04f, 0.0f}, 0.026f, 10);
+  p.in(palette::gun_metal).prism({0.0f, 0.04f, 0.0f}, {0.0f, 0.06f, 0.0f}, 0.014f, 8);                  // fuse
+  p.in(palette::gun_steel).block(tapered_corners({0.014f, 0.02f, 0.0f}, {0.008f, 0.075f, 0.016f}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}));  // spoon
+  p.in(palette::gold).box({-0.022f, 0.058f, 0.0f}, {0.025f, 0.025f, 0.004f});                         // pin ring
+  return p.finish("grenade", 0.06f, 0.0f, {0.0f, 0.0f, 0.0f});
+}
+
+}  // namespace
+
+const std::vector<std::string>& gun_names() {
+  static const std::vector<std::string> names = {"Service Pistol", "Compact SMG",    "Pump Shotgun",      "Carbine",
+                                                 "Assault Rifle",  "Battle Rifle",   "Heavy Revolver",    "Marksman Rifle",
+                                                 "Auto Shotgun",   "Light Machine Gun", "Sniper Rifle"};
+  return names;
+}
+
+std::vector<NamedModel> weapon_models() {
+  std::vector<eng::Model> guns;
+  guns.push_back(service_pistol());
+  guns.push_back(compact_smg());
+  guns.push_back(long_gun({.name = "pump_shotgun", .receiver_front = -0.12f, .receiver_back = 0.08f, .receiver_height = 0.05f,
+                           .barrel_end = -0.62f, .barrel_radius = 0.014f, .guard_end = -0.36f, .guard_height = 0.0f,
+                           .stock_end = 0.4f, .body = palette::gun_metal, .furniture = palette::gun_wood,
+                           .mag = LongGun::Mag::tube, .top = LongGun::Top::iron, .pump = true, .thick_stock = true}));
+  guns.push_back(long_gun({.name = "carbine", .receiver_front = -0.14f, .receiver_back = 0.1f, .barrel_end = -0.5f,
+                           .guard_end = -0.36f, .stock_end = 0.34f, .mag_length = 0.15f, .top = LongGun::Top::dot}));
+  guns.push_back(long_gun({.name = "assault_rifle", .receiver_front = -0.16f, .receiver_back = 0.12f, .barrel_end = -0.6f,
+                           .guard_end = -0.4f, .stock_end = 0.4f, .body = palette::gun_metal, .furniture = palette::gun_wood,
+                           .mag = LongGun::Mag::curved, .mag_length = 0.2f, .top = LongGun::Top::iron, .brake = true}));
+  guns.push_back(long_gun({.name = "battle_rifle", .receiver_front = -0.18f, .receiver_back = 0.13f, .receiver_height = 0.07f,
+                           .barrel_end = -0.68f, .barrel_radius = 0.013f, .guard_end = -0.46f, .guard_height = 0.06f,
+                           .stock_end = 0.45f, .body = palette::gun_metal, .furniture = palette::gun_tan,
+                           .mag_length = 0.13f, .top = LongGun::Top::carry, .brake = true, .thick_stock = true}));
+  guns.push_back(heavy_revolver());
+  guns.push_back(long_gun({.name = "marksman_rifle", .receiver_front = -0.17f, .receiver_back = 0.12f, .barrel_end = -0.78f,
+                           .guard_end = -0.48f, .guard_height = 0.045f, .stock_end = 0.46f, .body = palette::gun_metal,
+                           .furniture = palette::gun_wood, .mag_length = 0.1f, .top = LongGun::Top::scope, .thick_stock = true}));
+  guns.push_back(long_gun({.name = "auto_shotgun", .receiver_front = -0.16f, .receiver_back = 0.12f, .receiver_height = 0.075f,
+                           .barrel_end = -0.58f, .barrel_radius = 0.016f, .guard_end = -0.42f, .guard_height = 0.06f,
+                           .stock_end = 0.4f, .mag = LongGun::Mag::box, .top = LongGun::Top::dot, .brake = true, .thick_stock = true}));
+  guns.push_back(long_gun({.name = "light_machine_gun", .receiver_front = -0.22f, .receiver_back = 0.16f, .receiver_height = 0.08f,
+                           .barrel_end = -0.84f, .barrel_radius = 0.015f, .guard_end = -0.42f, .guard_height = 0.06f,
+                           .stock_end = 0.48f, .body = palette::gun_metal, .furniture = palette::gun_polymer,
+                           .mag = LongGun::Mag::box, .top = LongGun::Top::carry, .bipod = true, .brake = true, .thick_stock = true}));
+  guns.push_back(long_gun({.name = "sniper_rifle", .receiver_front = -0.16f, .receiver_back = 0.14f, .barrel_end = -0.92f,
+                           .barrel_radius = 0.012f, .guard_end = -0.5f, .guard_height = 0.055f, .stock_end = 0.5f,
+                           .body = palette::olive_dark, .furniture = palette::olive, .mag_length = 0.08f,
+                           .top = LongGun::Top::scope, .bipod = true, .brake = true, .thick_stock = true}));
+  std::vector<NamedModel> out;
+  out.push_back({"weapons/knife.glb", knife()});
+  for (std::size_t i = 0; i < guns.size(); ++i) {
+    std::string file = eng::image_file_name(gun_names()[i]);
+    file.replace(file.size() - 4, 4, ".glb");
+    guns[i].name = file.substr(0, file.size() - 4);
+    out.push_back({"weapons/" + file, std::move(guns[i])});
+  }
+  out.push_back({"weapons/grenade.glb", grenade()});
+  return out;
+}
+
+}  // namespace art
