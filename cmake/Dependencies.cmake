@@ -16,5 +16,5 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 find_package(glm REQUIRED)
 
-set(KORVALENT_SDL_TARGETS PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF PkgConfig::EPOXY glm::glm)
+set(KORVALENT_SDL_TARGETS PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF)
 set(KORVALENT_BULLET_TARGETS PkgConfig::BULLET)

@@ -1,6 +1,7 @@
 #include "backends/desktop_platform.h"
 
 #include "platform/ads/desktop_ad_networks.h"
+#include "platform/android/desktop_android_bridge.h"
 #include "platform/rewards/stored_reward_calendar.h"
 
 namespace app {

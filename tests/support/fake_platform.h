@@ -5,7 +5,7 @@
 
 #include "content/data/game_config.h"
 #include "platform/ads/fake_ad_networks.h"
-#include "platform/android/android_bridge.h"
+#include "platform/android/desktop_android_bridge.h"
 #include "platform/browser/browser.h"
 #include "platform/platform.h"
 #include "platform/quality/quality_settings.h"

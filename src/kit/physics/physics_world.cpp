@@ -8,15 +8,17 @@
 
 #include "engine/core/object.h"
 #include "engine/log/log.h"
-#include "kit/physics/bullet_convert.h"
 #include "kit/physics/pose.h"
 
 namespace kit {
 
-using bullet::to_bt;
-using bullet::to_glm;
-
 namespace {
+
+// Conversions between glm and Bullet types; Bullet stays inside this file.
+btVector3 to_bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 to_glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion to_bt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat to_glm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 constexpr float kGravity = -9.81f;
 

@@ -1,11 +1,9 @@
-#include <SDL.h>
-
+#include "platform/android/desktop_android_bridge.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/widgets.h"
-#include "platform/android/android_bridge.h"
 
 namespace platform {
 
@@ -28,11 +26,6 @@ class RemoveAfter : public eng::Component {
 };
 
 }  // namespace
-
-bool write_sdl_clipboard(const std::string& text) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-  return SDL_SetClipboardText(text.c_str()) == 0;
-}
 
 void DesktopAndroidBridge::on_share(const JavaShare& share) {
   const bool copied = clipboard_ && clipboard_(share.text);

@@ -10,7 +10,7 @@
 #include "engine/log/log.h"
 #include "game/core/constants.h"
 #include "platform/ads/desktop_ad_networks.h"
-#include "platform/android/android_bridge.h"
+#include "platform/android/desktop_android_bridge.h"
 #include "platform/scene_loader/scene_loader.h"
 #include "support/game_world.h"
 

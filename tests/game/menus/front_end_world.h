@@ -10,7 +10,7 @@
 #include "content/frontend/frontend_config.h"
 #include "engine/core/object.h"
 #include "engine/ui/widgets.h"
-#include "platform/android/android_bridge.h"
+#include "platform/android/desktop_android_bridge.h"
 #include "platform/browser/browser.h"
 #include "platform/rewards/fake_reward_calendar.h"
 #include "platform/rewards/stored_reward_calendar.h"

@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/ui/widgets.h"
-#include "platform/android/android_bridge.h"
+#include "platform/android/desktop_android_bridge.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(DesktopBridge, AShareCopiesTheTextAndSaysSoOnlyWhenAClipboardTookIt) {
 }
 
 TEST(DesktopBridge, TheSdlClipboardIsNotTouchedWithoutVideo) {
-  EXPECT_FALSE(platform::write_sdl_clipboard("https://korvalent.example/store"));
+  EXPECT_FALSE(eng::write_sdl_clipboard("https://korvalent.example/store"));
 }
 
 }  // namespace
