@@ -130,7 +130,11 @@ bool sdl_allowed(std::string_view file) {
   return backend_folder && starts_with(file_name(file), "sdl_") && ends_with(file, ".cpp");
 }
 
-bool gl_allowed(std::string_view file) { return starts_with(file, "app/window/gl_"); }
+// The renderer backend: the GL renderer of the window, or the engine's GL folder.
+bool gl_allowed(std::string_view file) {
+  return starts_with(file, "app/window/gl_") || starts_with(file, "src/engine/render/gl/") ||
+         starts_with(file, "tests/engine/render/gl/");
+}
 
 bool bullet_allowed(std::string_view file) { return starts_with(file, "src/kit/") && ends_with(file, ".cpp"); }
 
@@ -202,7 +206,7 @@ const std::vector<Rule>& rules() {
        "tests/engine/**/sdl_*.cpp)"},
       {kBulletRule, "Bullet is included only in the kit's .cpp files (src/kit/**/*.cpp), never in a header"},
       {kSqliteRule, "SQLite is included only in the engine's store (src/engine/store/) and in tests"},
-      {kGlRule, "OpenGL is included only in the renderer backend (app/window/gl_*)"},
+      {kGlRule, "OpenGL is included only in the renderer backend (app/window/gl_*, src/engine/render/gl/)"},
   };
   return table;
 }
@@ -237,7 +241,7 @@ std::vector<Violation> check_file(const std::string& file, std::string_view text
     }
 
     const std::string_view target = include.target;
-    if (is_gl(target) && !gl_allowed(file)) report(kGlRule, "GL calls belong in app/window/gl_*");
+    if (is_gl(target) && !gl_allowed(file)) report(kGlRule, "GL calls belong in the renderer backend");
     if (is_sdl(target) && !sdl_allowed(file)) {
       report(kSdlRule, "wrap what is needed in an engine backend (sdl_*.cpp) behind an SDL-free header");
     }

@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"app/game_host.cpp", "#include <sqlite3.h>", "sqlite-in-engine-store"},
         RuleCase{"src/engine/core/world.cpp", "#include <sqlite3.h>", "sqlite-in-engine-store"},
         RuleCase{"app/window/gl_renderer.cpp", "#include <epoxy/gl.h>", ""},
+        RuleCase{"src/engine/render/gl/gl_renderer.cpp", "#include <epoxy/gl.h>", ""},
         RuleCase{"app/window/sdl_window.cpp", "#include <epoxy/gl.h>", "gl-in-renderer-backend"},
         RuleCase{"src/engine/render/renderer.cpp", "#include <GL/gl.h>", "gl-in-renderer-backend"},
         // Libraries every layer may use.
