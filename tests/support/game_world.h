@@ -37,6 +37,11 @@ class GameWorld {
 
   void frames(int count) { world_->run_frames(count, kFrame); }
   void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+  // Runs s seconds in frames of frame_seconds: for long waits on something that depends on the
+  // time passed only (countdowns, timers), not on the frame rate.
+  void seconds(double s, double frame_seconds) {
+    world_->run_frames(static_cast<int>(s / frame_seconds + 0.5), frame_seconds);
+  }
 
  private:
   std::shared_ptr<eng::Log> log_;

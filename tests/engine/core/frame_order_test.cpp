@@ -119,6 +119,47 @@ TEST(FrameOrderTest, FixedStepsFollowGameTime) {
   }
 }
 
+// After a long frame (a breakpoint, a stalled window) the fixed stepper catches up at most eight
+// steps and drops the rest of the backlog; below the cap, a part step carries to the next frame.
+TEST(FrameOrderTest, ALongFrameCatchesUpAtMostEightStepsAndDropsTheRest) {
+  struct CountingStepper : FixedStepper {
+    int steps = 0;
+    void step(float fixed_dt) override {
+      ++steps;
+      EXPECT_FLOAT_EQ(fixed_dt, 1.0f / 60.0f);
+    }
+  };
+  struct Case {
+    double long_frame_steps;  // the long frame's length in fixed steps
+    int steps_in_it;
+    double next_frame_steps;
+    int steps_in_next;
+  };
+  const Case cases[] = {
+      {5.0, 5, 1.0, 1},   // caught up in full
+      {7.5, 7, 0.5, 1},   // under the cap the half step carries over
+      {8.0, 8, 1.0, 1},   // exactly the cap
+      {9.5, 8, 0.5, 0},   // over it: the backlog is dropped, nothing carries
+      {60.0, 8, 1.0, 1},  // a whole second stalled
+      {600.0, 8, 1.0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("a frame of " + std::to_string(c.long_frame_steps) + " steps");
+    HeadlessWorld w;
+    CountingStepper stepper;
+    w.world().set_fixed_stepper(&stepper);
+    Probe& p = w.probe("p");
+    p.quiet.clear();
+    const double step = w.world().time().fixed_delta_time;
+    w.world().frame(c.long_frame_steps * step);
+    EXPECT_EQ(stepper.steps, c.steps_in_it);
+    EXPECT_EQ(w.journal().count("p.fixed_update"), static_cast<std::size_t>(c.steps_in_it));
+    w.world().frame(c.next_frame_steps * step);
+    EXPECT_EQ(stepper.steps, c.steps_in_it + c.steps_in_next);
+    w.world().set_fixed_stepper(nullptr);
+  }
+}
+
 TEST(FrameOrderTest, ClocksAdvanceBeforeTheFrameSteps) {
   HeadlessWorld w;
   World& world = w.world();

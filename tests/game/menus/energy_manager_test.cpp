@@ -129,6 +129,10 @@ TEST(Energy, AClockSetBackBeforeTheStoredTimeGrantsNothing) {
   EXPECT_EQ(m.store().get_int("totalenergy"), 6);
 }
 
+// The countdown runs on the time passed, so its long runs step quarter-second frames: each
+// frame still sees a refresh of the text (every 0.2 s), and the checks below fall on frame ends.
+constexpr double kCountdownFrame = 0.25;
+
 TEST(Energy, TheCountdownShowsTheTimeLeftInSixtySecondMinutesAndGrantsAtItsEnd) {
   MenuWorld m;
   m.store().set_int("totalenergy", 6);
@@ -140,14 +144,13 @@ TEST(Energy, TheCountdownShowsTheTimeLeftInSixtySecondMinutesAndGrantsAtItsEnd) 
     const char* shown;
     int energy;
   };
-  // Half-second points keep each check clear of the 0.2 s refresh of the text.
   // Shown rounded up to the second; half-second points keep each check clear of the 0.2 s refresh.
   const Step steps[] = {{0.5, "10:00", 6},  {1.5, "9:59", 6},    {59.5, "9:01", 6},   {60.5, "9:00", 6},
                         {61.5, "8:59", 6},  {300.5, "5:00", 6},  {599.5, "0:01", 6},  {600.5, "10:00", 7},
                         {601.5, "9:59", 7}, {1199.5, "0:01", 7}, {1200.5, "10:00", 8}};
   double elapsed = 0.0;
   for (const Step& s : steps) {
-    m.g.seconds(s.at - elapsed);
+    m.g.seconds(s.at - elapsed, kCountdownFrame);
     elapsed = s.at;
     SCOPED_TRACE("after " + std::to_string(s.at) + " s");
     EXPECT_EQ(m.text("timer").text, s.shown);
@@ -163,13 +166,13 @@ TEST(Energy, TheCountdownStopsAtTheCap) {
   m.last_quit_ago(minutes(7));
   m.open();
   EXPECT_EQ(m.text("timer").text, "3:00");
-  m.g.seconds(180.5);
+  m.g.seconds(180.5, kCountdownFrame);
   EXPECT_EQ(m.store().get_int("totalenergy"), 11);
   EXPECT_EQ(m.text("energyText").text, "10/10");
   EXPECT_EQ(lit_icons(m), 10);
   EXPECT_FALSE(m.shown("timer"));
   EXPECT_TRUE(m.energy().stop);
-  m.g.seconds(1300.0);
+  m.g.seconds(1300.0, kCountdownFrame);
   EXPECT_EQ(m.store().get_int("totalenergy"), 11);
 }
 

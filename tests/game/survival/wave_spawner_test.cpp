@@ -122,34 +122,64 @@ TEST(Waves, EachWaveMessageShowsInTheHudsBoxForTwoSecondsOfGameTime) {
   }
 }
 
-TEST(Waves, WaveNHasNPlusTwoEnemiesAndPaysOneHundredPlusTenN) {
+// Wave n on its own: the spawner is set, before the first wave goes out, as if n - 1 waves had
+// been fought, so each case plays one wave instead of all before it (ctest runs them side by
+// side). The waves growing and paying in turn is checked by the run of three below.
+class WaveN : public ::testing::TestWithParam<int> {};
+
+TEST_P(WaveN, HasNPlusTwoEnemiesPaysOneHundredPlusTenNAndTheNextHasOneMore) {
+  const int n = GetParam();
   SurvivalWorld s;
   kit::set_god_mode(s.world(), true);  // the enemies shoot while they stand; this is about the waves
   s.store().set_int("TotalCash", 500);
+  s.frames(1);
+  ASSERT_EQ(s.spawner().waveNumber, 0);
+  s.spawner().waveNumber = n - 1;
+  s.spawner().totalEnemies = n + 2;
+  wait_for_wave(s, n, 6.0);
+  ASSERT_EQ(s.spawner().waveNumber, n);
+  ASSERT_EQ(s.living_enemies().size(), static_cast<std::size_t>(n + 2));
+  s.seconds(2.5);  // past the start message; the end message would write over it
+  s.kill_living_enemies();
+  EXPECT_FALSE(s.spawner().wave_running());
+  EXPECT_EQ(s.cash(), 500 + 100 + 10 * n);
+  s.frames(1);
+  EXPECT_EQ(s.messages_saying("Wave " + std::to_string(n) + " Ended").size(), 1u);
+  const std::string line = "Wave Number " + std::to_string(n);
+  EXPECT_TRUE(s.game().log().contains(eng::LogLevel::info, line)) << line;
+  const auto shown = s.messages_saying(line);
+  ASSERT_EQ(shown.size(), 1u) << line;
+  EXPECT_NEAR(shown[0].hidden - shown[0].shown, 2.0, kDueSlack) << line;
+  wait_for_wave(s, n + 1, 13.0);
+  EXPECT_EQ(s.living_enemies().size(), static_cast<std::size_t>(n + 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Survival, WaveN, ::testing::Range(1, 11),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Wave" + std::to_string(info.param); });
+
+TEST(Waves, ThreeWavesInARowGrowByOneEachAndPayInTurn) {
+  SurvivalWorld s;
+  kit::set_god_mode(s.world(), true);
+  s.store().set_int("TotalCash", 500);
   int expected_cash = 500;
-  for (int n = 1; n <= 10; ++n) {
+  for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE("wave " + std::to_string(n));
     wait_for_wave(s, n, 13.0);
     ASSERT_EQ(s.living_enemies().size(), static_cast<std::size_t>(n + 2));
-    s.seconds(2.5);  // past the start message; the end message would write over it
+    s.seconds(2.5);
     s.kill_living_enemies();
-    EXPECT_FALSE(s.spawner().wave_running());
     expected_cash += 100 + 10 * n;
     EXPECT_EQ(s.cash(), expected_cash);
     s.frames(1);
     EXPECT_EQ(s.messages_saying("Wave " + std::to_string(n) + " Ended").size(), 1u);
   }
-  EXPECT_EQ(s.cash(), 500 + 1550);
-  wait_for_wave(s, 11, 13.0);
-  EXPECT_EQ(s.living_enemies().size(), 13u);
-  for (int n = 1; n <= 11; ++n) {
+  EXPECT_EQ(s.cash(), 500 + 110 + 120 + 130);
+  wait_for_wave(s, 4, 13.0);
+  EXPECT_EQ(s.living_enemies().size(), 6u);
+  for (int n = 1; n <= 4; ++n) {
     const std::string line = "Wave Number " + std::to_string(n);
     EXPECT_TRUE(s.game().log().contains(eng::LogLevel::info, line)) << line;
-    const auto shown = s.messages_saying(line);
-    ASSERT_EQ(shown.size(), 1u) << line;
-    if (n < 11) {
-      EXPECT_NEAR(shown[0].hidden - shown[0].shown, 2.0, kDueSlack) << line;
-    }
+    ASSERT_EQ(s.messages_saying(line).size(), 1u) << line;
   }
 }
 
