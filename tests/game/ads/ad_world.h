@@ -17,6 +17,7 @@
 #include "game/ads/ad_initialize.h"
 #include "game/ads/ads_manager.h"
 #include "platform/ads/fake_ad_networks.h"
+#include "support/require.h"
 
 namespace ads_test {
 
@@ -61,11 +62,7 @@ class AdWorld {
   platform::FakeAdNetworks& fakes() { return fakes_; }
   platform::FakeAdJournal& journal() { return *fakes_.journal; }
   eng::CaptureSink& log() { return *capture_; }
-  game::AdsManager& ads() {
-    game::AdsManager* ads = game::AdsManager::Instance.get();
-    EXPECT_NE(ads, nullptr);
-    return *ads;
-  }
+  game::AdsManager& ads() { return testing_support::require(game::AdsManager::Instance.get(), "AdsManager::Instance"); }
   std::vector<std::string> log_texts() const {
     std::vector<std::string> texts;
     for (const auto& line : capture_->lines()) texts.push_back(line.text);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
+#include <string_view>
 
 #include "content/menus/menu_templates.h"
 #include "engine/audio/audio_backend.h"
@@ -9,6 +12,7 @@
 #include "game/core/constants.h"
 #include "game/core/panels.h"
 #include "support/game_world.h"
+#include "support/require.h"
 
 namespace {
 
@@ -23,7 +27,10 @@ std::set<std::string> active_roots(eng::World& world) {
   return names;
 }
 
-game::Sound& music() { return *game::AudioManager::Instance->find("mainmenu"); }
+game::Sound& music() {
+  game::AudioManager& audio = testing_support::require(game::AudioManager::Instance.get(), "AudioManager::Instance");
+  return testing_support::require(audio.find("mainmenu"), "the sound \"mainmenu\"");
+}
 
 TEST(StartUp, TheStartSceneResetsTheModeStartsTheMusicAndOpensTheMainMenuAndDailyRewards) {
   GameWorld g;
@@ -81,21 +88,53 @@ TEST(LoadingPanel, ReloadsTheGameplaySceneKeepingTheGameState) {
   EXPECT_TRUE(g.scene_loader().requests().empty());  // direct load, not through the loading screen
 }
 
+// The game's menu templates, written out here rather than taken from the table the content
+// registers from, so a template dropped or retagged there shows up as a failure.
+struct ExpectedTemplate {
+  std::string_view path;
+  std::string_view tag;  // empty where the panel has no root tag
+};
+constexpr ExpectedTemplate kExpectedTemplates[] = {
+    {"Menus/MainMenu", "MainMenu"},
+    {"Menus/DailyRewardsLandscapeCustom", ""},
+    {"Menus/modeselections", "MainMenu"},
+    {"Menus/Inventory", "InventoryMenu"},
+    {"Menus/LevelSelectionMenu", "ModeMenu"},
+    {"Menus/QuitMenu", "QuitMenu"},
+    {"Menus/MoreGamesMenu", ""},
+    {"Menus/SettingsMenu", "SettingsMenu"},
+    {"Menus/GamePauseMenu", "PausedMenu"},
+    {"Menus/MedikitPanel", "MedikitMenu"},
+    {"Menus/GranadePanel", "GranadeMenu"},
+    {"Menus/OtherOptions", "OtherOptionsPanel"},
+    {"Menus/LevelClearMenu", "ClearMenu"},
+    {"Menus/LevelFailMenu", "FailedMenu"},
+    {"Menus/Loading", ""},
+};
+
 TEST(MenuTemplates, EveryPathIsRegisteredWithItsRootNameAndTag) {
   GameWorld g;
-  const auto& table = content::menu_template_table();
-  ASSERT_EQ(table.size(), 15u);
-  for (const auto& info : table) {
-    SCOPED_TRACE(std::string(info.path));
-    ASSERT_TRUE(g.world().templates().contains(info.path));
-    eng::Object* panel = g.world().instantiate(info.path);
+  for (const ExpectedTemplate& expected : kExpectedTemplates) {
+    SCOPED_TRACE(std::string(expected.path));
+    ASSERT_TRUE(g.world().templates().contains(expected.path));
+    eng::Object* panel = g.world().instantiate(expected.path);
     ASSERT_NE(panel, nullptr);
-    const std::string name(info.path.substr(info.path.rfind('/') + 1));
+    const std::string name(expected.path.substr(expected.path.rfind('/') + 1));
     EXPECT_EQ(panel->name(), name + "(Clone)");
-    EXPECT_EQ(panel->tag(), info.tag);
+    EXPECT_EQ(panel->tag(), expected.tag);
     EXPECT_EQ(panel->parent(), nullptr);
     g.world().destroy(*panel);
     g.frames(1);
+  }
+}
+
+TEST(MenuTemplates, TheContentRegistersNoTemplateBeyondTheExpectedOnes) {
+  const auto& table = content::menu_template_table();
+  EXPECT_EQ(table.size(), std::size(kExpectedTemplates));
+  for (const auto& info : table) {
+    const bool expected = std::any_of(std::begin(kExpectedTemplates), std::end(kExpectedTemplates),
+                                      [&](const ExpectedTemplate& e) { return e.path == info.path; });
+    EXPECT_TRUE(expected) << "unexpected template " << info.path;
   }
 }
 

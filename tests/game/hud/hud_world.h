@@ -28,6 +28,7 @@
 #include "kit/kit.h"
 #include "platform/ads/fake_ad_networks.h"
 #include "support/game_world.h"
+#include "support/require.h"
 
 namespace hud_test {
 
@@ -67,12 +68,12 @@ class HudWorld {
   float time_scale() { return world().time().time_scale; }
 
   game::HudMenuListener& hud() {
-    game::HudMenuListener* h = game::HudMenuListener::Instance.get();
-    EXPECT_NE(h, nullptr);
-    return *h;
+    return testing_support::require(game::HudMenuListener::Instance.get(), "HudMenuListener::Instance");
   }
   eng::Object& hud_root() { return hud().object(); }
-  kit::PlayerStatus& player() { return *world().find_component<kit::PlayerStatus>(); }
+  kit::PlayerStatus& player() {
+    return testing_support::require(world().find_component<kit::PlayerStatus>(), "the player");
+  }
   // A named object of the HUD, shown or hidden.
   eng::Object* hud_object(std::string_view name) { return hud_root().find_descendant(name); }
   bool shown(std::string_view name) {
@@ -97,9 +98,8 @@ class HudWorld {
   game::GamePausedMenuListener& pause() {
     hud().PauseGame();
     seconds(3.6);
-    eng::Object* menu = panel(game::tags::PausedMenu);
-    EXPECT_NE(menu, nullptr);
-    return *menu->get_component<game::GamePausedMenuListener>();
+    eng::Object& menu = testing_support::require(panel(game::tags::PausedMenu), "the pause menu");
+    return testing_support::require(menu.get_component<game::GamePausedMenuListener>(), "the GamePausedMenuListener");
   }
   bool playing(const std::string& cue) { return game::AudioManager::Instance->find(cue)->source->is_playing(); }
   std::size_t interstitials() const { return fakes_.journal->shows().size(); }

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_layout.h"
 #include "game/hud/gun_catalogue.h"
 #include "shops_world.h"
+#include "support/require.h"
 
 namespace shops_test {
 namespace {
@@ -18,7 +19,9 @@ namespace {
 using game::Constants;
 constexpr std::string_view kInv = game::tags::InventoryMenu;
 
-const game::GunCatalogue& catalogue(ShopsWorld& s) { return *s.world().service<game::GunCatalogue>(); }
+const game::GunCatalogue& catalogue(ShopsWorld& s) {
+  return testing_support::require(s.world().service<game::GunCatalogue>(), "the gun catalogue");
+}
 int gun_count(ShopsWorld& s) { return catalogue(s).size(); }
 std::string gun_name(ShopsWorld& s, int i) { return catalogue(s).gun(i)->name; }
 int gun_price(ShopsWorld& s, int i) { return static_cast<int>(catalogue(s).gun(i)->price); }

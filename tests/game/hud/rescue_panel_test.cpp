@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hud_world.h"
+#include "support/require.h"
 
 namespace {
 
@@ -16,8 +17,12 @@ class RescuePanel : public ::testing::Test {
     ASSERT_TRUE(h.press_hud("MoreOptions"));
     h.frames(1);
   }
-  eng::Object& panel() { return *h.panel(game::tags::OtherOptionsPanel); }
-  eng::Object& box() { return *panel().find_descendant("dialogPanel"); }
+  eng::Object& panel() {
+    return testing_support::require(h.panel(game::tags::OtherOptionsPanel), "the other options panel");
+  }
+  eng::Object& box() {
+    return testing_support::require(panel().find_descendant("dialogPanel"), "the panel's dialogPanel");
+  }
   HudWorld h;
 };
 

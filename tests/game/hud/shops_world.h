@@ -27,6 +27,7 @@
 #include "kit/weapons/weapon.h"
 #include "kit/weapons/weapon_list.h"
 #include "support/game_world.h"
+#include "support/require.h"
 
 namespace shops_test {
 
@@ -65,19 +66,21 @@ class ShopsWorld {
 
   // Opens a panel from its template as its callers do, and lets it start.
   eng::Object& open(std::string_view path) {
-    eng::Object* panel = game::open_panel(world(), path);
-    EXPECT_NE(panel, nullptr) << path;
+    eng::Object& panel = testing_support::require(game::open_panel(world(), path), "the panel " + std::string(path));
     g.frames(1);
-    return *panel;
+    return panel;
   }
   game::InventoryManager& open_inventory() {
-    return *open(game::menus::Inventory).get_component<game::InventoryManager>();
+    return testing_support::require(open(game::menus::Inventory).get_component<game::InventoryManager>(),
+                                    "the InventoryManager");
   }
   game::MedikitMenuListener& open_medikit_shop() {
-    return *open(game::menus::MedikitPanel).get_component<game::MedikitMenuListener>();
+    return testing_support::require(open(game::menus::MedikitPanel).get_component<game::MedikitMenuListener>(),
+                                    "the MedikitMenuListener");
   }
   game::GranadeMenuListener& open_granade_shop() {
-    return *open(game::menus::GranadePanel).get_component<game::GranadeMenuListener>();
+    return testing_support::require(open(game::menus::GranadePanel).get_component<game::GranadeMenuListener>(),
+                                    "the GranadeMenuListener");
   }
 
   // The first object named name in the open panel tagged tag, shown or hidden.

@@ -26,6 +26,7 @@
 #include "game/menus/level_selection_listener.h"
 #include "platform/ads/fake_ad_networks.h"
 #include "support/game_world.h"
+#include "support/require.h"
 
 namespace menus_test {
 
@@ -49,9 +50,9 @@ class MenuWorld {
   // Opens the level selection menu, as the weapon inventory does, and lets it start.
   eng::Object& open() {
     menu = game::open_panel(g.world(), game::menus::LevelSelectionMenu);
-    EXPECT_NE(menu, nullptr);
+    eng::Object& opened = testing_support::require(menu, "the level selection menu");
     g.frames(1);
-    return *menu;
+    return opened;
   }
   void close() {
     game::close_panel(g.world(), game::tags::ModeMenu);
@@ -66,15 +67,23 @@ class MenuWorld {
     if (!found) ADD_FAILURE() << "no object " << name << " in the menu";
     return found ? *found : *menu;
   }
-  eng::Text& text(std::string_view name) { return *element(name).get_component<eng::Text>(); }
+  eng::Text& text(std::string_view name) {
+    return testing_support::require(element(name).get_component<eng::Text>(), "a Text on " + std::string(name));
+  }
   bool shown(std::string_view name) { return element(name).active_in_hierarchy(); }
   void press(std::string_view name) {
     eng::Button* button = element(name).get_component<eng::Button>();
     ASSERT_NE(button, nullptr) << name;
     EXPECT_TRUE(button->press()) << name;
   }
-  game::LevelSelectionListener& listener() { return *menu->get_component<game::LevelSelectionListener>(); }
-  game::EnergyManager& energy() { return *element("EnergyPanel").get_component<game::EnergyManager>(); }
+  game::LevelSelectionListener& listener() {
+    return testing_support::require(
+        testing_support::require(menu, "the level selection menu").get_component<game::LevelSelectionListener>(),
+        "the LevelSelectionListener");
+  }
+  game::EnergyManager& energy() {
+    return testing_support::require(element("EnergyPanel").get_component<game::EnergyManager>(), "the EnergyManager");
+  }
 
   // Stops every sound so the next check sees only what the next step plays.
   void silence() {
@@ -86,7 +95,11 @@ class MenuWorld {
   void last_quit_ago(std::chrono::seconds ago) {
     store().set_string("sysString", game::binary_date_text(clock().now() - ago));
   }
-  eng::DateTime stored_clock() { return *game::parse_binary_date_text(store().get_string("sysString")); }
+  eng::DateTime stored_clock() {
+    const auto parsed = game::parse_binary_date_text(store().get_string("sysString"));
+    if (!parsed) throw testing_support::MissingObject("a readable stored energy clock");
+    return *parsed;
+  }
 
   testing_support::GameWorld g;
   platform::FakeAdNetworks ads;

@@ -7,6 +7,7 @@
 #include "engine/store/memory_store.h"
 #include "game/audio/audio_manager.h"
 #include "story_world.h"
+#include "support/require.h"
 
 namespace {
 
@@ -18,14 +19,16 @@ game::LevelClearMenuScript& clear(StoryWorld& s) {
   s.kill_all_enemies();
   EXPECT_TRUE(s.run_until([&] { return s.clear_menu_open(); }, 6.0));
   s.frames(1);  // the panel starts before its first frame
-  return *s.world().find_with_tag(game::tags::ClearMenu)->get_component<game::LevelClearMenuScript>();
+  eng::Object& menu = testing_support::require(s.world().find_with_tag(game::tags::ClearMenu), "the level clear menu");
+  return testing_support::require(menu.get_component<game::LevelClearMenuScript>(), "the LevelClearMenuScript");
 }
 
 game::LevelFailMenuScript& fail(StoryWorld& s) {
   s.player().damage(1000.0f);
   EXPECT_TRUE(s.run_until([&] { return s.fail_menu_open(); }, 6.0));
   s.frames(1);
-  return *s.world().find_with_tag(game::tags::FailedMenu)->get_component<game::LevelFailMenuScript>();
+  eng::Object& menu = testing_support::require(s.world().find_with_tag(game::tags::FailedMenu), "the level fail menu");
+  return testing_support::require(menu.get_component<game::LevelFailMenuScript>(), "the LevelFailMenuScript");
 }
 
 int bonus(StoryWorld& s, int level) { return s.world().service<game::StoryTable>()->bonus(level); }

@@ -26,6 +26,7 @@
 #include "kit/kit.h"
 #include "platform/ads/fake_ad_networks.h"
 #include "support/game_world.h"
+#include "support/require.h"
 
 namespace story_test {
 
@@ -45,7 +46,9 @@ class StoryWorld {
 
   eng::World& world() { return game_.world(); }
   testing_support::GameWorld& game() { return game_; }
-  const content::ContentData& data() { return *world().service<const content::ContentData>(); }
+  const content::ContentData& data() {
+    return testing_support::require(world().service<const content::ContentData>(), "the content data");
+  }
   platform::FakeAdNetworks& fakes() { return fakes_; }
   eng::Store& store() { return world().store(); }
 
@@ -82,15 +85,11 @@ class StoryWorld {
   float master_volume() { return world().audio().master_volume(); }
 
   game::GameManager& manager() {
-    game::GameManager* m = game::GameManager::Instance.get();
-    EXPECT_NE(m, nullptr);
-    return *m;
+    return testing_support::require(game::GameManager::Instance.get(), "GameManager::Instance");
   }
   kit::PlayerStatus& player() {
     // Kept from the start: the end sequences hide the player.
-    kit::PlayerStatus* status = player_.get();
-    EXPECT_NE(status, nullptr);
-    return *status;
+    return testing_support::require(player_.get(), "the player");
   }
   // The enemies the controller created, living or dead.
   std::vector<eng::Object*> enemies() {

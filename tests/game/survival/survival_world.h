@@ -23,6 +23,7 @@
 #include "kit/kit.h"
 #include "platform/ads/fake_ad_networks.h"
 #include "support/game_world.h"
+#include "support/require.h"
 
 namespace survival_test {
 
@@ -80,20 +81,14 @@ class SurvivalWorld {
   }
 
   game::MyWaveManager& spawner() {
-    game::MyWaveManager* m = game::MyWaveManager::Instance.get();
-    EXPECT_NE(m, nullptr);
-    return *m;
+    return testing_support::require(game::MyWaveManager::Instance.get(), "MyWaveManager::Instance");
   }
   game::GameManagerSurvival& controller() {
-    game::GameManagerSurvival* m = game::GameManagerSurvival::Instance.get();
-    EXPECT_NE(m, nullptr);
-    return *m;
+    return testing_support::require(game::GameManagerSurvival::Instance.get(), "GameManagerSurvival::Instance");
   }
   kit::PlayerStatus& player() {
     // Kept from the start: the fail request hides the player.
-    kit::PlayerStatus* status = player_.get();
-    EXPECT_NE(status, nullptr);
-    return *status;
+    return testing_support::require(player_.get(), "the player");
   }
 
   // Every enemy the waves created, living or dead.
