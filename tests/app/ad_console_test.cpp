@@ -7,18 +7,18 @@
 #include <unistd.h>
 
 #include "process.h"
+#include "support/console_output.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool has_line(const std::string& text, const std::string& line) {
-  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-}
+using testing_support::has_line;
 
 TEST(AdConsole, ReadinessShowsCardsCloseAndExchangeEventsAreDelivered) {
-  const fs::path save = fs::temp_directory_path() / ("korvalent-ads-" + std::to_string(::getpid()));
-  fs::remove_all(save);
+  const testing_support::ScratchFolder scratch("ads");
+  const fs::path save = scratch.file("save");
   const auto result = testing_support::run_korvalent({"--headless", "--console", "--save-dir", save.string()},
                                                      "frames 2\n"
                                                      "ads video ready\n"
@@ -32,7 +32,6 @@ TEST(AdConsole, ReadinessShowsCardsCloseAndExchangeEventsAreDelivered) {
                                                      "adevent \"REWARDAPPROVED|tag|5|coins\"\n"
                                                      "adevent \"REWARDAPPROVED|tag\"\n"
                                                      "ads bogus ready\n");
-  fs::remove_all(save);
   const std::string& out = result.out;
   EXPECT_TRUE(has_line(out, "video: empty; shown video 1, rewarded 0")) << out;
   EXPECT_TRUE(has_line(out, "AdCard: found AdCard")) << out;

@@ -7,6 +7,8 @@
 
 #include "content/data/game_config.h"
 #include "process.h"
+#include "support/console_output.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -16,14 +18,6 @@ using testing_support::run_korvalent;
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korvalent-console-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::vector<std::string> headless(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--headless", "--save-dir", (dir_ / "save").string()};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -31,10 +25,11 @@ class ConsoleTest : public ::testing::Test {
   }
 
   static bool has_line(const std::string& text, const std::string& line) {
-    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+    return testing_support::has_line(text, line);
   }
 
-  fs::path dir_;
+  testing_support::ScratchFolder scratch_{"console"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(ConsoleTest, AFreshStartShowsTheFrontEndWithMusicAndTime) {

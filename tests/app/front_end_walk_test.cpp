@@ -9,24 +9,23 @@
 #include <unistd.h>
 
 #include "process.h"
+#include "support/console_output.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool has_line(const std::string& text, const std::string& line) {
-  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-}
+using testing_support::has_line;
 
 // The answers after the first line that reads marker.
 std::string after(const std::string& text, const std::string& marker) {
-  const auto at = ("\n" + text).find("\n" + marker + "\n");
-  return at == std::string::npos ? std::string() : text.substr(at);
+  return testing_support::from_line(text, marker);
 }
 
 TEST(FrontEndWalk, AFreshSaveGoesFromTheMainMenuIntoALevelAndBackByPressingButtons) {
-  const fs::path save = fs::temp_directory_path() / ("korvalent-walk-" + std::to_string(::getpid()));
-  fs::remove_all(save);
+  const testing_support::ScratchFolder scratch("walk");
+  const fs::path save = scratch.file("save");
   const auto result =
       testing_support::run_korvalent({"--headless", "--console", "--seed", "3", "--save-dir", save.string()},
                                      "frames 5\n"
@@ -81,7 +80,6 @@ TEST(FrontEndWalk, AFreshSaveGoesFromTheMainMenuIntoALevelAndBackByPressingButto
                                      "find MainMenu\n"
                                      "state\n"
                                      "timescale\n");
-  fs::remove_all(save);
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string& out = result.out;
   EXPECT_TRUE(has_line(result.err, "[error] Total Cash  500")) << result.err;

@@ -13,15 +13,15 @@
 #include <string>
 
 #include "process.h"
+#include "support/console_output.h"
+#include "support/scratch_folder.h"
 #include "support/small_disk.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool has_line(const std::string& text, const std::string& line) {
-  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-}
+using testing_support::has_line;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -35,16 +35,8 @@ int bad_copies(const fs::path& dir) {
 
 class SaveConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korvalent-save-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(save_dir());
-  }
-  void TearDown() override {
-    disk_.reset();
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { fs::create_directories(save_dir()); }
+  void TearDown() override { disk_.reset(); }
   fs::path save_dir() const { return dir_ / "save"; }
   fs::path save_file() const { return save_dir() / "progress.db"; }
   std::vector<std::string> args() const { return {"--headless", "--console", "--save-dir", save_dir().string()}; }
@@ -57,7 +49,8 @@ class SaveConsoleTest : public ::testing::Test {
     return disk_->mounted();
   }
 
-  fs::path dir_;
+  testing_support::ScratchFolder scratch_{"save"};
+  const fs::path& dir_ = scratch_.path();
   std::unique_ptr<eng::test::SmallDisk> disk_;
 };
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "process.h"
+#include "support/console_output.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -16,27 +18,20 @@ using testing_support::run_korvalent;
 
 class StoryFlowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    save_ = fs::temp_directory_path() / ("korvalent-story-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(save_);
-  }
-  void TearDown() override { fs::remove_all(save_); }
-
   testing_support::ProcessResult play(const std::string& commands) {
     return run_korvalent({"--headless", "--console", "--seed", "7", "--save-dir", save_.string()}, commands);
   }
 
   // The text after the first line that starts with marker, or empty when there is none.
   static std::string after(const std::string& text, const std::string& marker) {
-    const auto at = text.find("\n" + marker);
-    return at == std::string::npos ? std::string() : text.substr(at + 1);
+    return testing_support::from_line_starting(text, marker);
   }
   static bool has_line(const std::string& text, const std::string& line) {
-    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+    return testing_support::has_line(text, line);
   }
 
-  fs::path save_;
+  testing_support::ScratchFolder scratch_{"story"};
+  const fs::path save_ = scratch_.file("save");
 };
 
 TEST_F(StoryFlowTest, AFreshSaveReachesLevelOneThroughLevelSelectionAndTheBotClearsIt) {
@@ -236,7 +231,6 @@ TEST_P(HostageOverridesClear, TheFailMenuOpensAndNothingIsUnlockedOrPaid) {
   EXPECT_TRUE(has_line(ended, "TotalCash = 500")) << ended;
 }
 
-INSTANTIATE_TEST_SUITE_P(LastEnemiesDie, HostageOverridesClear,
-                         ::testing::Values("", "frames 1\n", "wait 1\n"));
+INSTANTIATE_TEST_SUITE_P(LastEnemiesDie, HostageOverridesClear, ::testing::Values("", "frames 1\n", "wait 1\n"));
 
 }  // namespace

@@ -8,18 +8,18 @@
 #include <unistd.h>
 
 #include "process.h"
+#include "support/console_output.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool has_line(const std::string& text, const std::string& line) {
-  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-}
+using testing_support::has_line;
 
 TEST(SurvivalFlow, TheBotFightsTheFirstWaveAndThePlayersDeathEndsTheRun) {
-  const fs::path save = fs::temp_directory_path() / ("korvalent-survival-" + std::to_string(::getpid()));
-  fs::remove_all(save);
+  const testing_support::ScratchFolder scratch("survival");
+  const fs::path save = scratch.file("save");
   const auto result =
       testing_support::run_korvalent({"--headless", "--console", "--seed", "5", "--save-dir", save.string()},
                                      "frames 3\n"
@@ -37,7 +37,6 @@ TEST(SurvivalFlow, TheBotFightsTheFirstWaveAndThePlayersDeathEndsTheRun) {
                                      "frames 1\n"
                                      "find FailedMenu\n"
                                      "ads\n");
-  fs::remove_all(save);
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string& out = result.out;
   EXPECT_TRUE(has_line(result.err, "[info] Wave Number 1")) << result.err;

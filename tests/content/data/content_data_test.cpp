@@ -3,42 +3,34 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
+#include "support/bad_data_file.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of the build's assets in a temporary folder, so a test can spoil one file.
+// A copy of the build's assets in a scratch folder, so a test can spoil one file.
 class ContentDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korvalent-data-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "assets");
-    fs::copy(content::default_assets_dir() / "sounds", dir_ / "assets" / "sounds", fs::copy_options::recursive);
+    fs::create_directories(assets());
+    fs::copy(content::default_assets_dir() / "sounds", assets() / "sounds", fs::copy_options::recursive);
     for (const char* file : {"config.json", "sounds.json"}) {
-      fs::copy_file(content::default_assets_dir() / file, dir_ / "assets" / file);
+      fs::copy_file(content::default_assets_dir() / file, assets() / file);
     }
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  void write(const std::string& file, const std::string& text) { std::ofstream(dir_ / "assets" / file) << text; }
+  fs::path assets() const { return scratch_.file("assets"); }
+  void write(const std::string& file, const std::string& text) { scratch_.write("assets/" + file, text); }
 
   std::string error_of_loading() {
-    try {
-      content::load_content_data(dir_ / "assets");
-    } catch (const content::DataError& e) {
-      return e.what();
-    }
-    return "";
+    return testing_support::refusal_of([&] { content::load_content_data(assets()); });
   }
 
-  fs::path dir_;
+  testing_support::ScratchFolder scratch_{"data"};
 };
 
 TEST_F(ContentDataTest, TheBuildsOwnDataLoads) {
@@ -92,14 +84,14 @@ TEST_F(ContentDataTest, BrokenOrMissingFilesAreNamed) {
             "assets/config.json: field \"loading_screen.tips\": expected at least 1 entries, found 0");
   write("config.json", "{ \"loading_screen\": ");
   EXPECT_EQ(error_of_loading().rfind("assets/config.json: is not valid JSON: ", 0), 0u) << error_of_loading();
-  fs::remove(dir_ / "assets" / "config.json");
+  fs::remove(assets() / "config.json");
   EXPECT_EQ(error_of_loading(), "assets/config.json: cannot be read");
   write("config.json", "[1, 2]");
   EXPECT_EQ(error_of_loading(), "assets/config.json: the top level: expected an object, found [1,2]");
 }
 
 TEST_F(ContentDataTest, ASpoiledClipIsRefusedAtLoadNotAtFirstPlay) {
-  std::ofstream(dir_ / "assets" / "sounds" / "back.wav", std::ios::binary | std::ios::trunc) << "RIFF....WAVEjunk";
+  scratch_.write("assets/sounds/back.wav", "RIFF....WAVEjunk");
   const std::string error = error_of_loading();
   EXPECT_EQ(error.rfind("assets/sounds.json: field \"sounds[1].clip\": ", 0), 0u) << error;
 }

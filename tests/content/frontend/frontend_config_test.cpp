@@ -2,36 +2,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
 #include "content/frontend/frontend_config.h"
+#include "support/bad_data_file.h"
 
 namespace {
 
-nlohmann::json shipped() {
-  std::ifstream in(content::default_assets_dir() / "frontend.json");
-  return nlohmann::json::parse(in);
-}
-
 // The message a front-end file with one change is refused with; empty when it is accepted.
 std::string refusal(const std::function<void(nlohmann::json&)>& change) {
-  nlohmann::json doc = shipped();
-  change(doc);
-  const auto file =
-      std::filesystem::temp_directory_path() / ("korvalent_frontend_" + std::to_string(getpid()) + ".json");
-  std::ofstream(file) << doc.dump();
-  std::string message;
-  try {
-    content::read_frontend_config(file, "assets/frontend.json");
-  } catch (const content::DataError& e) {
-    message = e.what();
-  }
-  std::filesystem::remove(file);
-  return message;
+  const testing_support::BadDataFile file("frontend.json");
+  const std::filesystem::path copy = file.write(change);
+  return testing_support::refusal_of([&] { content::read_frontend_config(copy, "assets/frontend.json"); });
 }
 
 TEST(FrontEndConfig, TheShippedFileHasPlaceholderAddressesDaysAndThreePresets) {

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "content/data/data_file.h"
 #include "content/guns/gun_data.h"
+#include "support/bad_data_file.h"
 
 namespace content {
 namespace {
@@ -33,21 +32,10 @@ struct BadCase {
   const char* message;
 };
 
-// A folder of this test's own: ctest runs the cases as parallel processes.
-std::filesystem::path scratch_dir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '-';
-  }
-  return std::filesystem::temp_directory_path() / ("kit_gun_data_test-" + std::to_string(::getpid()) + "-" + name);
-}
-
 class BadGunFileTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadGunFileTest, IsRefusedNamingTheField) {
-  const auto dir = scratch_dir();
-  std::filesystem::create_directories(dir);
+  const testing_support::BadDataFile file("guns.json");
   std::string guns;
   for (int i = 0; i < 11; ++i) {
     if (i) guns += ",";
@@ -58,13 +46,10 @@ TEST_P(BadGunFileTest, IsRefusedNamingTheField) {
   std::string text = GetParam().text;
   const auto at = text.find("GUNS");
   if (at != std::string::npos) text.replace(at, 4, guns);
-  std::ofstream(dir / "guns.json") << text;
-  try {
-    load_gun_stats(dir / "guns.json", "guns.json");
-    FAIL() << "accepted: " << text;
-  } catch (const DataError& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-  }
+  const auto copy = file.write_text(text);
+  const std::string refusal = testing_support::refusal_of([&] { load_gun_stats(copy, "guns.json"); });
+  ASSERT_FALSE(refusal.empty()) << "accepted: " << text;
+  EXPECT_NE(refusal.find(GetParam().message), std::string::npos) << refusal;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadGunFileTest,
@@ -73,20 +58,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadGunFileTest,
                                            BadCase{R"({"weapons":[GUNS]})", "guns"}));
 
 TEST(GunDataTest, ABadValueNamesItsEntry) {
-  const auto dir = scratch_dir();
-  std::filesystem::create_directories(dir);
-  std::ifstream in(std::filesystem::path(KORVALENT_ASSET_DIR) / "guns.json");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const testing_support::BadDataFile file("guns.json");
+  std::string text = file.shipped_text();
   const auto at = text.find("\"fire_rate\": 4");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 14, "\"fire_rate\": -4");
-  std::ofstream(dir / "guns.json") << text;
-  try {
-    load_gun_stats(dir / "guns.json", "guns.json");
-    FAIL();
-  } catch (const DataError& e) {
-    EXPECT_NE(std::string(e.what()).find("guns.json: field \"guns[0].fire_rate\""), std::string::npos) << e.what();
-  }
+  const auto copy = file.write_text(text);
+  const std::string refusal = testing_support::refusal_of([&] { load_gun_stats(copy, "guns.json"); });
+  EXPECT_NE(refusal.find("guns.json: field \"guns[0].fire_rate\""), std::string::npos) << refusal;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "content/data/data_file.h"
@@ -14,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "game/story/story_table.h"
+#include "support/bad_data_file.h"
 
 namespace {
 
@@ -69,28 +69,12 @@ TEST(StoryData, TheInstalledTableAnswersForTheStorysLevelsOnly) {
 
 class BadStoryFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    file_ = fs::temp_directory_path() / ("korvalent-story-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-    std::ifstream in(content::default_assets_dir() / "story.json");
-    document_ = nlohmann::json::parse(in);
-  }
-  void TearDown() override { fs::remove(file_); }
-
   std::string error_after(const std::function<void(nlohmann::json&)>& spoil) {
-    nlohmann::json copy = document_;
-    spoil(copy);
-    std::ofstream(file_) << copy.dump();
-    try {
-      content::load_story_file(file_, "assets/story.json");
-    } catch (const content::DataError& e) {
-      return e.what();
-    }
-    return "";
+    const fs::path copy = file_.write(spoil);
+    return testing_support::refusal_of([&] { content::load_story_file(copy, "assets/story.json"); });
   }
 
-  fs::path file_;
-  nlohmann::json document_;
+  testing_support::BadDataFile file_{"story.json"};
 };
 
 TEST_F(BadStoryFile, IsRefusedNamingTheFileAndTheField) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace eng::audio_test {
 
 namespace fs = std::filesystem;
@@ -76,31 +78,15 @@ inline Bytes build_wav(const WavParts& p) {
   return file;
 }
 
-// A fresh directory per test, removed afterwards.
-class TempDir {
+// A scratch folder that takes WAV bytes.
+class TempDir : public testing_support::ScratchFolder {
  public:
-  TempDir() {
-    std::random_device seed;
-    path_ = fs::temp_directory_path() / ("korvalent_audio_" + std::to_string(seed()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
+  TempDir() : ScratchFolder("audio") {}
   std::string write(const std::string& name, const Bytes& bytes) const {
-    const fs::path file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return file.string();
+    return ScratchFolder::write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+        .string();
   }
-  std::string path_of(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
+  std::string path_of(const std::string& name) const { return file(name).string(); }
 };
 
 }  // namespace eng::audio_test

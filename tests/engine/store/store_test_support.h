@@ -16,28 +16,14 @@
 #include <sqlite3.h>
 
 #include "engine/log/log.h"
+#include "support/scratch_folder.h"
 
 namespace eng::test {
 
 // A fresh directory under the system temp folder, removed with everything in it at the end.
-class TempDir {
+class TempDir : public testing_support::ScratchFolder {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvalent-store-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : ScratchFolder("store") {}
 };
 
 inline std::string read_bytes(const std::filesystem::path& path) {

@@ -9,6 +9,7 @@
 #include "ad_world.h"
 #include "content/ads/ads_config.h"
 #include "content/data/data_file.h"
+#include "support/bad_data_file.h"
 
 namespace {
 
@@ -17,27 +18,13 @@ std::filesystem::path build_assets() { return KORVALENT_ASSET_DIR; }
 // A copy of the build's ads.json with one change, in a folder of its own.
 class AdsConfigFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ads_config_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
-    std::ifstream in(build_assets() / "ads.json");
-    json_ = nlohmann::json::parse(in);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  void write() { std::ofstream(dir_ / "ads.json") << json_.dump(2); }
   std::string load_error() {
-    write();
-    try {
-      content::load_ads_config(dir_);
-    } catch (const content::DataError& e) {
-      return e.what();
-    }
-    return {};
+    file_.write([&](nlohmann::json& doc) { doc = json_; });
+    return testing_support::refusal_of([&] { content::load_ads_config(file_.folder()); });
   }
 
-  std::filesystem::path dir_;
-  nlohmann::json json_;
+  testing_support::BadDataFile file_{"ads.json"};
+  nlohmann::json json_ = file_.shipped();
 };
 
 TEST(AdsConfig, TheBuildsFileHoldsEveryIdAValidKeyAndTheDesktopSettings) {

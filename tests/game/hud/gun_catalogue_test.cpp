@@ -18,6 +18,7 @@
 #include "game/widgets/scroll_view_auto_scroll.h"
 #include "game/widgets/spinner.h"
 #include "shops_world.h"
+#include "support/bad_data_file.h"
 
 namespace shops_test {
 namespace {
@@ -51,12 +52,6 @@ struct BadShopCase {
   const char* message;
 };
 
-std::filesystem::path scratch_dir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::filesystem::temp_directory_path() /
-         ("shops_gun_catalogue_test-" + std::to_string(::getpid()) + "-" + info->name());
-}
-
 TEST(GunCatalogue, ABadShopFieldIsRefusedNamingItsEntryWhileTheKitStillReadsTheTable) {
   const BadShopCase cases[] = {
       {"\"price\": 1500", "\"price\": -1", "field \"guns[1].price\""},
@@ -64,26 +59,19 @@ TEST(GunCatalogue, ABadShopFieldIsRefusedNamingItsEntryWhileTheKitStillReadsTheT
       {"\"damage_bar\": 0.18", "\"damage_bar\": 1.5", "field \"guns[0].damage_bar\""},
       {"\"reload_time_bar\": 0.28", "\"reload_time_bar\": -0.1", "field \"guns[0].reload_time_bar\""},
   };
-  std::ifstream in(content::default_assets_dir() / "guns.json");
-  const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto dir = scratch_dir();
-  std::filesystem::create_directories(dir);
+  const testing_support::BadDataFile file("guns.json");
   for (const BadShopCase& c : cases) {
     SCOPED_TRACE(c.value);
-    std::string text = original;
+    std::string text = file.shipped_text();
     const auto at = text.find(c.field);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string(c.field).size(), c.value);
-    std::ofstream(dir / "guns.json") << text;
-    try {
-      content::load_gun_shop(dir / "guns.json", "guns.json");
-      ADD_FAILURE() << "accepted";
-    } catch (const content::DataError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(content::load_gun_stats(dir / "guns.json", "guns.json").size(), 11u);
+    const auto copy = file.write_text(text);
+    const std::string refusal = testing_support::refusal_of([&] { content::load_gun_shop(copy, "guns.json"); });
+    ASSERT_FALSE(refusal.empty()) << "accepted";
+    EXPECT_NE(refusal.find(c.message), std::string::npos) << refusal;
+    EXPECT_EQ(content::load_gun_stats(copy, "guns.json").size(), 11u);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(GunCatalogue, PublishedItIsTheListTheInventoryOffers) {

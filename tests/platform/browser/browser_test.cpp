@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "platform/browser/browser.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ TEST_F(BrowserTest, WithoutABrowserServiceOpeningLogsAndQuittingStillEndsTheApp)
 
 // The opener gets the address as its one argument: shell syntax inside it stays plain text.
 TEST_F(BrowserTest, TheDesktopPassesTheAddressAsOneArgumentWithoutAShell) {
-  const auto dir = std::filesystem::temp_directory_path() / ("korvalent_browser_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const testing_support::ScratchFolder scratch("browser");
+  const std::filesystem::path& dir = scratch.path();
   const auto opener = dir / "opener";
   {
     std::ofstream script(opener);
@@ -78,7 +79,6 @@ TEST_F(BrowserTest, TheDesktopPassesTheAddressAsOneArgumentWithoutAShell) {
   args << in.rdbuf();
   EXPECT_EQ(args.str(), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "marker"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(BrowserTest, AMissingOpenerIsReportedNotCrashed) {
