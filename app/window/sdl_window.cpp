@@ -84,6 +84,7 @@ bool map_key(SDL_Keycode code, eng::Key& key) {
     case SDLK_r: key = eng::Key::reload; return true;
     case SDLK_SPACE: key = eng::Key::jump; return true;
     case SDLK_c: key = eng::Key::crouch; return true;
+    case SDLK_g: key = eng::Key::grenade; return true;
     case SDLK_w: key = eng::Key::forward; return true;
     case SDLK_s: key = eng::Key::backward; return true;
     case SDLK_a: key = eng::Key::left; return true;

@@ -201,6 +201,37 @@ TEST_F(StoryFlowTest, AfterTheLastLevelTheProgressReadsTwentyOfTwentyAndTheBarIs
   EXPECT_TRUE(has_line(after(out, "progressText:"), "UnlockedLevels = 20")) << out;
 }
 
+TEST_F(StoryFlowTest, TheHudsGrenadeButtonThrowsOneOfTheStoredGrenades) {
+  const auto result = play(
+      "frames 5\n"
+      "set TotalGranades 2\n"
+      "let sceneToLoad 1\n"
+      "let selectedLevel 1\n"
+      "load Gameplay\n"
+      "frames 3\n"
+      "text granadesLeftText\n"
+      "press ConsumeAndUpdateGranadesStatus\n"
+      "get TotalGranades\n"
+      "text granadesLeftText\n"
+      "press ConsumeAndUpdateGranadesStatus\n"  // within the throw's cooldown: nothing
+      "get TotalGranades\n"
+      "wait 1.1\n"
+      "press ConsumeAndUpdateGranadesStatus\n"
+      "get TotalGranades\n"
+      "press ShowGranadesMenu\n"
+      "find GranadeMenu\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string thrown = after(result.out, "pressed ConsumeAndUpdateGranadesStatus");
+  EXPECT_TRUE(has_line(result.out, "granadesLeftText: \"2\"")) << result.out;
+  EXPECT_EQ(thrown.rfind("pressed ConsumeAndUpdateGranadesStatus\nTotalGranades = 1\ngranadesLeftText: \"1\"\n"
+                         "pressed ConsumeAndUpdateGranadesStatus\nTotalGranades = 1\n",
+                         0),
+            0u)
+      << thrown;
+  EXPECT_TRUE(has_line(thrown, "TotalGranades = 0")) << thrown;
+  EXPECT_TRUE(has_line(thrown, "GranadeMenu: found GranadePanel(Clone)")) << thrown;
+}
+
 // A killed hostage fails the level even when the enemy count reaches 0 during its message: the
 // last enemies dying right after it (or the hostage's own death ending the count) pay nothing.
 class HostageOverridesClear : public StoryFlowTest, public ::testing::WithParamInterface<const char*> {};

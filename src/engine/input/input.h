@@ -25,7 +25,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::began;
 };
 
-enum class Key { back, pause, console, fire, reload, jump, crouch, forward, backward, left, right };
+enum class Key { back, pause, console, fire, reload, jump, crouch, grenade, forward, backward, left, right };
 
 class Input {
  public:

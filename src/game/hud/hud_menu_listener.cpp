@@ -15,8 +15,10 @@
 #include "game/story/game_manager.h"
 #include "game/story/level_content.h"
 #include "game/survival/game_manager_survival.h"
+#include "kit/player/player_controller.h"
 #include "kit/player/player_status.h"
 #include "kit/player/screen_flash.h"
+#include "kit/weapons/weapon_list.h"
 
 namespace game {
 
@@ -164,14 +166,17 @@ void HudMenuListener::connect_level_content() {
 void HudMenuListener::show_auto_fire(bool on) {
   set_shown(AutoOn, on);
   set_shown(AutoOff, !on);
+  eng::Object* p = player.get();
+  if (auto* controller = p ? p->get_component<kit::PlayerController>() : nullptr) controller->auto_fire = on;
 }
 
 void HudMenuListener::update() {
-  const eng::Input& input = world().input();
-  if (!input.key_down(eng::Key::back) && !input.key_down(eng::Key::pause)) return;
-  // A shop, the rescue options or an ad has the fight frozen and the screen: not a pause.
+  follow_grenades_thrown_by_kit();
+  // A shop, the rescue options or an ad has the fight frozen and the screen: no key acts then.
   if (time().time_scale == 0.0f) return;
-  PauseGame();
+  const eng::Input& input = world().input();
+  if (input.key_down(eng::Key::grenade)) ConsumeAndUpdateGranadesStatus();
+  if (input.key_down(eng::Key::back) || input.key_down(eng::Key::pause)) PauseGame();
 }
 
 void HudMenuListener::PauseGame() {
@@ -225,7 +230,20 @@ void HudMenuListener::ConsumeAndUpdateMedikitStatus() {
   show_count(left, useMedikitBtn, buyMedikitBtn, medikitsLeftText);
 }
 
+kit::WeaponList* HudMenuListener::weapon_list() {
+  if (!weapons_) {
+    if (eng::Object* fps = world().find("FPS Weapons")) weapons_ = fps->get_component<kit::WeaponList>();
+  }
+  return weapons_.get();
+}
+
 void HudMenuListener::ConsumeAndUpdateGranadesStatus() {
+  if (store().get_int(kGranadesKey, 0) <= 0) return;
+  // A grenade is used only when one leaves the hand (not while the last throw's cooldown runs).
+  kit::WeaponList* list = weapon_list();
+  if (!list) return;
+  list->set_grenade_count(store().get_int(kGranadesKey, 0));
+  if (!list->throw_grenade()) return;
   if (!consume(store(), kGranadesKey)) return;
   const std::int32_t left = store().get_int(kGranadesKey, 0);
   if (left <= 0) {
@@ -241,7 +259,19 @@ void HudMenuListener::BuyAndUpdateMedikitStatus() {
 }
 
 void HudMenuListener::BuyAndUpdateGranadesStatus() {
-  show_count(store().get_int(kGranadesKey, 0), useGrenadeBtn, buyGrenadeBtn, granadesLeftText);
+  const std::int32_t stored = store().get_int(kGranadesKey, 0);
+  // The kit's grenade weapon carries exactly the grenades the player owns.
+  if (kit::WeaponList* list = weapon_list()) list->set_grenade_count(stored);
+  show_count(stored, useGrenadeBtn, buyGrenadeBtn, granadesLeftText);
+}
+
+void HudMenuListener::follow_grenades_thrown_by_kit() {
+  // Grenades thrown through the kit's own controls (the touch pad's grenade area) are used too.
+  kit::WeaponList* list = weapon_list();
+  const std::int32_t stored = store().get_int(kGranadesKey, 0);
+  if (!list || list->grenade_count() >= stored) return;
+  store().set_int(kGranadesKey, list->grenade_count());
+  show_count(list->grenade_count(), useGrenadeBtn, buyGrenadeBtn, granadesLeftText);
 }
 
 eng::Routine HudMenuListener::WaitAndHeal() {

@@ -1,8 +1,9 @@
 #pragma once
 // The in-game HUD of the gameplay scene, in story and survival levels alike: pause, medikit use,
-// grenade counting, the two consumable shops, the auto-fire switch, the rescue options panel and
-// short timed messages. It keeps the stored medikit and grenade counts and their buttons in step,
-// heals the player through the kit, and fails a story level when a hostage is killed.
+// grenade throws, the two consumable shops, the auto-fire switch, the rescue options panel and
+// short timed messages. It keeps the stored medikit and grenade counts, their buttons and the
+// kit's grenade weapon in step, heals the player through the kit, and fails a story level when a
+// hostage is killed.
 //
 // Its routines (heal, pause sequence, messages) run on a companion object that stays active
 // while the HUD root is hidden: the pause sequence ends by hiding the HUD, and a heal or a
@@ -25,6 +26,7 @@ class World;
 namespace kit {
 class PlayerStatus;
 class ScreenFlash;
+class WeaponList;
 }  // namespace kit
 
 namespace game {
@@ -55,7 +57,7 @@ class HudMenuListener : public eng::Script<HudMenuListener> {
   // counts, feeds the health bars and listens for killed hostages.
   void start() override;
   void on_destroy() override;
-  // The back and pause keys start the pause sequence while the fight runs.
+  // While the fight runs, the grenade key throws one and the back and pause keys pause.
   void update() override;
 
   // Starts the pause sequence: the fight freezes at once, a cover shows for 3.5 seconds of real
@@ -67,11 +69,13 @@ class HudMenuListener : public eng::Script<HudMenuListener> {
   void ShowGranadesMenu();
   // Uses one stored medikit: the player heals 30 hit points 1.25 seconds later.
   void ConsumeAndUpdateMedikitStatus();
-  // Counts one stored grenade as used.
+  // Throws one grenade through the kit and counts it as used; nothing while none is left or the
+  // last throw's cooldown runs.
   void ConsumeAndUpdateGranadesStatus();
   // Shows the stored medikit count and the matching use or buy button.
   void BuyAndUpdateMedikitStatus();
-  // Shows the stored grenade count and the matching use or buy button.
+  // Shows the stored grenade count and the matching use or buy button, and gives the kit's grenade
+  // weapon that many.
   void BuyAndUpdateGranadesStatus();
   // A routine for the caller to start: msg in the message box for 2 seconds of game time, then
   // func when given.
@@ -103,8 +107,11 @@ class HudMenuListener : public eng::Script<HudMenuListener> {
   void connect_level_content();
   void show_auto_fire(bool on);
   eng::Component& runner();
+  kit::WeaponList* weapon_list();
+  void follow_grenades_thrown_by_kit();
 
   eng::Handle<eng::Component> runner_;
+  eng::Handle<kit::WeaponList> weapons_;
   bool pausing_ = false;
 };
 

@@ -31,7 +31,8 @@ PlayerInput PlayerController::read_devices() const {
 void PlayerController::update() {
   eng::Object& self = object();
   PlayerBot* bot = self.get_component<PlayerBot>();
-  PlayerInput input = bot && bot->is_active_and_enabled() ? bot->decide() : read_devices();
+  const bool bot_plays = bot && bot->is_active_and_enabled();
+  PlayerInput input = bot_plays ? bot->decide() : read_devices();
 
   // Turning: yaw on the player, pitch on the camera rig.
   self.transform().rotation =
@@ -54,6 +55,8 @@ void PlayerController::update() {
 
   if (WeaponList* list = weapons.get()) {
     list->set_trigger(input.fire);
+    // Auto-fire shoots at the gun's own rate, semi-automatic or not; the bot pulls its own trigger.
+    if (auto_fire && !bot_plays && !input.fire && list->enemy_in_sights()) list->fire();
     if (input.reload) list->reload();
     if (input.next_weapon) list->next_weapon();
     if (input.throw_grenade) list->throw_grenade();

@@ -2,7 +2,7 @@
 // Moves and turns the player from one PlayerInput per frame: the bot's when the bot is on, else
 // the keyboard, mouse and touch controls. Turning yaws the player object and pitches the camera
 // rig; walking sets the character motor's velocity; the trigger and the other buttons go to the
-// weapon list.
+// weapon list. With auto-fire on, an enemy under the crosshair fires the gun too.
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -25,6 +25,8 @@ class PlayerController : public eng::Component {
   float walk_speed = 5.0f;
   float mouse_sensitivity = 0.15f;  // degrees per pixel
   float max_pitch = 80.0f;
+  // Fires by itself, at the gun's rate, while an enemy is under the crosshair (not for the bot).
+  bool auto_fire = false;
   eng::Handle<eng::Object> camera_rig;  // pitches; a child of the player object
   eng::Handle<WeaponList> weapons;
   float pitch_degrees() const { return pitch_; }

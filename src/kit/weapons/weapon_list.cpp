@@ -5,7 +5,9 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "kit/characters/enemy_ai.h"
 #include "kit/characters/hit.h"
+#include "kit/characters/npc_damage.h"
 #include "kit/physics/physics_world.h"
 #include "kit/physics/pose.h"
 #include "kit/weapons/grenade.h"
@@ -155,6 +157,20 @@ bool WeaponList::throw_grenade() {
   const glm::vec3 start = from->world_position() + view * 0.6f;
   spawn_grenade(world(), start, view * grenade.throw_speed + glm::vec3(0, 2.5f, 0), grenade, shooter.get());
   return true;
+}
+
+bool WeaponList::enemy_in_sights() const {
+  const Weapon* w = current();
+  const eng::Object* from = aim.get();
+  if (!w || !from || holstered_ || w->kind == WeaponKind::grenade) return false;
+  const glm::vec3 origin = from->world_position();
+  auto hit = PhysicsWorld::of(world()).raycast(origin, origin + forward_of(*from) * w->stats.range, layer::kShot,
+                                               shooter.get());
+  if (!hit || !hit->object) return false;
+  for (eng::Object* o = hit->object; o; o = o->parent()) {
+    if (auto* npc = o->get_component<NpcDamage>()) return !npc->dead() && o->get_component<EnemyAi>() != nullptr;
+  }
+  return false;
 }
 
 void WeaponList::holster() {

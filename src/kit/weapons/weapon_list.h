@@ -54,6 +54,9 @@ class WeaponList : public eng::Component {
   bool reloading() const { return reload_done_at_ >= 0.0; }
   // Throws a grenade whatever is in hand, if any are left.
   bool throw_grenade();
+  // Whether a living enemy is the first thing along the aim's view within the range of the
+  // weapon in hand (never with the grenade in hand).
+  bool enemy_in_sights() const;
   // Puts everything away for good (the player died).
   void holster();
 

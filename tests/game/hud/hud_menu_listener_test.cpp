@@ -28,6 +28,7 @@ TEST_P(HudAutoFireStart, ShowsTheSwitchAsStoredAndStoresOnWhenTheKeyIsMissing) {
   EXPECT_EQ(h.store().get_int("AutoOn", -1), c.stored_after);
   EXPECT_EQ(h.shown("AutoOn"), c.on_shown);
   EXPECT_EQ(h.shown("AutoOff"), !c.on_shown);
+  EXPECT_EQ(h.world().find_component<kit::PlayerController>()->auto_fire, c.on_shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HudAutoFireStart,
@@ -37,15 +38,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, HudAutoFireStart,
 TEST(Hud, TheSwitchTurnsAutoFireOffAndOnAgainThroughItsTwoButtons) {
   HudWorld h;
   h.play();
+  kit::PlayerController& controller = *h.world().find_component<kit::PlayerController>();
   ASSERT_TRUE(h.press_hud("AutoOnFunc"));
   EXPECT_EQ(h.store().get_int("AutoOn", -1), 0);
   EXPECT_FALSE(h.shown("AutoOn"));
   EXPECT_TRUE(h.shown("AutoOff"));
+  EXPECT_FALSE(controller.auto_fire);
   EXPECT_FALSE(h.press_hud("AutoOnFunc"));  // hidden with its group
   ASSERT_TRUE(h.press_hud("AutoOffFunc"));
   EXPECT_EQ(h.store().get_int("AutoOn", -1), 1);
   EXPECT_TRUE(h.shown("AutoOn"));
   EXPECT_FALSE(h.shown("AutoOff"));
+  EXPECT_TRUE(controller.auto_fire);
 }
 
 TEST(Hud, TheCountersStartFromTheStore) {
@@ -155,33 +159,78 @@ TEST_F(HudMedikit, AHealWaitingWhenAShopOpensFinishesAfterTheShopCloses) {
   EXPECT_FLOAT_EQ(hp(), 70.0f);
 }
 
-TEST(HudGrenades, CountingUsesTheStoredCountOnlyAndLeavesTheKitsGrenadesAlone) {
+int live_grenades(HudWorld& h) { return static_cast<int>(h.world().find_components<kit::Grenade>().size()); }
+
+TEST(HudGrenades, TheLevelStartsWithTheStoredGrenadesAndTheButtonThrowsOne) {
   HudWorld h;
   h.store().set_int("TotalGranades", 2);
   h.play();
+  h.stand_down_enemies();
   auto* weapons = h.world().find("FPS Weapons")->get_component<kit::WeaponList>();
-  weapons->set_grenade_count(5);
   ASSERT_EQ(weapons->weapon(kit::WeaponList::kGrenade)->object().name(), "Grenade");
+  EXPECT_EQ(weapons->grenade_count(), 2);
   EXPECT_EQ(h.text_of("granadesLeftText"), "2");
 
   ASSERT_TRUE(h.press_hud("ConsumeAndUpdateGranadesStatus"));
   EXPECT_EQ(h.store().get_int("TotalGranades"), 1);
+  EXPECT_EQ(weapons->grenade_count(), 1);
   EXPECT_EQ(h.text_of("granadesLeftText"), "1");
+  EXPECT_EQ(live_grenades(h), 1);
+  // A second press within the throw's cooldown throws nothing and uses nothing.
+  ASSERT_TRUE(h.press_hud("ConsumeAndUpdateGranadesStatus"));
+  EXPECT_EQ(h.store().get_int("TotalGranades"), 1);
+  h.seconds(1.1);
   ASSERT_TRUE(h.press_hud("ConsumeAndUpdateGranadesStatus"));
   EXPECT_EQ(h.store().get_int("TotalGranades"), 0);
+  EXPECT_EQ(weapons->grenade_count(), 0);
   EXPECT_FALSE(h.shown("useGrenadeBtn"));
   EXPECT_TRUE(h.shown("buyGrenadeBtn"));
-  EXPECT_EQ(h.text_of("granadesLeftText"), "1");
+  h.seconds(1.1);
   h.hud().ConsumeAndUpdateGranadesStatus();
   EXPECT_EQ(h.store().get_int("TotalGranades"), 0);
-  EXPECT_EQ(weapons->grenade_count(), 5);
 
-  // A purchase during play refreshes the counter and the button.
+  // A purchase during play refreshes the counter, the button and the kit's grenades.
   h.store().set_int("TotalGranades", 3);
   h.hud().BuyAndUpdateGranadesStatus();
   EXPECT_TRUE(h.shown("useGrenadeBtn"));
   EXPECT_FALSE(h.shown("buyGrenadeBtn"));
   EXPECT_EQ(h.text_of("granadesLeftText"), "3");
+  EXPECT_EQ(weapons->grenade_count(), 3);
+}
+
+TEST(HudGrenades, TheGrenadeKeyThrowsOneAndAThrowThroughTheKitIsCountedToo) {
+  HudWorld h;
+  h.store().set_int("TotalGranades", 3);
+  h.play();
+  h.stand_down_enemies();
+  h.world().input().press_key(eng::Key::grenade);
+  h.frames(1);
+  EXPECT_EQ(h.store().get_int("TotalGranades"), 2);
+  EXPECT_EQ(live_grenades(h), 1);
+  h.seconds(1.1);
+  auto* weapons = h.world().find("FPS Weapons")->get_component<kit::WeaponList>();
+  ASSERT_TRUE(weapons->throw_grenade());  // as the touch pad's grenade area does
+  h.frames(1);
+  EXPECT_EQ(h.store().get_int("TotalGranades"), 1);
+  EXPECT_EQ(h.text_of("granadesLeftText"), "1");
+}
+
+TEST(HudGrenades, AThrownGrenadeExplodesAndKillsTheEnemyItLandsBy) {
+  HudWorld h;
+  h.store().set_int("TotalGranades", 1);
+  h.play();
+  h.stand_down_enemies();
+  h.frames(1);
+  eng::Object* camera = h.world().find_with_tag("MainCamera");
+  ASSERT_NE(camera, nullptr);
+  // An enemy stands where the grenade comes down in front of the player.
+  eng::Object& enemy = kit::make_enemy(h.world(), {.position = camera->world_position() +
+                                                               kit::forward_of(*camera) * 6.0f - glm::vec3(0, 1.5f, 0)});
+  enemy.get_component<kit::EnemyAi>()->set_enabled(false);
+  ASSERT_TRUE(h.press_hud("ConsumeAndUpdateGranadesStatus"));
+  h.seconds(3.0);
+  EXPECT_EQ(live_grenades(h), 0);
+  EXPECT_LT(enemy.get_component<kit::NpcDamage>()->hit_points, 100.0f);
 }
 
 TEST(HudGrenades, TheBuyButtonStopsTheClockAndOpensTheGrenadeShop) {

@@ -157,5 +157,61 @@ TEST(ExplosionDamageTest, FallsOffLinearlyToTheRadius) {
   EXPECT_FLOAT_EQ(explosion_damage(9, 6, 120), 0);
 }
 
+// Auto-fire: the trigger is held by itself exactly while a living enemy is under the crosshair;
+// a hostage there, an enemy out of line, or auto-fire off fire nothing.
+struct AutoFireCase {
+  const char* name;
+  bool auto_fire;
+  bool enemy_in_line;
+  bool hostage_in_line;
+  bool fires;
+};
+
+class AutoFireTest : public WeaponsTest, public ::testing::WithParamInterface<AutoFireCase> {};
+
+TEST_P(AutoFireTest, FiresOnlyAtALivingEnemyUnderTheCrosshair) {
+  const AutoFireCase& c = GetParam();
+  rig.camera_rig->transform().position.y = 1.2f;
+  rig.player->get_component<PlayerController>()->auto_fire = c.auto_fire;
+  eng::Object& enemy = make_enemy(w.world(), {.position = {c.enemy_in_line ? 0.0f : 8.0f, 0, -6}});
+  enemy.transform().set_euler_degrees({0, 180, 0});  // facing away, so it does not shoot back
+  enemy.get_component<EnemyAi>()->set_enabled(false);
+  if (c.hostage_in_line) make_hostage(w.world(), {.position = {0, 0, -3}});
+  w.seconds(0.35);
+  EXPECT_EQ(rig.weapons->shots_fired() > 0, c.fires);
+  EXPECT_EQ(enemy.get_component<NpcDamage>()->hit_points < 100.0f, c.fires && c.enemy_in_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoFireTest,
+                         ::testing::Values(AutoFireCase{"OnAtAnEnemy", true, true, false, true},
+                                           AutoFireCase{"OffAtAnEnemy", false, true, false, false},
+                                           AutoFireCase{"OnAtNothing", true, false, false, false},
+                                           AutoFireCase{"OnAtAHostageInFront", true, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WeaponsTest, AutoFireShootsASemiAutomaticGunAtItsRateToo) {
+  rig.camera_rig->transform().position.y = 1.2f;
+  rig.weapons->weapon(1)->stats.automatic = false;
+  rig.player->get_component<PlayerController>()->auto_fire = true;
+  eng::Object& enemy = make_enemy(w.world(), {.position = {0, 0, -6}, .hit_points = 1000.0f});
+  enemy.transform().set_euler_degrees({0, 180, 0});
+  enemy.get_component<EnemyAi>()->set_enabled(false);
+  w.seconds(0.5);
+  EXPECT_EQ(rig.weapons->shots_fired(), 5);  // 10 a second, as if the trigger were pulled each time
+}
+
+TEST_F(WeaponsTest, AutoFireStopsOnceTheEnemyIsDead) {
+  rig.camera_rig->transform().position.y = 1.2f;
+  rig.player->get_component<PlayerController>()->auto_fire = true;
+  eng::Object& enemy = make_enemy(w.world(), {.position = {0, 0, -6}});
+  enemy.transform().set_euler_degrees({0, 180, 0});
+  enemy.get_component<EnemyAi>()->set_enabled(false);
+  w.seconds(2.0);
+  ASSERT_TRUE(enemy.get_component<NpcDamage>()->dead());
+  const int shots = rig.weapons->shots_fired();
+  w.seconds(1.0);
+  EXPECT_EQ(rig.weapons->shots_fired(), shots);
+}
+
 }  // namespace
 }  // namespace kit
