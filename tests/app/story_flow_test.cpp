@@ -232,6 +232,34 @@ TEST_F(StoryFlowTest, TheHudsGrenadeButtonThrowsOneOfTheStoredGrenades) {
   EXPECT_TRUE(has_line(thrown, "GranadeMenu: found GranadePanel(Clone)")) << thrown;
 }
 
+TEST_F(StoryFlowTest, TheMissionStartAdFreezesTheFightUntilItIsClosed) {
+  const auto result = play(
+      "frames 5\n"
+      "set UnlockedLevels 19\n"
+      "let sceneToLoad 1\n"
+      "open Menus/LevelSelectionMenu\n"
+      "frames 2\n"
+      "press SelectLevel20\n"
+      "frames 1\n"
+      "ads video ready\n"
+      "press StartMission\n"
+      "wait 1\n"
+      "find AdCard\n"
+      "timescale\n"
+      "wait 30\n"
+      "damage player 1\n"
+      "adclose\n"
+      "frames 1\n"
+      "timescale\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string started = after(result.out, "pressed StartMission");
+  EXPECT_TRUE(has_line(started, "AdCard: found AdCard")) << started;
+  EXPECT_TRUE(has_line(started, "timescale = 0")) << started;
+  // Thirty seconds behind the card: the enemies of level 20 have not touched the player.
+  EXPECT_TRUE(has_line(started, "player hit points 99")) << started;
+  EXPECT_TRUE(has_line(after(started, "ran 1 frames"), "timescale = 1")) << started;
+}
+
 // A killed hostage fails the level even when the enemy count reaches 0 during its message: the
 // last enemies dying right after it (or the hostage's own death ending the count) pay nothing.
 class HostageOverridesClear : public StoryFlowTest, public ::testing::WithParamInterface<const char*> {};

@@ -9,6 +9,7 @@
 #include "engine/ui/binding.h"
 #include "engine/ui/widgets.h"
 #include "game/audio/audio_manager.h"
+#include "game/hud/ad_freeze.h"
 #include "game/core/constants.h"
 #include "game/core/panels.h"
 #include "game/hud/image_health_script.h"
@@ -122,6 +123,9 @@ void HudMenuListener::start() {
   eng::Store& s = store();
   if (!s.has_key(kAutoOnKey)) s.set_int(kAutoOnKey, 1);
   show_auto_fire(s.get_int(kAutoOnKey, 0) == 1);
+
+  // Beside the HUD, so a full-screen ad freezes the fight even while the HUD is hidden.
+  if (!runner().object().get_component<AdFreeze>()) runner().object().add_component<AdFreeze>();
 
   // The counters start from the store, not from whatever the panel content shows.
   BuyAndUpdateMedikitStatus();

@@ -10,4 +10,9 @@ AdNetworks* ad_networks(const eng::World& world) {
   return list ? &list->ads : nullptr;
 }
 
+bool full_screen_ad_showing(const eng::World& world) {
+  const AdNetworks* networks = ad_networks(world);
+  return networks && networks->full_screen_showing && networks->full_screen_showing();
+}
+
 }  // namespace platform

@@ -511,6 +511,10 @@ AdNetworks make_desktop_ad_networks(eng::World& world, DesktopAdSettings setting
   networks.mediation = mediation;
   networks.exchange = exchange;
   networks.controls = std::make_shared<DesktopControls>(stage, display, video, mediation, exchange);
+  networks.full_screen_showing = [weak = std::weak_ptr<DesktopAdStage>(stage)] {
+    const auto s = weak.lock();
+    return s && s->card_showing();
+  };
   return networks;
 }
 

@@ -187,8 +187,12 @@ void FakeExchangeNetwork::show_incentivized_interstitial() {
 bool FakeExchangeNetwork::emit(const std::string& text) { return deliver_exchange_event(world_, receiver, text); }
 
 AdNetworks FakeAdNetworks::networks() const {
-  return AdNetworks{
-      .display = display, .video = video, .mediation = mediation, .exchange = exchange, .controls = nullptr};
+  return AdNetworks{.display = display,
+                    .video = video,
+                    .mediation = mediation,
+                    .exchange = exchange,
+                    .controls = nullptr,
+                    .full_screen_showing = [flag = full_screen] { return *flag; }};
 }
 
 FakeAdNetworks make_fake_ad_networks(eng::World& world) {

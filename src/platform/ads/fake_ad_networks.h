@@ -201,6 +201,8 @@ struct FakeAdNetworks {
   std::shared_ptr<FakeVideoNetwork> video;
   std::shared_ptr<FakeMediationNetwork> mediation;
   std::shared_ptr<FakeExchangeNetwork> exchange;
+  // What the networks report as a full-screen ad on screen; tests set it.
+  std::shared_ptr<bool> full_screen = std::make_shared<bool>(false);
 
   // The four as a world's ad networks (without controls).
   AdNetworks networks() const;
