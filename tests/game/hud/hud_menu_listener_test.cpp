@@ -224,8 +224,8 @@ TEST(HudGrenades, AThrownGrenadeExplodesAndKillsTheEnemyItLandsBy) {
   eng::Object* camera = h.world().find_with_tag("MainCamera");
   ASSERT_NE(camera, nullptr);
   // An enemy stands where the grenade comes down in front of the player.
-  eng::Object& enemy = kit::make_enemy(h.world(), {.position = camera->world_position() +
-                                                               kit::forward_of(*camera) * 6.0f - glm::vec3(0, 1.5f, 0)});
+  eng::Object& enemy = kit::make_enemy(
+      h.world(), {.position = camera->world_position() + kit::forward_of(*camera) * 6.0f - glm::vec3(0, 1.5f, 0)});
   enemy.get_component<kit::EnemyAi>()->set_enabled(false);
   ASSERT_TRUE(h.press_hud("ConsumeAndUpdateGranadesStatus"));
   h.seconds(3.0);
