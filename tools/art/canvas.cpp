@@ -81,7 +81,9 @@ void Canvas::fill_gradient(const Shape& shape, glm::vec4 top, glm::vec4 bottom, 
       int hits = 0;
       for (int sy = 0; sy < 4; ++sy) {
         for (int sx = 0; sx < 4; ++sx) {
-          if (shape({static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f, static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f})) ++hits;
+          if (shape({static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f,
+                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f}))
+            ++hits;
         }
       }
       if (hits) blend(x, y, colour, static_cast<float>(hits) / 16.0f);

@@ -41,7 +41,9 @@ constexpr JointPlan kJoints[] = {
     {"foot_r", "shin_r", {0.1f, 0.09f, 0.0f}},
 };
 
-glm::vec3 bind_position(const eng::Skeleton& s, int joint) { return glm::vec3(glm::inverse(s.joints[static_cast<std::size_t>(joint)].inverse_bind)[3]); }
+glm::vec3 bind_position(const eng::Skeleton& s, int joint) {
+  return glm::vec3(glm::inverse(s.joints[static_cast<std::size_t>(joint)].inverse_bind)[3]);
+}
 
 // One key of a clip: local rotations in degrees (x, y, z) by joint, and the hips' offset.
 struct Key {
@@ -169,14 +171,19 @@ std::vector<eng::AnimationClip> humanoid_clips(const eng::Skeleton& s) {
   clips.push_back(make_clip(s, "walk", stride(1.0f, 24.0f, 45.0f, -3.0f, 0.02f, 1.0f)));
   clips.push_back(make_clip(s, "run", stride(0.66f, 40.0f, 85.0f, -14.0f, 0.04f, 2.0f)));
   clips.push_back(make_clip(s, "aim", {{0.0f, kAim}, {1.0f, with(kAim, {{"chest", {1, -8, 0}}})}, {2.0f, kAim}}));
-  const Turns recoil = with(kAim, {{"chest", {7, -8, 0}}, {"upperarm_r", {80, 0, -10}}, {"upperarm_l", {88, 0, 36}}, {"head", {2, 0, 0}}});
+  const Turns recoil = with(
+      kAim, {{"chest", {7, -8, 0}}, {"upperarm_r", {80, 0, -10}}, {"upperarm_l", {88, 0, 36}}, {"head", {2, 0, 0}}});
   clips.push_back(make_clip(s, "fire", {{0.0f, kAim}, {0.05f, recoil}, {0.25f, kAim}}));
-  const Turns magazine_out = with(kHold, {{"upperarm_l", {20, 0, 12}}, {"forearm_l", {70, 0, 0}}, {"head", {-14, 0, 0}}});
-  const Turns magazine_in = with(kHold, {{"upperarm_l", {40, 0, 26}}, {"forearm_l", {60, 0, 0}}, {"head", {-16, 0, 0}}});
+  const Turns magazine_out =
+      with(kHold, {{"upperarm_l", {20, 0, 12}}, {"forearm_l", {70, 0, 0}}, {"head", {-14, 0, 0}}});
+  const Turns magazine_in =
+      with(kHold, {{"upperarm_l", {40, 0, 26}}, {"forearm_l", {60, 0, 0}}, {"head", {-16, 0, 0}}});
   const Turns slap = with(kHold, {{"upperarm_l", {46, 0, 22}}, {"forearm_l", {44, 0, 0}}, {"head", {-8, 0, 0}}});
-  clips.push_back(make_clip(s, "reload",
-                            {{0.0f, kHold}, {0.35f, magazine_out}, {0.6f, magazine_out}, {1.0f, magazine_in}, {1.25f, slap}, {1.5f, kHold}}));
-  const Turns flinch = with(kHold, {{"spine", {18, 0, 6}}, {"chest", {8, 10, 0}}, {"head", {-16, 0, 8}}, {"upperarm_l", {30, 0, 40}}});
+  clips.push_back(make_clip(
+      s, "reload",
+      {{0.0f, kHold}, {0.35f, magazine_out}, {0.6f, magazine_out}, {1.0f, magazine_in}, {1.25f, slap}, {1.5f, kHold}}));
+  const Turns flinch =
+      with(kHold, {{"spine", {18, 0, 6}}, {"chest", {8, 10, 0}}, {"head", {-16, 0, 8}}, {"upperarm_l", {30, 0, 40}}});
   clips.push_back(make_clip(s, "hit", {{0.0f, kHold}, {0.08f, flinch}, {0.45f, kHold}}));
   const Turns squat = with(kHold, {{"spine", {-14, 0, 0}},
                                    {"thigh_l", {78, 0, -4}},
@@ -244,8 +251,10 @@ void arm(Outfit& o, const Look& look, const char* side, float sx) {
   const glm::vec3 wrist = o.at(("hand_" + s).c_str());
   o.part(("upperarm_" + s).c_str(), look.shirt).prism(shoulder + glm::vec3(0, 0.03f, 0), elbow, 0.065f, 6, 0.055f);
   o.part(("forearm_" + s).c_str(), look.shirt).prism(elbow, wrist + glm::vec3(0, 0.03f, 0), 0.055f, 6, 0.045f);
-  o.part(("forearm_" + s).c_str(), look.accent).prism(wrist + glm::vec3(0, 0.05f, 0), wrist - glm::vec3(0, 0.0f, 0), 0.05f, 6);
-  o.part(("hand_" + s).c_str(), look.hands).block(tapered_corners(wrist - glm::vec3(0, 0.06f, 0), {0.06f, 0.11f, 0.09f}, {0.9f, 1.0f}));
+  o.part(("forearm_" + s).c_str(), look.accent)
+      .prism(wrist + glm::vec3(0, 0.05f, 0), wrist - glm::vec3(0, 0.0f, 0), 0.05f, 6);
+  o.part(("hand_" + s).c_str(), look.hands)
+      .block(tapered_corners(wrist - glm::vec3(0, 0.06f, 0), {0.06f, 0.11f, 0.09f}, {0.9f, 1.0f}));
   o.part(("hand_" + s).c_str(), look.hands).box(wrist + glm::vec3(-sx * 0.035f, -0.04f, -0.03f), {0.03f, 0.06f, 0.03f});
 }
 
@@ -267,7 +276,8 @@ eng::Model person(const Look& look, const std::string& name) {
       o.part("chest", look.accent).box({0.0f, 1.24f, -0.14f}, {0.09f, 0.1f, 0.04f});
       o.part("chest", look.accent).box({0.1f, 1.24f, -0.14f}, {0.09f, 0.1f, 0.04f});
     }
-    if (look.backpack) o.part("chest", look.accent).block(tapered_corners({0, 1.3f, 0.17f}, {0.28f, 0.32f, 0.1f}, {0.9f, 0.9f}));
+    if (look.backpack)
+      o.part("chest", look.accent).block(tapered_corners({0, 1.3f, 0.17f}, {0.28f, 0.32f, 0.1f}, {0.9f, 0.9f}));
     o.part("neck", look.balaclava ? look.headgear : look.skin).prism({0, 1.48f, 0}, {0, 1.58f, 0}, 0.055f, 6);
     // Head: a slightly tapered block with a nose and a brow, facing -z.
     const glm::vec4 face = look.balaclava ? look.headgear : look.skin;
@@ -292,8 +302,10 @@ eng::Model person(const Look& look, const std::string& name) {
         o.part("head", look.headgear).box({0, 1.755f, -0.14f}, {0.17f, 0.015f, 0.09f});  // peak
         break;
       case Look::Head::hair:
-        o.part("head", look.headgear).block(tapered_corners({0, 1.775f, 0.015f}, {0.21f, 0.08f, 0.23f}, {0.85f, 0.85f}));
-        o.part("head", look.headgear).block(tapered_corners({0, 1.6f, 0.1f}, {0.2f, 0.28f, 0.05f}, {1.05f, 1.0f}));  // long hair
+        o.part("head", look.headgear)
+            .block(tapered_corners({0, 1.775f, 0.015f}, {0.21f, 0.08f, 0.23f}, {0.85f, 0.85f}));
+        o.part("head", look.headgear)
+            .block(tapered_corners({0, 1.6f, 0.1f}, {0.2f, 0.28f, 0.05f}, {1.05f, 1.0f}));  // long hair
         break;
     }
     // Legs: tapered thighs and shins, boots reaching forward.
@@ -302,18 +314,25 @@ eng::Model person(const Look& look, const std::string& name) {
       const glm::vec3 hip = o.at(("thigh_" + s).c_str());
       const glm::vec3 knee = o.at(("shin_" + s).c_str());
       const glm::vec3 ankle = o.at(("foot_" + s).c_str());
-      o.part(("thigh_" + s).c_str(), look.trousers).block(tapered_corners((hip + knee) * 0.5f, {0.13f, hip.y - knee.y + 0.04f, 0.14f}, {1.25f, 1.15f}));
-      o.part(("shin_" + s).c_str(), look.trousers).block(tapered_corners((knee + ankle) * 0.5f + glm::vec3(0, 0.02f, 0), {0.105f, knee.y - ankle.y, 0.115f}, {1.2f, 1.1f}));
-      o.part(("foot_" + s).c_str(), look.boots).block(tapered_corners({ankle.x, 0.055f, -0.035f}, {0.115f, 0.11f, 0.26f}, {1.0f, 0.7f}, {0, 0, 0.03f}));
+      o.part(("thigh_" + s).c_str(), look.trousers)
+          .block(tapered_corners((hip + knee) * 0.5f, {0.13f, hip.y - knee.y + 0.04f, 0.14f}, {1.25f, 1.15f}));
+      o.part(("shin_" + s).c_str(), look.trousers)
+          .block(tapered_corners((knee + ankle) * 0.5f + glm::vec3(0, 0.02f, 0), {0.105f, knee.y - ankle.y, 0.115f},
+                                 {1.2f, 1.1f}));
+      o.part(("foot_" + s).c_str(), look.boots)
+          .block(tapered_corners({ankle.x, 0.055f, -0.035f}, {0.115f, 0.11f, 0.26f}, {1.0f, 0.7f}, {0, 0, 0.03f}));
       o.part(("shin_" + s).c_str(), look.boots).box({ankle.x, ankle.y + 0.06f, 0.0f}, {0.12f, 0.08f, 0.13f});
     }
   }
   o.into(model);
   // Where a gun's grip goes: in the right palm, its barrel along the hand's -y (the arm's line).
-  const glm::mat4 grip = glm::translate(glm::mat4(1.0f), {0.0f, -0.06f, -0.01f}) * glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
+  const glm::mat4 grip = glm::translate(glm::mat4(1.0f), {0.0f, -0.06f, -0.01f}) *
+                         glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
   model.sockets.push_back({.name = "weapon", .joint = model.skeleton.find("hand_r"), .placement = grip});
   // The eye: where the first-person camera sits.
-  model.sockets.push_back({.name = "eye", .joint = model.skeleton.find("head"), .placement = glm::translate(glm::mat4(1.0f), {0.0f, 0.12f, -0.08f})});
+  model.sockets.push_back({.name = "eye",
+                           .joint = model.skeleton.find("head"),
+                           .placement = glm::translate(glm::mat4(1.0f), {0.0f, 0.12f, -0.08f})});
   model.clips = humanoid_clips(model.skeleton);
   return model;
 }

@@ -21,7 +21,8 @@ glm::vec4 shade(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a};
 std::vector<glm::vec2> star(glm::vec2 c, float outer, float inner, int points, float turn = 0.0f) {
   std::vector<glm::vec2> out;
   for (int i = 0; i < points * 2; ++i) {
-    const float a = turn - glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / static_cast<float>(points);
+    const float a =
+        turn - glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / static_cast<float>(points);
     const float r = i % 2 ? inner : outer;
     out.push_back(c + glm::vec2(std::cos(a), std::sin(a)) * r);
   }
@@ -47,7 +48,8 @@ eng::PixelImage energy() {
   const std::vector<glm::vec2> bolt = {{74, 8}, {30, 72}, {60, 72}, {50, 120}, {98, 52}, {68, 52}, {82, 8}};
   c.fill(polygon(bolt), palette::energy_dark);
   std::vector<glm::vec2> inner;
-  for (const glm::vec2& p : bolt) inner.push_back(glm::vec2(64, 64) + (p - glm::vec2(64, 64)) * 0.82f + glm::vec2(0, 0));
+  for (const glm::vec2& p : bolt)
+    inner.push_back(glm::vec2(64, 64) + (p - glm::vec2(64, 64)) * 0.82f + glm::vec2(0, 0));
   c.fill_gradient(polygon(inner), shade(palette::energy, 1.15f), palette::energy, 10, 118);
   add_outline(c.image(), kRim, 4);
   return c.image();
@@ -99,7 +101,9 @@ eng::PixelImage settings() {
   std::vector<glm::vec2> teeth;
   const int n = 8;
   for (int i = 0; i < n * 4; ++i) {
-    const float a = glm::two_pi<float>() * (static_cast<float>(i / 4) + (static_cast<float>(i % 4) + (i % 4 > 1 ? 0.3f : 0.0f)) * 0.17f) / static_cast<float>(n);
+    const float a = glm::two_pi<float>() *
+                    (static_cast<float>(i / 4) + (static_cast<float>(i % 4) + (i % 4 > 1 ? 0.3f : 0.0f)) * 0.17f) /
+                    static_cast<float>(n);
     const float r = (i % 4 == 1 || i % 4 == 2) ? 54.0f : 40.0f;
     teeth.push_back(glm::vec2(64, 64) + glm::vec2(std::cos(a), std::sin(a)) * r);
   }
@@ -158,8 +162,11 @@ void add_outline(eng::PixelImage& image, glm::vec4 colour, int radius) {
       if (rim <= 0.0f) continue;
       const float a = own.a + rim;
       const glm::vec3 rgb = (glm::vec3(own) * own.a + glm::vec3(colour) * rim) / a;
-      image.set(x, y, {static_cast<std::uint8_t>(std::lround(rgb.r * 255.0f)), static_cast<std::uint8_t>(std::lround(rgb.g * 255.0f)),
-                       static_cast<std::uint8_t>(std::lround(rgb.b * 255.0f)), static_cast<std::uint8_t>(std::lround(a * 255.0f))});
+      image.set(
+          x, y,
+          {static_cast<std::uint8_t>(std::lround(rgb.r * 255.0f)),
+           static_cast<std::uint8_t>(std::lround(rgb.g * 255.0f)),
+           static_cast<std::uint8_t>(std::lround(rgb.b * 255.0f)), static_cast<std::uint8_t>(std::lround(a * 255.0f))});
     }
   }
 }
@@ -176,8 +183,10 @@ std::vector<NamedImage> icon_images() {
           {"reward_cash_small", cash_pile(1)},
           {"reward_cash_medium", cash_pile(3)},
           {"reward_cash_large", cash_pile(6)},
-          {"button", frame(shade(palette::panel_edge, 1.1f), shade(palette::panel_edge, 0.75f), shade(palette::panel_edge, 0.5f))},
-          {"button_pressed", frame(shade(palette::panel_edge, 0.7f), shade(palette::panel_edge, 0.9f), shade(palette::panel_edge, 0.45f))},
+          {"button", frame(shade(palette::panel_edge, 1.1f), shade(palette::panel_edge, 0.75f),
+                           shade(palette::panel_edge, 0.5f))},
+          {"button_pressed", frame(shade(palette::panel_edge, 0.7f), shade(palette::panel_edge, 0.9f),
+                                   shade(palette::panel_edge, 0.45f))},
           {"panel", frame(shade(palette::panel, 1.15f), palette::panel, palette::panel_edge)}};
 }
 

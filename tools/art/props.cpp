@@ -47,7 +47,7 @@ eng::Model crate() {
   const float t = 0.08f;
   for (float a : {-1.0f, 1.0f}) {
     for (float b : {-1.0f, 1.0f}) {
-      p.in(frame).box({a * (0.5f - t / 2), 0.5f, b * (0.5f - t / 2)}, {t, 1.0f, t});            // posts
+      p.in(frame).box({a * (0.5f - t / 2), 0.5f, b * (0.5f - t / 2)}, {t, 1.0f, t});                 // posts
       p.in(frame).box({0.0f, 0.5f + a * (0.5f - t / 2), b * (0.5f - t / 2)}, {1.0f - 2 * t, t, t});  // rails along x
       p.in(frame).box({b * (0.5f - t / 2), 0.5f + a * (0.5f - t / 2), 0.0f}, {t, t, 1.0f - 2 * t});  // rails along z
     }
@@ -58,7 +58,8 @@ eng::Model crate() {
     const glm::vec3 out(std::sin(angle), 0.0f, std::cos(angle));
     const glm::vec3 along(std::cos(angle), 0.0f, -std::sin(angle));
     const glm::vec3 c = out * 0.485f + glm::vec3(0.0f, 0.5f, 0.0f);
-    p.in(frame).prism(c - along * 0.38f - glm::vec3(0, 0.38f, 0), c + along * 0.38f + glm::vec3(0, 0.38f, 0), 0.035f, 4, -1.0f, glm::quarter_pi<float>());
+    p.in(frame).prism(c - along * 0.38f - glm::vec3(0, 0.38f, 0), c + along * 0.38f + glm::vec3(0, 0.38f, 0), 0.035f, 4,
+                      -1.0f, glm::quarter_pi<float>());
   }
   return p.finish("crate");
 }

@@ -62,7 +62,8 @@ eng::PixelImage render_model(const eng::Model& model, int width, int height, con
   const float scale = std::min(usable_w / extent.x, usable_h / extent.y);
   const glm::vec2 mid = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
   const auto screen = [&](glm::vec3 p) {
-    return glm::vec3((p.x - mid.x) * scale + static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f - (p.y - mid.y) * scale, p.z);
+    return glm::vec3((p.x - mid.x) * scale + static_cast<float>(w) * 0.5f,
+                     static_cast<float>(h) * 0.5f - (p.y - mid.y) * scale, p.z);
   };
   for (const Tri& t : tris) {
     const glm::vec3 a = screen(t.p[0]);
@@ -117,7 +118,8 @@ eng::PixelImage render_model(const eng::Model& model, int width, int height, con
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = x + dx;
             const int ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < width && ny < height) near = std::max(near, alpha[static_cast<std::size_t>(ny * width + nx)]);
+            if (nx >= 0 && ny >= 0 && nx < width && ny < height)
+              near = std::max(near, alpha[static_cast<std::size_t>(ny * width + nx)]);
           }
         }
         const float own = alpha[static_cast<std::size_t>(y * width + x)];

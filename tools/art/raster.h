@@ -18,7 +18,7 @@ struct RasterView {
   float pitch_degrees = 0.0f;  // then tips it towards the viewer
   float margin = 0.08f;        // of the picture's size, left around the model
   int supersample = 3;
-  glm::vec4 outline{0.0f};     // alpha 0: no outline
+  glm::vec4 outline{0.0f};  // alpha 0: no outline
   glm::vec4 background{0.0f};
 };
 

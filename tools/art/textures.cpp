@@ -22,7 +22,9 @@ std::uint32_t hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
   return h ^ (h >> 16);
 }
 
-float hash01(std::uint32_t x, std::uint32_t y, std::uint32_t seed) { return static_cast<float>(hash(x, y, seed) & 0xFFFFFF) / 16777215.0f; }
+float hash01(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+  return static_cast<float>(hash(x, y, seed) & 0xFFFFFF) / 16777215.0f;
+}
 
 // Value noise that repeats every period lattice cells; cells span kSize / period pixels.
 float noise(float x, float y, int period, std::uint32_t seed) {
@@ -66,9 +68,12 @@ eng::PixelImage paint(const std::function<glm::vec3(float, float)>& colour_at) {
   eng::PixelImage image(kSize, kSize);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
-      const glm::vec3 c = glm::clamp(colour_at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), glm::vec3(0.0f), glm::vec3(1.0f));
-      image.set(x, y, {static_cast<std::uint8_t>(std::lround(c.r * 255.0f)), static_cast<std::uint8_t>(std::lround(c.g * 255.0f)),
-                       static_cast<std::uint8_t>(std::lround(c.b * 255.0f)), 255});
+      const glm::vec3 c = glm::clamp(colour_at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f),
+                                     glm::vec3(0.0f), glm::vec3(1.0f));
+      image.set(
+          x, y,
+          {static_cast<std::uint8_t>(std::lround(c.r * 255.0f)), static_cast<std::uint8_t>(std::lround(c.g * 255.0f)),
+           static_cast<std::uint8_t>(std::lround(c.b * 255.0f)), 255});
     }
   }
   return image;
@@ -138,7 +143,8 @@ eng::PixelImage wood() {
     const int plank = static_cast<int>(x / 32.0f);
     const float in_x = std::fmod(x, 32.0f);
     const float tint = hash01(static_cast<std::uint32_t>(plank), 0u, 51u);
-    const float grain = std::sin((in_x + 5.0f * fbm(x, y, 2, 3, 53u + static_cast<std::uint32_t>(plank))) * 1.3f) * 0.5f + 0.5f;
+    const float grain =
+        std::sin((in_x + 5.0f * fbm(x, y, 2, 3, 53u + static_cast<std::uint32_t>(plank))) * 1.3f) * 0.5f + 0.5f;
     glm::vec3 c = rgb(palette::crate_wood) * (0.85f + 0.25f * tint) * (0.9f + 0.14f * grain);
     if (in_x < 2.0f) c *= 0.6f;
     return c;
@@ -168,8 +174,8 @@ eng::PixelImage crate() {
     const bool on_brace = std::abs((x - y)) < 9.0f;
     glm::vec3 c = on_frame || on_brace ? frame : plank;
     if (!on_frame && !on_brace && std::fmod(y - border, 25.0f) < 1.5f) c *= 0.7f;  // plank gaps
-    if (on_frame && (std::abs(x - border) < 1.0f || std::abs(y - border) < 1.0f || std::abs(x - (kSize - border)) < 1.0f ||
-                     std::abs(y - (kSize - border)) < 1.0f)) {
+    if (on_frame && (std::abs(x - border) < 1.0f || std::abs(y - border) < 1.0f ||
+                     std::abs(x - (kSize - border)) < 1.0f || std::abs(y - (kSize - border)) < 1.0f)) {
       c *= 0.75f;
     }
     const float grain = std::sin((y + 4.0f * fbm(x, y, 4, 2, 71u)) * 0.9f) * 0.04f;
@@ -209,13 +215,15 @@ eng::PixelImage asphalt() {
 }  // namespace
 
 const std::vector<std::string>& material_names() {
-  static const std::vector<std::string> names = {"asphalt", "brick", "camo", "concrete", "crate", "grass", "metal", "plaster", "sand", "wood"};
+  static const std::vector<std::string> names = {"asphalt", "brick", "camo",    "concrete", "crate",
+                                                 "grass",   "metal", "plaster", "sand",     "wood"};
   return names;
 }
 
 std::vector<NamedImage> material_textures() {
-  return {{"asphalt", asphalt()}, {"brick", brick()}, {"camo", camo()},       {"concrete", concrete()}, {"crate", crate()},
-          {"grass", grass()},     {"metal", metal()}, {"plaster", plaster()}, {"sand", sand()},         {"wood", wood()}};
+  return {{"asphalt", asphalt()}, {"brick", brick()}, {"camo", camo()},   {"concrete", concrete()},
+          {"crate", crate()},     {"grass", grass()}, {"metal", metal()}, {"plaster", plaster()},
+          {"sand", sand()},       {"wood", wood()}};
 }
 
 }  // namespace art

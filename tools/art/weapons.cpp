@@ -32,9 +32,11 @@ class Parts {
   void rod(glm::vec4 colour, float y, float radius, float z_front, float z_back, int sides = 8) {
     in(colour).prism({0.0f, y, z_back}, {0.0f, y, z_front}, radius, sides);
   }
-  void tilted(glm::vec4 colour, glm::vec3 centre, glm::vec3 size, float tilt_degrees, glm::vec2 taper = glm::vec2(1.0f)) {
+  void tilted(glm::vec4 colour, glm::vec3 centre, glm::vec3 size, float tilt_degrees,
+              glm::vec2 taper = glm::vec2(1.0f)) {
     MeshBuilder& b = in(colour);
-    b.set_place(glm::translate(glm::mat4(1.0f), centre) * glm::rotate(glm::mat4(1.0f), glm::radians(tilt_degrees), glm::vec3(1, 0, 0)));
+    b.set_place(glm::translate(glm::mat4(1.0f), centre) *
+                glm::rotate(glm::mat4(1.0f), glm::radians(tilt_degrees), glm::vec3(1, 0, 0)));
     b.block(tapered_corners(glm::vec3(0.0f), size, taper));
     b.set_place(glm::mat4(1.0f));
   }
@@ -43,10 +45,14 @@ class Parts {
     model.name = name;
     for (std::size_t i = 0; i < colours_.size(); ++i) {
       const bool metal = colours_[i] == palette::gun_metal || colours_[i] == palette::gun_steel;
-      model.materials.push_back({.name = "colour" + std::to_string(i), .base_colour = colours_[i], .metallic = metal ? 0.7f : 0.0f, .roughness = metal ? 0.45f : 0.8f});
+      model.materials.push_back({.name = "colour" + std::to_string(i),
+                                 .base_colour = colours_[i],
+                                 .metallic = metal ? 0.7f : 0.0f,
+                                 .roughness = metal ? 0.45f : 0.8f});
       model.meshes.push_back(builders_[i].finish(name + std::to_string(i), static_cast<int>(i), false));
     }
-    model.sockets.push_back({.name = "muzzle", .joint = -1, .placement = glm::translate(glm::mat4(1.0f), {0.0f, muzzle_y, muzzle_z})});
+    model.sockets.push_back(
+        {.name = "muzzle", .joint = -1, .placement = glm::translate(glm::mat4(1.0f), {0.0f, muzzle_y, muzzle_z})});
     model.sockets.push_back({.name = "support", .joint = -1, .placement = glm::translate(glm::mat4(1.0f), support)});
     return model;
   }
@@ -73,15 +79,17 @@ void scope(Parts& p, float y, float z_front, float z_back, float radius) {
   p.rod(palette::gun_polymer, y, radius, z_front + 0.05f, z_back - 0.05f, 10);
   p.rod(palette::gun_polymer, y, radius * 1.35f, z_front, z_front + 0.05f, 10);
   p.rod(palette::gun_polymer, y, radius * 1.2f, z_back - 0.05f, z_back, 10);
-  p.slab(palette::gun_metal, y - radius - 0.01f, 0.02f, 0.018f, (z_front + z_back) * 0.5f - 0.06f, (z_front + z_back) * 0.5f - 0.04f);
-  p.slab(palette::gun_metal, y - radius - 0.01f, 0.02f, 0.018f, (z_front + z_back) * 0.5f + 0.04f, (z_front + z_back) * 0.5f + 0.06f);
+  p.slab(palette::gun_metal, y - radius - 0.01f, 0.02f, 0.018f, (z_front + z_back) * 0.5f - 0.06f,
+         (z_front + z_back) * 0.5f - 0.04f);
+  p.slab(palette::gun_metal, y - radius - 0.01f, 0.02f, 0.018f, (z_front + z_back) * 0.5f + 0.04f,
+         (z_front + z_back) * 0.5f + 0.06f);
 }
 
 eng::Model service_pistol() {
   Parts p;
-  p.slab(palette::gun_metal, kBore, 0.036f, 0.03f, -0.17f, 0.035f);          // slide
+  p.slab(palette::gun_metal, kBore, 0.036f, 0.03f, -0.17f, 0.035f);             // slide
   p.slab(palette::gun_polymer, kBore - 0.028f, 0.022f, 0.028f, -0.15f, 0.03f);  // frame
-  p.rod(palette::gun_steel, kBore + 0.004f, 0.007f, -0.178f, -0.16f, 6);       // muzzle
+  p.rod(palette::gun_steel, kBore + 0.004f, 0.007f, -0.178f, -0.16f, 6);        // muzzle
   pistol_grip(p, palette::gun_polymer);
   iron_sights(p, kBore + 0.018f, -0.16f, 0.03f);
   return p.finish("service_pistol", kBore, -0.18f, {0.0f, -0.02f, 0.02f});
@@ -89,13 +97,13 @@ eng::Model service_pistol() {
 
 eng::Model heavy_revolver() {
   Parts p;
-  p.slab(palette::gun_steel, kBore - 0.005f, 0.045f, 0.03f, -0.06f, 0.03f);    // frame
-  p.rod(palette::gun_steel, kBore, 0.026f, -0.055f, 0.0f, 8);                    // cylinder
-  p.rod(palette::gun_steel, kBore + 0.005f, 0.011f, -0.26f, -0.055f, 8);         // long barrel
+  p.slab(palette::gun_steel, kBore - 0.005f, 0.045f, 0.03f, -0.06f, 0.03f);     // frame
+  p.rod(palette::gun_steel, kBore, 0.026f, -0.055f, 0.0f, 8);                   // cylinder
+  p.rod(palette::gun_steel, kBore + 0.005f, 0.011f, -0.26f, -0.055f, 8);        // long barrel
   p.slab(palette::gun_steel, kBore + 0.019f, 0.01f, 0.016f, -0.26f, -0.055f);   // top rib
   p.slab(palette::gun_steel, kBore - 0.013f, 0.018f, 0.018f, -0.2f, -0.055f);   // ejector housing
   p.slab(palette::gun_metal, kBore + 0.026f, 0.014f, 0.006f, -0.255f, -0.24f);  // front sight
-  p.slab(palette::gun_metal, kBore + 0.02f, 0.012f, 0.01f, 0.02f, 0.04f);        // hammer
+  p.slab(palette::gun_metal, kBore + 0.02f, 0.012f, 0.01f, 0.02f, 0.04f);       // hammer
   p.tilted(palette::gun_wood, {0.0f, -0.015f, 0.03f}, {0.034f, 0.11f, 0.05f}, 24.0f, {1.0f, 1.15f});
   p.slab(palette::gun_steel, 0.03f, 0.008f, 0.012f, -0.04f, 0.005f);
   return p.finish("heavy_revolver", kBore + 0.005f, -0.27f, {0.0f, -0.02f, 0.02f});
@@ -103,10 +111,10 @@ eng::Model heavy_revolver() {
 
 eng::Model compact_smg() {
   Parts p;
-  p.slab(palette::gun_metal, kBore, 0.055f, 0.04f, -0.2f, 0.07f);                // receiver
-  p.rod(palette::gun_steel, kBore + 0.005f, 0.011f, -0.3f, -0.2f, 8);            // barrel
-  p.rod(palette::gun_polymer, kBore + 0.005f, 0.02f, -0.34f, -0.28f, 8);         // suppressor stub
-  p.slab(palette::gun_polymer, kBore - 0.045f, 0.04f, 0.036f, -0.2f, -0.09f);   // front grip block
+  p.slab(palette::gun_metal, kBore, 0.055f, 0.04f, -0.2f, 0.07f);                         // receiver
+  p.rod(palette::gun_steel, kBore + 0.005f, 0.011f, -0.3f, -0.2f, 8);                     // barrel
+  p.rod(palette::gun_polymer, kBore + 0.005f, 0.02f, -0.34f, -0.28f, 8);                  // suppressor stub
+  p.slab(palette::gun_polymer, kBore - 0.045f, 0.04f, 0.036f, -0.2f, -0.09f);             // front grip block
   p.tilted(palette::gun_polymer, {0.0f, -0.05f, -0.13f}, {0.026f, 0.16f, 0.035f}, 6.0f);  // straight magazine
   pistol_grip(p, palette::gun_polymer);
   // Folding wire stock: two rails and a butt plate.
@@ -163,7 +171,8 @@ eng::Model long_gun(const LongGun& g) {
     stock[static_cast<std::size_t>(i)] = {(i & 1) ? 0.019f : -0.019f, top ? top_y : bottom_y, z};
   }
   p.in(g.furniture).block(stock);
-  p.slab(palette::gun_polymer, y + 0.012f - butt_h * 0.5f, butt_h, 0.042f, g.stock_end - 0.02f, g.stock_end);  // butt pad
+  p.slab(palette::gun_polymer, y + 0.012f - butt_h * 0.5f, butt_h, 0.042f, g.stock_end - 0.02f,
+         g.stock_end);  // butt pad
   pistol_grip(p, g.furniture);
   const float mag_z = g.receiver_front + 0.06f;
   switch (g.mag) {
@@ -173,8 +182,10 @@ eng::Model long_gun(const LongGun& g) {
       p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.5f, mag_z}, {0.026f, g.mag_length, 0.06f}, 4.0f);
       break;
     case LongGun::Mag::curved:
-      p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.3f, mag_z}, {0.026f, g.mag_length * 0.6f, 0.06f}, 8.0f);
-      p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.78f, mag_z - 0.03f}, {0.026f, g.mag_length * 0.45f, 0.058f}, 28.0f);
+      p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.3f, mag_z}, {0.026f, g.mag_length * 0.6f, 0.06f},
+               8.0f);
+      p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.78f, mag_z - 0.03f},
+               {0.026f, g.mag_length * 0.45f, 0.058f}, 28.0f);
       break;
     case LongGun::Mag::box:
       p.slab(g.furniture, y - 0.1f, 0.12f, 0.08f, mag_z - 0.06f, mag_z + 0.06f);
@@ -183,9 +194,7 @@ eng::Model long_gun(const LongGun& g) {
   }
   const float top_y = y + g.receiver_height * 0.5f;
   switch (g.top) {
-    case LongGun::Top::iron:
-      iron_sights(p, top_y, g.barrel_end + 0.03f, g.receiver_back);
-      break;
+    case LongGun::Top::iron: iron_sights(p, top_y, g.barrel_end + 0.03f, g.receiver_back); break;
     case LongGun::Top::dot:
       p.slab(palette::gun_metal, top_y + 0.005f, 0.01f, 0.03f, g.receiver_front, g.receiver_back);  // rail
       p.slab(palette::gun_polymer, top_y + 0.03f, 0.04f, 0.035f, -0.06f, 0.0f);
@@ -218,11 +227,12 @@ eng::Model knife() {
   // The blade's point: a tapered tip in front, its top edge straight.
   MeshBuilder& b = p.in(palette::gun_steel);
   Corners tip = box_corners({0.0f, 0.0f, -0.235f}, {0.004f, 0.035f, 0.05f});
-  for (int i : {0, 1, 2, 3}) tip[static_cast<std::size_t>(i)] = {(i & 1) ? 0.0005f : -0.0005f, (i & 2) ? 0.0175f : 0.012f, -0.26f};
+  for (int i : {0, 1, 2, 3})
+    tip[static_cast<std::size_t>(i)] = {(i & 1) ? 0.0005f : -0.0005f, (i & 2) ? 0.0175f : 0.012f, -0.26f};
   b.block(tip);
-  p.slab(palette::gun_metal, 0.0f, 0.055f, 0.02f, -0.052f, -0.045f);    // guard
-  p.rod(palette::gun_polymer, 0.0f, 0.016f, -0.045f, 0.07f, 8);          // handle
-  p.slab(palette::gun_metal, 0.0f, 0.03f, 0.026f, 0.07f, 0.08f);         // pommel
+  p.slab(palette::gun_metal, 0.0f, 0.055f, 0.02f, -0.052f, -0.045f);  // guard
+  p.rod(palette::gun_polymer, 0.0f, 0.016f, -0.045f, 0.07f, 8);       // handle
+  p.slab(palette::gun_metal, 0.0f, 0.03f, 0.026f, 0.07f, 0.08f);      // pommel
   return p.finish("knife", 0.0f, -0.26f, {0.0f, 0.0f, 0.0f});
 }
 
@@ -230,18 +240,20 @@ eng::Model grenade() {
   Parts p;
   p.in(palette::olive).prism({0.0f, -0.045f, 0.0f}, {0.0f, 0.04f, 0.0f}, 0.032f, 10, 0.03f);
   p.in(palette::olive_dark).prism({0.0f, -0.05f, 0.0f}, {0.0f, -0.04f, 0.0f}, 0.026f, 10);
-  p.in(palette::gun_metal).prism({0.0f, 0.04f, 0.0f}, {0.0f, 0.06f, 0.0f}, 0.014f, 8);                  // fuse
-  p.in(palette::gun_steel).block(tapered_corners({0.014f, 0.02f, 0.0f}, {0.008f, 0.075f, 0.016f}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}));  // spoon
-  p.in(palette::gold).box({-0.022f, 0.058f, 0.0f}, {0.025f, 0.025f, 0.004f});                         // pin ring
+  p.in(palette::gun_metal).prism({0.0f, 0.04f, 0.0f}, {0.0f, 0.06f, 0.0f}, 0.014f, 8);  // fuse
+  p.in(palette::gun_steel)
+      .block(
+          tapered_corners({0.014f, 0.02f, 0.0f}, {0.008f, 0.075f, 0.016f}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}));  // spoon
+  p.in(palette::gold).box({-0.022f, 0.058f, 0.0f}, {0.025f, 0.025f, 0.004f});  // pin ring
   return p.finish("grenade", 0.06f, 0.0f, {0.0f, 0.0f, 0.0f});
 }
 
 }  // namespace
 
 const std::vector<std::string>& gun_names() {
-  static const std::vector<std::string> names = {"Service Pistol", "Compact SMG",    "Pump Shotgun",      "Carbine",
-                                                 "Assault Rifle",  "Battle Rifle",   "Heavy Revolver",    "Marksman Rifle",
-                                                 "Auto Shotgun",   "Light Machine Gun", "Sniper Rifle"};
+  static const std::vector<std::string> names = {
+      "Service Pistol", "Compact SMG",    "Pump Shotgun", "Carbine",           "Assault Rifle", "Battle Rifle",
+      "Heavy Revolver", "Marksman Rifle", "Auto Shotgun", "Light Machine Gun", "Sniper Rifle"};
   return names;
 }
 
@@ -249,34 +261,113 @@ std::vector<NamedModel> weapon_models() {
   std::vector<eng::Model> guns;
   guns.push_back(service_pistol());
   guns.push_back(compact_smg());
-  guns.push_back(long_gun({.name = "pump_shotgun", .receiver_front = -0.12f, .receiver_back = 0.08f, .receiver_height = 0.05f,
-                           .barrel_end = -0.62f, .barrel_radius = 0.014f, .guard_end = -0.36f, .guard_height = 0.0f,
-                           .stock_end = 0.4f, .body = palette::gun_metal, .furniture = palette::gun_wood,
-                           .mag = LongGun::Mag::tube, .top = LongGun::Top::iron, .pump = true, .thick_stock = true}));
-  guns.push_back(long_gun({.name = "carbine", .receiver_front = -0.14f, .receiver_back = 0.1f, .barrel_end = -0.5f,
-                           .guard_end = -0.36f, .stock_end = 0.34f, .mag_length = 0.15f, .top = LongGun::Top::dot}));
-  guns.push_back(long_gun({.name = "assault_rifle", .receiver_front = -0.16f, .receiver_back = 0.12f, .barrel_end = -0.6f,
-                           .guard_end = -0.4f, .stock_end = 0.4f, .body = palette::gun_metal, .furniture = palette::gun_wood,
-                           .mag = LongGun::Mag::curved, .mag_length = 0.2f, .top = LongGun::Top::iron, .brake = true}));
-  guns.push_back(long_gun({.name = "battle_rifle", .receiver_front = -0.18f, .receiver_back = 0.13f, .receiver_height = 0.07f,
-                           .barrel_end = -0.68f, .barrel_radius = 0.013f, .guard_end = -0.46f, .guard_height = 0.06f,
-                           .stock_end = 0.45f, .body = palette::gun_metal, .furniture = palette::gun_tan,
-                           .mag_length = 0.13f, .top = LongGun::Top::carry, .brake = true, .thick_stock = true}));
+  guns.push_back(long_gun({.name = "pump_shotgun",
+                           .receiver_front = -0.12f,
+                           .receiver_back = 0.08f,
+                           .receiver_height = 0.05f,
+                           .barrel_end = -0.62f,
+                           .barrel_radius = 0.014f,
+                           .guard_end = -0.36f,
+                           .guard_height = 0.0f,
+                           .stock_end = 0.4f,
+                           .body = palette::gun_metal,
+                           .furniture = palette::gun_wood,
+                           .mag = LongGun::Mag::tube,
+                           .top = LongGun::Top::iron,
+                           .pump = true,
+                           .thick_stock = true}));
+  guns.push_back(long_gun({.name = "carbine",
+                           .receiver_front = -0.14f,
+                           .receiver_back = 0.1f,
+                           .barrel_end = -0.5f,
+                           .guard_end = -0.36f,
+                           .stock_end = 0.34f,
+                           .mag_length = 0.15f,
+                           .top = LongGun::Top::dot}));
+  guns.push_back(long_gun({.name = "assault_rifle",
+                           .receiver_front = -0.16f,
+                           .receiver_back = 0.12f,
+                           .barrel_end = -0.6f,
+                           .guard_end = -0.4f,
+                           .stock_end = 0.4f,
+                           .body = palette::gun_metal,
+                           .furniture = palette::gun_wood,
+                           .mag = LongGun::Mag::curved,
+                           .mag_length = 0.2f,
+                           .top = LongGun::Top::iron,
+                           .brake = true}));
+  guns.push_back(long_gun({.name = "battle_rifle",
+                           .receiver_front = -0.18f,
+                           .receiver_back = 0.13f,
+                           .receiver_height = 0.07f,
+                           .barrel_end = -0.68f,
+                           .barrel_radius = 0.013f,
+                           .guard_end = -0.46f,
+                           .guard_height = 0.06f,
+                           .stock_end = 0.45f,
+                           .body = palette::gun_metal,
+                           .furniture = palette::gun_tan,
+                           .mag_length = 0.13f,
+                           .top = LongGun::Top::carry,
+                           .brake = true,
+                           .thick_stock = true}));
   guns.push_back(heavy_revolver());
-  guns.push_back(long_gun({.name = "marksman_rifle", .receiver_front = -0.17f, .receiver_back = 0.12f, .barrel_end = -0.78f,
-                           .guard_end = -0.48f, .guard_height = 0.045f, .stock_end = 0.46f, .body = palette::gun_metal,
-                           .furniture = palette::gun_wood, .mag_length = 0.1f, .top = LongGun::Top::scope, .thick_stock = true}));
-  guns.push_back(long_gun({.name = "auto_shotgun", .receiver_front = -0.16f, .receiver_back = 0.12f, .receiver_height = 0.075f,
-                           .barrel_end = -0.58f, .barrel_radius = 0.016f, .guard_end = -0.42f, .guard_height = 0.06f,
-                           .stock_end = 0.4f, .mag = LongGun::Mag::box, .top = LongGun::Top::dot, .brake = true, .thick_stock = true}));
-  guns.push_back(long_gun({.name = "light_machine_gun", .receiver_front = -0.22f, .receiver_back = 0.16f, .receiver_height = 0.08f,
-                           .barrel_end = -0.84f, .barrel_radius = 0.015f, .guard_end = -0.42f, .guard_height = 0.06f,
-                           .stock_end = 0.48f, .body = palette::gun_metal, .furniture = palette::gun_polymer,
-                           .mag = LongGun::Mag::box, .top = LongGun::Top::carry, .bipod = true, .brake = true, .thick_stock = true}));
-  guns.push_back(long_gun({.name = "sniper_rifle", .receiver_front = -0.16f, .receiver_back = 0.14f, .barrel_end = -0.92f,
-                           .barrel_radius = 0.012f, .guard_end = -0.5f, .guard_height = 0.055f, .stock_end = 0.5f,
-                           .body = palette::olive_dark, .furniture = palette::olive, .mag_length = 0.08f,
-                           .top = LongGun::Top::scope, .bipod = true, .brake = true, .thick_stock = true}));
+  guns.push_back(long_gun({.name = "marksman_rifle",
+                           .receiver_front = -0.17f,
+                           .receiver_back = 0.12f,
+                           .barrel_end = -0.78f,
+                           .guard_end = -0.48f,
+                           .guard_height = 0.045f,
+                           .stock_end = 0.46f,
+                           .body = palette::gun_metal,
+                           .furniture = palette::gun_wood,
+                           .mag_length = 0.1f,
+                           .top = LongGun::Top::scope,
+                           .thick_stock = true}));
+  guns.push_back(long_gun({.name = "auto_shotgun",
+                           .receiver_front = -0.16f,
+                           .receiver_back = 0.12f,
+                           .receiver_height = 0.075f,
+                           .barrel_end = -0.58f,
+                           .barrel_radius = 0.016f,
+                           .guard_end = -0.42f,
+                           .guard_height = 0.06f,
+                           .stock_end = 0.4f,
+                           .mag = LongGun::Mag::box,
+                           .top = LongGun::Top::dot,
+                           .brake = true,
+                           .thick_stock = true}));
+  guns.push_back(long_gun({.name = "light_machine_gun",
+                           .receiver_front = -0.22f,
+                           .receiver_back = 0.16f,
+                           .receiver_height = 0.08f,
+                           .barrel_end = -0.84f,
+                           .barrel_radius = 0.015f,
+                           .guard_end = -0.42f,
+                           .guard_height = 0.06f,
+                           .stock_end = 0.48f,
+                           .body = palette::gun_metal,
+                           .furniture = palette::gun_polymer,
+                           .mag = LongGun::Mag::box,
+                           .top = LongGun::Top::carry,
+                           .bipod = true,
+                           .brake = true,
+                           .thick_stock = true}));
+  guns.push_back(long_gun({.name = "sniper_rifle",
+                           .receiver_front = -0.16f,
+                           .receiver_back = 0.14f,
+                           .barrel_end = -0.92f,
+                           .barrel_radius = 0.012f,
+                           .guard_end = -0.5f,
+                           .guard_height = 0.055f,
+                           .stock_end = 0.5f,
+                           .body = palette::olive_dark,
+                           .furniture = palette::olive,
+                           .mag_length = 0.08f,
+                           .top = LongGun::Top::scope,
+                           .bipod = true,
+                           .brake = true,
+                           .thick_stock = true}));
   std::vector<NamedModel> out;
   out.push_back({"weapons/knife.glb", knife()});
   for (std::size_t i = 0; i < guns.size(); ++i) {

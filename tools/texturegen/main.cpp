@@ -46,13 +46,15 @@ eng::PixelImage sheet_of(const std::vector<art::NamedImage>& images, int cell, i
   const int rows = static_cast<int>((images.size() + columns - 1) / columns);
   eng::PixelImage sheet(columns * cell, rows * cell);
   for (int y = 0; y < sheet.height; ++y) {
-    for (int x = 0; x < sheet.width; ++x) sheet.set(x, y, ((x / 16 + y / 16) % 2) ? glm::u8vec4(150, 150, 150, 255) : glm::u8vec4(110, 110, 110, 255));
+    for (int x = 0; x < sheet.width; ++x)
+      sheet.set(x, y, ((x / 16 + y / 16) % 2) ? glm::u8vec4(150, 150, 150, 255) : glm::u8vec4(110, 110, 110, 255));
   }
   for (std::size_t i = 0; i < images.size(); ++i) {
     const int x = static_cast<int>(i % columns) * cell;
     const int y = static_cast<int>(i / columns) * cell;
     for (int ty = 0; ty < tiles; ++ty) {
-      for (int tx = 0; tx < tiles; ++tx) art::blit(sheet, images[i].image, x + tx * images[i].image.width, y + ty * images[i].image.height);
+      for (int tx = 0; tx < tiles; ++tx)
+        art::blit(sheet, images[i].image, x + tx * images[i].image.width, y + ty * images[i].image.height);
     }
   }
   return sheet;

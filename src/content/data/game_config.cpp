@@ -1,5 +1,7 @@
 #include "content/data/game_config.h"
 
+#include "content/art/art_data.h"
+
 #include <set>
 
 #include "content/data/data_file.h"
@@ -58,6 +60,8 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   data.frontend = load_frontend_config(assets_dir);
   data.guns = load_gun_stats(assets_dir);
   data.gun_shop = load_gun_shop(assets_dir);
+  data.art = load_character_art(assets_dir);
+  check_pictures(assets_dir);
   return data;
 }
 

@@ -3,6 +3,7 @@
 // data-file reader. Any bad value stops the game with one line naming the file and the field.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "content/guns/gun_data.h"
 #include "content/levels/level_data.h"
 #include "content/story/story_data.h"
+#include "kit/characters/character_art.h"
 #include "kit/weapons/gun_stats.h"
 #include "platform/scene_loader/scene_loader.h"
 
@@ -37,6 +39,7 @@ struct ContentData {
   FrontEndConfig frontend;
   std::vector<kit::GunStats> guns;    // the eleven guns in inventory order
   std::vector<GunShopData> gun_shop;  // their prices and the inventory's stat bars
+  std::shared_ptr<const kit::CharacterArt> art;  // the people's and the enemies' gun models
 };
 
 // Reads every data file of assets/. Throws DataError on the first bad field.

@@ -30,12 +30,14 @@ std::string piece_object_name(const GeometryPiece& piece, std::size_t index) {
 
 glm::vec3 yaw(float facing) { return glm::vec3(0.0f, facing, 0.0f); }
 
-eng::Object& build_enemy(eng::World& world) { return kit::make_enemy(world, {.name = "Enemy"}); }
+eng::Object& build_enemy(eng::World& world, const std::shared_ptr<const kit::CharacterArt>& art) {
+  return kit::make_enemy(world, {.name = "Enemy", .art = art});
+}
 
 // The hostage template: a humanoid named "Girl" whose third child is the mesh the controller
 // hides on a copy made at run time.
-eng::Object& build_hostage_template(eng::World& world) {
-  eng::Object& girl = kit::make_hostage(world, {.name = std::string(kHostageName)});
+eng::Object& build_hostage_template(eng::World& world, const std::shared_ptr<const kit::CharacterArt>& art) {
+  eng::Object& girl = kit::make_hostage(world, {.name = std::string(kHostageName), .art = art});
   std::vector<eng::Object*> limbs(girl.children().begin() + 2, girl.children().end());
   eng::Object& mesh = girl.add_child(std::string(kCloneMeshName));
   mesh.transform().position = glm::vec3(0.0f, 2.1f, 0.0f);
@@ -137,13 +139,15 @@ kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn) {
   t.shot_interval = weapon.shot_interval;
   t.burst = weapon.burst;
   t.burst_pause = weapon.burst_pause;
+  t.weapon = std::string(weapon.name);
+  t.skill = skill;
   if (weapon.shot_range > 0.0f) t.shot_range = weapon.shot_range;
   if (weapon.preferred_range > 0.0f) t.preferred_range = weapon.preferred_range;
   return t;
 }
 
-eng::Object& build_level(eng::World& world, int number, const LevelData& level,
-                         const std::vector<HostageCopy>& copies) {
+eng::Object& build_level(eng::World& world, int number, const LevelData& level, const std::vector<HostageCopy>& copies,
+                         const std::shared_ptr<const kit::CharacterArt>& art) {
   eng::Object& root = world.create("Level" + std::to_string(number));
   std::vector<eng::Object*> pieces;
   for (std::size_t i = 0; i < level.geometry.size(); ++i) {
@@ -194,7 +198,9 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level,
 
   for (const HostageSpawn& hostage : level.hostages) {
     kit::make_hostage(
-        world, {.position = hostage.position, .rotation_degrees = yaw(hostage.facing), .name = hostage.name}, &root);
+        world,
+        {.position = hostage.position, .rotation_degrees = yaw(hostage.facing), .name = hostage.name, .art = art},
+        &root);
   }
   for (const HostageCopy& copy : copies) {
     eng::Object* girl = world.instantiate(kHostageTemplatePath);
@@ -222,13 +228,15 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level,
 }
 
 void register_level_templates(eng::World& world, const std::vector<LevelData>& levels,
-                              const std::filesystem::path& assets_dir) {
-  world.templates().add(std::string(kEnemyTemplatePath), build_enemy);
-  world.templates().add(std::string(kHostageTemplatePath), build_hostage_template);
+                              const std::filesystem::path& assets_dir, std::shared_ptr<const kit::CharacterArt> art) {
+  world.templates().add(std::string(kEnemyTemplatePath),
+                        [art](eng::World& w) -> eng::Object& { return build_enemy(w, art); });
+  world.templates().add(std::string(kHostageTemplatePath),
+                        [art](eng::World& w) -> eng::Object& { return build_hostage_template(w, art); });
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const LevelData* level = &levels[i];
-    world.templates().add(level_template_path(number), [level, number, assets_dir](eng::World& w) -> eng::Object& {
+    world.templates().add(level_template_path(number), [level, number, assets_dir, art](eng::World& w) -> eng::Object& {
       const std::string name = story_level_file_name(number);
       const std::filesystem::path file = assets_dir / "levels" / name;
       std::vector<HostageCopy> copies;
@@ -237,7 +245,7 @@ void register_level_templates(eng::World& world, const std::vector<LevelData>& l
       } catch (const DataError& e) {
         w.log().error(e.what());
       }
-      return build_level(w, number, *level, copies);
+      return build_level(w, number, *level, copies, art);
     });
   }
 }

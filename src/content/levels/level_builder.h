@@ -10,6 +10,7 @@
 //   └ triggers with EdgeClimbTriggerActivate naming the collider they switch on
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 
 #include "content/levels/level_data.h"
 #include "engine/core/component.h"
+#include "kit/characters/character_art.h"
 #include "kit/characters/enemy_ai.h"
 
 namespace eng {
@@ -58,11 +60,14 @@ std::string level_template_path(int level);
 kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn);
 
 // Builds one level's objects under a new top-level root named "Level<n>".
-eng::Object& build_level(eng::World& world, int number, const LevelData& level, const std::vector<HostageCopy>& copies);
+eng::Object& build_level(eng::World& world, int number, const LevelData& level, const std::vector<HostageCopy>& copies,
+                         const std::shared_ptr<const kit::CharacterArt>& art = nullptr);
 
 // Registers the enemy and hostage templates and one template per level of levels (level 1
-// first). Each level template reads its hostage copies from assets_dir when it is created.
+// first). Each level template reads its hostage copies from assets_dir when it is created. With
+// art, the people are drawn by their models.
 void register_level_templates(eng::World& world, const std::vector<LevelData>& levels,
-                              const std::filesystem::path& assets_dir);
+                              const std::filesystem::path& assets_dir,
+                              std::shared_ptr<const kit::CharacterArt> art = nullptr);
 
 }  // namespace content

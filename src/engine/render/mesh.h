@@ -29,6 +29,9 @@ class MeshDescription : public Component {
   glm::vec4 colour{1.0f};
   // A material of the renderer's library; empty draws the plain colour.
   std::string material;
+  // Stands in for a model drawn on the object or a parent (a character's primitive limbs): a
+  // backend that draws models leaves it out, one that does not draws it instead.
+  bool stand_in = false;
 };
 
 }  // namespace eng

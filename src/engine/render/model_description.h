@@ -1,13 +1,17 @@
 #pragma once
-// What a visible object draws when it is a model rather than a primitive shape: a model of the
-// assets folder, tinted, optionally posed by an Animator on the same object. The object's
-// transform places the model's origin.
+// What a visible object draws when it is a model rather than a primitive shape: a loaded model,
+// tinted, posed by an Animator on the same object when there is one (else in its bind pose). The
+// object's transform places the model's origin. A MeshDescription marked as a stand-in (the
+// primitive limbs of a character that has a model) is what backends that do not draw models
+// draw instead.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <glm/vec4.hpp>
 
+#include "engine/assets/model.h"
 #include "engine/core/component.h"
 
 namespace eng {
@@ -15,13 +19,12 @@ namespace eng {
 class ModelDescription : public Component {
  public:
   ModelDescription() = default;
-  explicit ModelDescription(std::string model, glm::vec4 tint = glm::vec4(1.0f))
+  explicit ModelDescription(std::shared_ptr<const Model> model, glm::vec4 tint = glm::vec4(1.0f))
       : model(std::move(model)), tint(tint) {}
 
   std::string_view class_name() const override { return "ModelDescription"; }
 
-  // Path below the assets folder, "models/props/crate.glb".
-  std::string model;
+  std::shared_ptr<const Model> model;
   // Multiplies every material's base colour.
   glm::vec4 tint{1.0f};
 };

@@ -1,8 +1,11 @@
 #include "kit/characters/character_factory.h"
 
+#include "engine/animation/animator.h"
+#include "engine/animation/socket_attachment.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model_description.h"
 #include "kit/characters/hostage.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/characters/ragdoll.h"
@@ -51,7 +54,8 @@ ShapeDef shape_of(const LimbPlan& p) {
 
 eng::Object& make_character(eng::World& world, const std::string& name, const std::string& tag, glm::vec3 position,
                             glm::vec3 rotation_degrees, float hit_points, bool single_body, glm::vec4 colour,
-                            eng::Object* parent) {
+                            const std::shared_ptr<const CharacterArt>& art, eng::Object* parent) {
+  const bool stand_in = art != nullptr;
   eng::Object& o = world.create(name, parent);
   o.set_tag(tag);
   o.transform().position = position;
@@ -60,14 +64,15 @@ eng::Object& make_character(eng::World& world, const std::string& name, const st
     eng::Object& body = o.add_child("Body");
     body.transform().position = glm::vec3(0.0f, kHeight * 0.5f, 0.0f);
     body.add_component<eng::MeshDescription>(eng::PrimitiveShape::capsule, glm::vec3(kRadius * 2, kHeight, kRadius * 2),
-                                             colour);
+                                             colour)
+        .stand_in = stand_in;
   } else {
     auto& ragdoll = o.add_component<Ragdoll>();
     for (const LimbPlan& p : kLimbs) {
       eng::Object& limb = o.add_child(p.name);
       limb.transform().position = p.centre;
       const glm::vec4 tint = p.shape == ShapeKind::sphere ? glm::vec4(0.85f, 0.7f, 0.55f, 1.0f) : colour;
-      limb.add_component<eng::MeshDescription>(p.mesh, p.size, tint);
+      limb.add_component<eng::MeshDescription>(p.mesh, p.size, tint).stand_in = stand_in;
       ragdoll.limbs.push_back({&limb, shape_of(p), p.mass});
     }
     ragdoll.joints.assign(std::begin(kJoints), std::end(kJoints));
@@ -75,14 +80,31 @@ eng::Object& make_character(eng::World& world, const std::string& name, const st
   o.add_component<CapsuleCollider>(kRadius, kHeight);
   o.add_component<CharacterMotor>(kRadius, kHeight);
   o.add_component<NpcDamage>(hit_points);
+  if (art) {
+    // The model is chosen when the character starts, once its tuning is known.
+    auto& animation = o.add_component<CharacterAnimation>();
+    animation.art = art;
+    animation.body = &o.add_component<eng::ModelDescription>();
+    animation.animator = &o.add_component<eng::Animator>();
+  }
   return o;
+}
+
+// An enemy's gun, on its right hand's socket.
+void add_held_gun(eng::Object& enemy) {
+  auto* animation = enemy.get_component<CharacterAnimation>();
+  if (!animation) return;
+  eng::Object& gun = enemy.add_child("HeldGun");
+  animation->held_gun = &gun.add_component<eng::ModelDescription>();
+  gun.add_component<eng::SocketAttachment>().animator = animation->animator;
 }
 
 }  // namespace
 
 eng::Object& make_enemy(eng::World& world, const EnemyDef& def, eng::Object* parent) {
   eng::Object& o = make_character(world, def.name, def.tag, def.position, def.rotation_degrees, def.hit_points,
-                                  def.single_body, def.colour, parent);
+                                  def.single_body, def.colour, def.art, parent);
+  add_held_gun(o);
   auto& ai = o.add_component<EnemyAi>();
   ai.tuning = def.tuning;
   return o;
@@ -90,7 +112,8 @@ eng::Object& make_enemy(eng::World& world, const EnemyDef& def, eng::Object* par
 
 eng::Object& make_hostage(eng::World& world, const HostageDef& def, eng::Object* parent) {
   eng::Object& o = make_character(world, def.name, def.tag, def.position, def.rotation_degrees, def.hit_points,
-                                  def.single_body, def.colour, parent);
+                                  def.single_body, def.colour, def.art, parent);
+  if (auto* animation = o.get_component<CharacterAnimation>()) animation->hostage = true;
   o.add_component<Hostage>();
   return o;
 }

@@ -7,13 +7,17 @@
 // A character's object stands at its feet, looks along -Z, and carries a capsule collider, a
 // character motor and NpcDamage. A humanoid character also has six limb objects (torso, head,
 // arms, legs) making a six-body ragdoll; single_body characters have one body and die without a
-// ragdoll, unreported.
+// ragdoll, unreported. With art, the character is drawn by its model (posed by an Animator and
+// CharacterAnimation; an enemy also holds its gun on the hand's socket) and the primitive shapes
+// are only stand-ins for backends that do not draw models.
 
+#include <memory>
 #include <string>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "kit/characters/character_art.h"
 #include "kit/characters/enemy_ai.h"
 
 namespace eng {
@@ -32,6 +36,7 @@ struct EnemyDef {
   std::string tag = "Enemy";
   glm::vec4 colour{0.35f, 0.4f, 0.3f, 1.0f};
   EnemyTuning tuning{};
+  std::shared_ptr<const CharacterArt> art{};
 };
 
 struct HostageDef {
@@ -42,6 +47,7 @@ struct HostageDef {
   std::string name = "Girl";
   std::string tag = "Hostage";
   glm::vec4 colour{0.8f, 0.55f, 0.6f, 1.0f};
+  std::shared_ptr<const CharacterArt> art{};
 };
 
 eng::Object& make_enemy(eng::World& world, const EnemyDef& def = {}, eng::Object* parent = nullptr);

@@ -4,6 +4,8 @@
 // the nearest free cover point once hurt, and shoots the player in bursts with limited accuracy.
 // It loses the player after a while unseen and goes back to idle. It stops for good when dead.
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "kit/characters/sight.h"
@@ -31,6 +33,8 @@ struct EnemyTuning {
   float cover_below = 0.5f;  // seeks cover once hit points fall below this share
   float cover_search_radius = 12.0f;
   float forget_seconds = 6.0f;  // unseen this long, it gives up the hunt
+  std::string weapon = "rifle";  // what it carries: "rifle", "pistol", "smg", "shotgun", "sniper"
+  float skill = 0.5f;            // 0 to 1; with the weapon it chooses how the enemy looks
 };
 
 class EnemyAi : public eng::Component {

@@ -36,8 +36,10 @@ fs::path assets() { return content::default_assets_dir(); }
 std::vector<std::string> files_below(const fs::path& root, const std::string& extension) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file() && it->path().extension() == extension) out.push_back(fs::relative(it->path(), root).generic_string());
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file() && it->path().extension() == extension)
+      out.push_back(fs::relative(it->path(), root).generic_string());
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -68,7 +70,7 @@ int run_quietly(const fs::path& program, const std::vector<std::string>& argumen
 
 struct Generator {
   const char* program;
-  const char* output;  // the folder below assets/ the generator's argument names
+  const char* output;                                        // the folder below assets/ the generator's argument names
   std::vector<std::pair<std::string, std::string>> folders;  // compared folder, extension
 };
 
@@ -87,10 +89,12 @@ TEST_P(GeneratedFiles, MatchWhatTheGeneratorWritesByteForByte) {
     const fs::path written = out / folder;
     const std::vector<std::string> names = files_below(written, extension);
     ASSERT_FALSE(names.empty()) << folder;
-    EXPECT_EQ(files_below(committed, extension), names) << "assets/" << folder << " holds other files than " << g.program << " writes";
+    EXPECT_EQ(files_below(committed, extension), names)
+        << "assets/" << folder << " holds other files than " << g.program << " writes";
     for (const std::string& name : names) {
       EXPECT_TRUE(read(committed / name) == read(written / name))
-          << "assets/" << folder << "/" << name << " differs from what " << g.program << " writes; run it (docs/assets.md)";
+          << "assets/" << folder << "/" << name << " differs from what " << g.program
+          << " writes; run it (docs/assets.md)";
     }
   }
   fs::remove_all(out);
@@ -116,13 +120,15 @@ TEST_P(ModelFile, IsClosedWithOutwardNormalsAndWholeSkinWeights) {
     std::map<std::pair<Key, Key>, int> edges;
     double volume = 0.0;
     for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-      const eng::ModelVertex* v[3] = {&mesh.vertices[mesh.indices[i]], &mesh.vertices[mesh.indices[i + 1]], &mesh.vertices[mesh.indices[i + 2]]};
+      const eng::ModelVertex* v[3] = {&mesh.vertices[mesh.indices[i]], &mesh.vertices[mesh.indices[i + 1]],
+                                      &mesh.vertices[mesh.indices[i + 2]]};
       for (int k = 0; k < 3; ++k) ++edges[{key(v[k]->position), key(v[(k + 1) % 3]->position)}];
       const glm::vec3 face = glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
       ASSERT_GT(glm::length(face), 0.0f) << name << " " << mesh.name << ": a triangle without area";
       // Flat shading: the normals are the face's, and the winding agrees with them.
       for (const eng::ModelVertex* vertex : v) {
-        EXPECT_GT(glm::dot(glm::normalize(face), vertex->normal), 0.99f) << name << " " << mesh.name << " triangle " << i / 3;
+        EXPECT_GT(glm::dot(glm::normalize(face), vertex->normal), 0.99f)
+            << name << " " << mesh.name << " triangle " << i / 3;
       }
       volume += glm::dot(v[0]->position, glm::cross(v[1]->position, v[2]->position)) / 6.0;
     }
@@ -151,7 +157,8 @@ std::vector<std::string> model_files() { return files_below(content::default_ass
 
 INSTANTIATE_TEST_SUITE_P(Committed, ModelFile, ::testing::ValuesIn(model_files()), [](const auto& info) {
   std::string n = info.param;
-  for (char& c : n) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
 });
 
@@ -206,7 +213,8 @@ TEST(WeaponModels, EveryGunOfTheShopHasAModelWithAMuzzleAheadOfTheGrip) {
 
 TEST(Pictures, EveryNamedSpriteAndLevelMaterialHasAReadablePicture) {
   const content::ContentData data = content::load_content_data(assets());
-  std::set<std::string> sprites = {"lock", "cash", "energy", "medikit", "grenade", "pause", "settings", "share", "knife", "button", "panel"};
+  std::set<std::string> sprites = {"lock",     "cash",  "energy", "medikit", "grenade", "pause",
+                                   "settings", "share", "knife",  "button",  "panel"};
   for (const kit::GunStats& gun : data.guns) sprites.insert(gun.name);
   for (const auto& day : data.frontend.rewards.days) {
     if (!day.sprite.empty()) sprites.insert(day.sprite);

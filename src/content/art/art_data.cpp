@@ -1,0 +1,49 @@
+#include "content/art/art_data.h"
+
+#include <string>
+
+#include "content/data/data_file.h"
+#include "engine/assets/asset_error.h"
+#include "engine/assets/image_library.h"
+#include "engine/assets/model_library.h"
+
+namespace content {
+
+namespace {
+
+// The gun each enemy weapon is drawn with.
+constexpr std::pair<const char*, const char*> kEnemyGuns[] = {{"rifle", "assault_rifle"},
+                                                              {"pistol", "service_pistol"},
+                                                              {"smg", "compact_smg"},
+                                                              {"shotgun", "pump_shotgun"},
+                                                              {"sniper", "sniper_rifle"}};
+
+}  // namespace
+
+std::shared_ptr<const kit::CharacterArt> load_character_art(const std::filesystem::path& assets_dir) {
+  try {
+    eng::ModelLibrary models(assets_dir);
+    auto art = std::make_shared<kit::CharacterArt>();
+    art->rifleman = models.get("models/characters/enemy_rifleman.glb");
+    art->gunner = models.get("models/characters/enemy_gunner.glb");
+    art->scout = models.get("models/characters/enemy_scout.glb");
+    art->hostage = models.get("models/characters/hostage.glb");
+    for (const auto& [weapon, file] : kEnemyGuns) {
+      art->enemy_guns[weapon] = models.get(std::string("models/weapons/") + file + ".glb");
+    }
+    return art;
+  } catch (const eng::AssetError& e) {
+    throw DataError(e.what());
+  }
+}
+
+void check_pictures(const std::filesystem::path& assets_dir) {
+  try {
+    eng::ImageLibrary(assets_dir / "sprites", "assets/sprites").load_all();
+    eng::ImageLibrary(assets_dir / "textures", "assets/textures").load_all();
+  } catch (const eng::AssetError& e) {
+    throw DataError(e.what());
+  }
+}
+
+}  // namespace content
