@@ -2,7 +2,9 @@
 
 #include "platform/ads/desktop_ad_networks.h"
 #include "platform/android/desktop_android_bridge.h"
+#include "platform/browser/desktop_browser.h"
 #include "platform/rewards/stored_reward_calendar.h"
+#include "platform/scene_loader/desktop_scene_loader.h"
 
 namespace app {
 

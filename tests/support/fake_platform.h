@@ -6,11 +6,11 @@
 #include "content/data/game_config.h"
 #include "platform/ads/fake_ad_networks.h"
 #include "platform/android/desktop_android_bridge.h"
-#include "platform/browser/browser.h"
+#include "platform/browser/fake_browser.h"
 #include "platform/platform.h"
 #include "platform/quality/quality_settings.h"
 #include "platform/rewards/fake_reward_calendar.h"
-#include "platform/scene_loader/scene_loader.h"
+#include "platform/scene_loader/fake_scene_loader.h"
 
 namespace eng {
 class World;

@@ -12,6 +12,7 @@
 #include "engine/log/log.h"
 #include "engine/store/memory_store.h"
 #include "engine/time/clock.h"
+#include "platform/scene_loader/fake_scene_loader.h"
 #include "support/fake_platform.h"
 
 namespace testing_support {

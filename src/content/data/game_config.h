@@ -14,7 +14,7 @@
 #include "content/story/story_data.h"
 #include "kit/characters/character_art.h"
 #include "kit/weapons/gun_stats.h"
-#include "platform/scene_loader/scene_loader.h"
+#include "platform/scene_loader/desktop_scene_loader.h"
 
 namespace content {
 

@@ -11,7 +11,7 @@
 #include "game/core/constants.h"
 #include "platform/ads/desktop_ad_networks.h"
 #include "platform/android/desktop_android_bridge.h"
-#include "platform/scene_loader/scene_loader.h"
+#include "platform/scene_loader/desktop_scene_loader.h"
 #include "support/game_world.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/widgets.h"
 #include "platform/android/desktop_android_bridge.h"
-#include "platform/browser/browser.h"
+#include "platform/browser/fake_browser.h"
 #include "platform/rewards/fake_reward_calendar.h"
 #include "platform/rewards/stored_reward_calendar.h"
 #include "support/game_world.h"

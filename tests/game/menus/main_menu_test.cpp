@@ -8,6 +8,7 @@
 #include "game/core/panels.h"
 #include "game/menus/main_menu_listener.h"
 #include "game/menus/more_games_listener.h"
+#include "platform/browser/desktop_browser.h"
 #include "platform/platform.h"
 
 namespace {

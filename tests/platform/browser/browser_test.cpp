@@ -8,7 +8,8 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
-#include "platform/browser/browser.h"
+#include "platform/browser/desktop_browser.h"
+#include "platform/browser/fake_browser.h"
 #include "support/scratch_folder.h"
 
 namespace {
