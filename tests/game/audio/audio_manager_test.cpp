@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/ui/widgets.h"
 #include "game/audio/audio_manager.h"
+#include "support/require.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ class AudioManagerTest : public ::testing::Test {
     return {.name = std::move(name), .clip = clip(file), .volume = volume, .loop = loop, .source = {}};
   }
 
-  eng::AudioPlayer& player(AudioManager& m, std::size_t index) { return *m.sounds.at(index).source; }
+  eng::AudioPlayer& player(AudioManager& m, std::size_t index) {
+    return testing_support::require(m.sounds.at(index).source.get(), "the player of sound " + std::to_string(index));
+  }
 
   std::shared_ptr<eng::Log> log_;
   std::shared_ptr<eng::CaptureSink> capture_;

@@ -417,7 +417,10 @@ TEST(InventoryWatchVideo, TheButtonOnlyShowsItsMessageAndTheRewardAdds100) {
   EXPECT_EQ(s.text(kInv, "TotalCash"), "400");
 }
 
-eng::Image& bar(ShopsWorld& s, std::string_view name) { return *s.element(kInv, name).get_component<eng::Image>(); }
+eng::Image& bar(ShopsWorld& s, std::string_view name) {
+  return testing_support::require(s.element(kInv, name).get_component<eng::Image>(),
+                                  "an Image on " + std::string(name));
+}
 
 TEST(InventoryBars, GrowFromEmptyToTheGunsValuesOverOneSecondOfGameTime) {
   ShopsWorld s;

@@ -64,8 +64,7 @@ class MenuWorld {
 
   eng::Object& element(std::string_view name) {
     eng::Object* found = menu ? menu->find_descendant(name) : nullptr;
-    if (!found) ADD_FAILURE() << "no object " << name << " in the menu";
-    return found ? *found : *menu;
+    return testing_support::require(found, "the object " + std::string(name) + " in the menu");
   }
   eng::Text& text(std::string_view name) {
     return testing_support::require(element(name).get_component<eng::Text>(), "a Text on " + std::string(name));
