@@ -45,3 +45,52 @@ TEST(AdConsole, ReadinessShowsCardsCloseAndExchangeEventsAreDelivered) {
 }
 
 }  // namespace
+
+namespace {
+
+// The armory's watch-video button pays only for a rewarded video watched to its end; a video
+// closed early pays nothing, and with no video ready the button says so.
+TEST(AdConsole, TheArmorysWatchVideoButtonPaysOnlyForAVideoWatchedToItsEnd) {
+  const testing_support::ScratchFolder scratch("ads-armory");
+  const fs::path save = scratch.file("save");
+  const auto result = testing_support::run_korvalent({"--headless", "--console", "--save-dir", save.string()},
+                                                     "frames 5\n"
+                                                     "set TotalCash 500\n"
+                                                     "open Menus/Inventory\n"
+                                                     "frames 2\n"
+                                                     "ads video ready\n"
+                                                     "press AddCashWatchVideo\n"
+                                                     "frames 1\n"
+                                                     "find AdCard\n"
+                                                     "wait 1\n"
+                                                     "adclose\n"
+                                                     "frames 1\n"
+                                                     "get TotalCash\n"
+                                                     "ads video ready\n"
+                                                     "press AddCashWatchVideo\n"
+                                                     "wait 3.5\n"
+                                                     "adclose\n"
+                                                     "frames 1\n"
+                                                     "get TotalCash\n"
+                                                     "text TotalCash\n"
+                                                     "ads video empty\n"
+                                                     "ads display empty\n"
+                                                     "press AddCashWatchVideo\n"
+                                                     "frames 1\n"
+                                                     "find AdCard\n"
+                                                     "text Message\n"
+                                                     "get TotalCash\n");
+  const std::string& out = result.out;
+  EXPECT_TRUE(has_line(out, "AdCard: found AdCard")) << out;
+  const std::string early = out.substr(out.find("waited 1 s"));
+  EXPECT_EQ(early.find("TotalCash = 500"), early.find("TotalCash")) << early;
+  const std::string watched = early.substr(early.find("waited 3.5 s"));
+  EXPECT_TRUE(has_line(watched, "TotalCash = 600")) << watched;
+  EXPECT_TRUE(has_line(watched, "TotalCash: \"600\"")) << watched;
+  const std::string none = watched.substr(watched.find("display empty"));
+  EXPECT_TRUE(has_line(none, "AdCard: not found")) << none;
+  EXPECT_TRUE(has_line(none, "Message: \"No Ad avalible\"")) << none;
+  EXPECT_TRUE(has_line(none, "TotalCash = 600")) << none;
+}
+
+}  // namespace

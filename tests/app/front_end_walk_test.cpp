@@ -117,4 +117,30 @@ TEST(FrontEndWalk, AFreshSaveGoesFromTheMainMenuIntoALevelAndBackByPressingButto
   EXPECT_TRUE(has_line(left, "timescale = 1")) << left;
 }
 
+// The armory reached straight from the main menu has no mode yet: its Play leads to the mode
+// selection, where the player picks one, instead of doing nothing.
+TEST(FrontEndWalk, TheArmorysPlayFromTheMainMenuOpensTheModeSelection) {
+  const fs::path save = fs::temp_directory_path() / ("korvalent-armory-" + std::to_string(::getpid()));
+  fs::remove_all(save);
+  const auto result = testing_support::run_korvalent({"--headless", "--console", "--save-dir", save.string()},
+                                                     "frames 5\n"
+                                                     "press Hide\n"
+                                                     "press playbtn\n"
+                                                     "frames 2\n"
+                                                     "press MissionsSelection\n"  // a mode chosen once
+                                                     "frames 2\n"
+                                                     "press BackToMenu\n"
+                                                     "wait 0.5\n"
+                                                     "press Inventory\n"
+                                                     "frames 2\n"
+                                                     "press Play\n"
+                                                     "frames 2\n"
+                                                     "panels\n");
+  fs::remove_all(save);
+  const std::string played = after(result.out, "pressed Play");
+  EXPECT_TRUE(has_line(played, "modeselections(Clone) [MainMenu]")) << result.out;
+  EXPECT_FALSE(has_line(played, "LevelSelectionMenu(Clone) [ModeMenu]")) << played;
+  EXPECT_EQ(played.find("Inventory(Clone)"), std::string::npos) << played;
+}
+
 }  // namespace

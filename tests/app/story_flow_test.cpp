@@ -260,6 +260,27 @@ TEST_F(StoryFlowTest, TheMissionStartAdFreezesTheFightUntilItIsClosed) {
   EXPECT_TRUE(has_line(after(started, "ran 1 frames"), "timescale = 1")) << started;
 }
 
+TEST_F(StoryFlowTest, TheReloadButtonShowsANoticeAndReturnsToTheMainMenu) {
+  const auto result = play(
+      "frames 5\n"
+      "let sceneToLoad 1\n"
+      "open Menus/LevelSelectionMenu\n"
+      "frames 2\n"
+      "press StoyLoad\n"
+      "wait 1\n"
+      "text LoadingText\n"
+      "find Player\n"
+      "wait 3\n"
+      "find MainMenu\n"
+      "state\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string reloaded = after(result.out, "pressed StoyLoad");
+  EXPECT_TRUE(has_line(reloaded, "LoadingText: \"No mission to reload\"")) << reloaded;
+  EXPECT_TRUE(has_line(reloaded, "Player: not found")) << reloaded;
+  EXPECT_TRUE(has_line(reloaded, "MainMenu: found MainMenu(Clone)")) << reloaded;
+  EXPECT_TRUE(has_line(reloaded, "sceneToLoad = 0")) << reloaded;
+}
+
 // A killed hostage fails the level even when the enemy count reaches 0 during its message: the
 // last enemies dying right after it (or the hostage's own death ending the count) pay nothing.
 class HostageOverridesClear : public StoryFlowTest, public ::testing::WithParamInterface<const char*> {};

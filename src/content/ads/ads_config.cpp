@@ -51,6 +51,7 @@ AdsConfig load_ads_config(const std::filesystem::path& assets_dir) {
   }
   config.exchange_sdk_key = key.as_string();
 
+  config.rewarded_cash = root["rewarded_cash"].as_int(0, 1'000'000);
   DataNode desktop = root["desktop"];
   config.desktop.load_delay_seconds = desktop["load_delay_seconds"].as_float(0.0f, 60.0f);
   config.desktop.fill_rate = desktop["fill_rate"].as_float(0.0f, 1.0f);

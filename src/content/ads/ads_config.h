@@ -29,6 +29,7 @@ struct AdsConfig {
   std::string video_game_id;
   std::string mediation_publisher_id;
   std::string exchange_sdk_key;
+  int rewarded_cash = 100;  // what the armory pays for a rewarded video watched to its end
   platform::DesktopAdSettings desktop;
 };
 

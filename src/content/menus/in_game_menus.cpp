@@ -104,6 +104,8 @@ eng::Object& build_other_options(eng::World& world, const MenuTemplateInfo& info
                      .argument = {},
                      .colour = {0.2f, 0.45f, 0.25f, 0.95f},
                      .font_size = 24});
+  // Removing the ads would be a purchase, and this build has no in-app store: the button stays
+  // hidden rather than offering what it cannot do.
   make_button(root, {.name = "NoAds",
                      .label = "NO ADS",
                      .position = {170.0f, 20.0f},
@@ -111,7 +113,9 @@ eng::Object& build_other_options(eng::World& world, const MenuTemplateInfo& info
                      .target = &script,
                      .on_click = "NoAds",
                      .argument = {},
-                     .font_size = 24});
+                     .font_size = 24})
+      .object()
+      .set_active(false);
   make_button(root, {.name = "CloseOtherOptions",
                      .label = "CLOSE",
                      .position = {0.0f, -130.0f},

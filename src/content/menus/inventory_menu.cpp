@@ -302,6 +302,7 @@ eng::Object& build_inventory_menu(eng::World& world, const MenuTemplateInfo& inf
   const game::GunCatalogue& catalogue = gun_catalogue(world, data);
   eng::Object& root = make_panel(world, {.name = "Inventory", .tag = std::string(info.tag), .backdrop = kBackdrop});
   auto& inventory = root.add_component<game::InventoryManager>();
+  inventory.watch_video_cash = data.ads.rewarded_cash;
 
   eng::Object& guns = root.add_child("Guns");
   guns.transform().position = {-0.6f, 0.15f, 3.0f};

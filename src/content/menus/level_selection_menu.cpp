@@ -221,13 +221,15 @@ void build_mode_panel(eng::Object& root, game::LevelSelectionListener& listener,
                       .argument = {}});
   const char* mode_names[] = {"STORY", "SURVIVAL", "ROGUE"};
   for (int mode = 1; mode <= 3; ++mode) {
-    make_button(modes, {.name = "SelectMode" + std::to_string(mode),
-                        .label = mode_names[mode - 1],
-                        .position = {-440.0f, 190.0f - 100.0f * static_cast<float>(mode)},
-                        .size = {260.0f, 76.0f},
-                        .target = &listener,
-                        .on_click = "SelectMode",
-                        .argument = mode});
+    eng::Button& select = make_button(modes, {.name = "SelectMode" + std::to_string(mode),
+                                              .label = mode_names[mode - 1],
+                                              .position = {-440.0f, 190.0f - 100.0f * static_cast<float>(mode)},
+                                              .size = {260.0f, 76.0f},
+                                              .target = &listener,
+                                              .on_click = "SelectMode",
+                                              .argument = mode});
+    // The third mode has nothing to play yet: hidden rather than a button that leads nowhere.
+    if (mode == 3) select.object().set_active(false);
   }
   make_button(modes, {.name = "InitializeMode",
                       .label = "PLAY",

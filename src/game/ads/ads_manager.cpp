@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -445,6 +446,24 @@ void AdsManager::ShowRewardedVideoNetworkAd() {
   });
 }
 
+bool AdsManager::show_rewarded_video(std::function<void()> on_watched) {
+  if (platform::VideoNetwork* video = ready_video()) {
+    video->show([self = eng::Handle<AdsManager>(this), paid = std::move(on_watched)](platform::VideoResult result) {
+      if (AdsManager* m = self.get()) m->HandleVideoNetworkResult(result);
+      if (result == platform::VideoResult::finished && paid) paid();
+    });
+    return true;
+  }
+  if (rewardBasedVideo && rewardBasedVideo->is_loaded()) {
+    pending_reward_ = std::move(on_watched);
+    rewardBasedVideo->show();
+    return true;
+  }
+  // Nothing to show now: ask for the next one so a later press finds it.
+  RequestRewardBasedVideo(rewardedVideoID);
+  return false;
+}
+
 void AdsManager::ShowExchangeNetworkRewardedVideo() {
   platform::AdNetworks* n = networks();
   if (!n || !n->exchange) return;
@@ -476,10 +495,13 @@ void AdsManager::HandleRewardBasedVideoStarted() { log().info("HandleRewardBased
 
 void AdsManager::HandleRewardBasedVideoRewarded(double amount, const std::string& type) {
   log().info("HandleRewardBasedVideoRewarded event received for " + eng::format_double(amount) + " " + type);
+  // The network's own amount is its business; the game pays what its caller offered.
+  if (auto paid = std::exchange(pending_reward_, nullptr)) paid();
 }
 
 void AdsManager::HandleRewardBasedVideoClosed() {
   log().info("HandleRewardBasedVideoClosed event received");
+  pending_reward_ = nullptr;  // closed early: no reward came
   RequestRewardBasedVideo(rewardedVideoID);
 }
 

@@ -5,6 +5,7 @@
 // timers or caps: every call asks a network and returns at once, and nobody is told whether an
 // ad was shown. The networks are the world's platform::AdNetworks; without them nothing happens.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,7 +104,13 @@ class AdsManager : public eng::Script<AdsManager> {
   void hideMediumNativeAd();
   void hideLargeNativeAd();
 
-  // Rewarded ads: shown and logged, never credited.
+  // Shows a rewarded video from the first network with one ready (the video network, then the
+  // display network's rewarded video) and calls on_watched once that network reports it watched
+  // to the end; a skipped or failed video calls nothing. False, and nothing shown, when no network
+  // has one ready.
+  bool show_rewarded_video(std::function<void()> on_watched);
+
+  // Rewarded ads: shown and logged; only show_rewarded_video's caller is paid.
   void RequestRewardBasedVideo(const std::string& unitId);
   void ShowRewardBasedVideo();
   void ShowRewardedVideoNetworkAd();
@@ -132,6 +139,8 @@ class AdsManager : public eng::Script<AdsManager> {
   void handle_reward_approval(const std::string& text);
 
   bool rewardedHandlersAttached_ = false;
+  // Paid when the display network's rewarded video shown for it reports the reward.
+  std::function<void()> pending_reward_;
 };
 
 }  // namespace game

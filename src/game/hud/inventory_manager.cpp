@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "engine/ui/rect_layout.h"
+#include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/constants.h"
 #include "game/core/panels.h"
@@ -21,7 +22,8 @@ namespace game {
 namespace {
 
 constexpr std::int32_t kFirstRunCash = 4000;
-constexpr std::int32_t kVideoRewardCash = 100;
+constexpr std::string_view kWatchToGetCash = "Watch to Get Cash";
+constexpr std::string_view kNoVideo = "No Ad avalible";
 constexpr float kHighlighterDelay = 0.2f;
 constexpr float kMessageSeconds = 3.0f;
 constexpr float kBackDelay = 0.3f;
@@ -210,10 +212,12 @@ void InventoryManager::Play() {
   if (leaving_) return;
   const int mode = Constants::sceneToLoad;
   log().info("Weapon   " + std::to_string(Constants::currentWeapon));
-  if (mode != 1 && mode != 2) return;  // no mode chosen: the showcase stays and nothing happens
   leaving_ = true;
   set_shown(Guns.get(), false);
-  if (mode == 1) {
+  if (mode != 1 && mode != 2) {
+    // Opened from the main menu, before any mode was chosen: the player picks one next.
+    replace_panel(world(), tags::InventoryMenu, menus::modeselections);
+  } else if (mode == 1) {
     replace_panel(world(), tags::InventoryMenu, menus::LevelSelectionMenu);
   } else {
     // The panel stays on screen until the new scene replaces it.
@@ -243,10 +247,18 @@ void InventoryManager::HideMedikitPanel() { close_panel(world(), tags::MedikitMe
 
 void InventoryManager::HideGrandesPanel() { close_panel(world(), tags::GranadeMenu); }
 
-void InventoryManager::AddCashWatchVideo() { show_message("Watch to Get Cash"); }
+void InventoryManager::AddCashWatchVideo() {
+  AdsManager* ads = AdsManager::find_instance(world());
+  // The cash comes only when the network says the video was watched to its end.
+  const eng::Handle<InventoryManager> self(this);
+  const bool shown = ads && ads->show_rewarded_video([self] {
+    if (InventoryManager* inventory = self.get()) inventory->RewardForWatchVideo();
+  });
+  show_message(std::string(shown ? kWatchToGetCash : kNoVideo));
+}
 
 void InventoryManager::RewardForWatchVideo() {
-  const std::int32_t cash = store().get_int("TotalCash", 0) + kVideoRewardCash;
+  const std::int32_t cash = store().get_int("TotalCash", 0) + watch_video_cash;
   store().set_int("TotalCash", cash);
   _TotalCash = static_cast<float>(cash);
   if (TotalCash) TotalCash->text = std::to_string(cash);

@@ -3,6 +3,7 @@
 // the gun list, buys locked guns with cash and leaves with the last owned gun on show as the gun
 // for the coming level (game state currentWeapon). It also opens the medikit and grenade shops.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,8 @@ class InventoryManager : public eng::Script<InventoryManager> {
   eng::Handle<eng::Image> fireRateBar;
   eng::Handle<eng::Image> clipSizeBar;
   eng::Handle<eng::Image> reloadTimeBar;
-  float fillRatio = 0.0f;  // game seconds since the gun on show was last refreshed
+  float fillRatio = 0.0f;               // game seconds since the gun on show was last refreshed
+  std::int32_t watch_video_cash = 100;  // what a rewarded video watched to its end pays
   eng::Handle<eng::Image> Highlighter;
   std::vector<_StoreElementProperties> StoreElements;
   eng::Handle<eng::Object> Guns;
@@ -61,7 +63,10 @@ class InventoryManager : public eng::Script<InventoryManager> {
   void ShowGrandesPanel();
   void HideMedikitPanel();
   void HideGrandesPanel();
+  // Shows a rewarded video through the ad orchestrator; the cash follows only once the network
+  // reports it watched. "No Ad avalible" when no network has one.
   void AddCashWatchVideo();
+  // Adds watch_video_cash to the stored cash and shows it.
   void RewardForWatchVideo();
 
   // Shows the gun at Index (hiding the one at OldIndex) and its buy state.

@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/constants.h"
 #include "game/core/panels.h"
 #include "platform/browser/browser.h"
 
@@ -56,6 +57,8 @@ void MainMenuListener::playbtn() {
 
 void MainMenuListener::Inventory() {
   click();
+  // The armory opened from here has no mode yet, whatever an earlier visit chose.
+  Constants::sceneToLoad = 0;
   replace_panel(world(), tags::MainMenu, menus::Inventory);
 }
 

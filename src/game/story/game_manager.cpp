@@ -32,6 +32,15 @@ eng::Object* search_tag(eng::Object& object, std::string_view tag) {
   return nullptr;
 }
 
+constexpr std::string_view kNothingToPlay = "No mission to reload";
+constexpr float kNoticeSeconds = 2.0f;
+
+// Shows the cover with text in place of its first label's.
+void show_notice(eng::Object& cover, std::string_view text) {
+  cover.set_active(true);
+  if (eng::Text* label = cover.get_component_in_children<eng::Text>(true)) label->text = std::string(text);
+}
+
 void request_interstitial(eng::World& world) {
   if (AdsManager* ads = AdsManager::find_instance(world)) ads->showVideoNetworkDisplayNetworkAds();
 }
@@ -71,18 +80,23 @@ void GameManager::on_enable() {
   // The activation step sets the level up once; showing the object again changes nothing.
   if (set_up_ || Constants::sceneToLoad == 2) return;
   set_up_ = true;
-  if (Constants::sceneToLoad == 1) {
-    if (!has_level_template(Constants::selectedLevel)) {
-      // Nothing offers a level without a template; should one be selected anyway, go back to
-      // the menus rather than run an empty level.
-      log().error("No level template for level " + std::to_string(Constants::selectedLevel));
-      no_level_ = true;
-      Constants::sceneToLoad = 0;
-      load_scene_by_name(world(), scenes::kMainMenu);
-      return;
-    }
-    world().instantiate(Levels[static_cast<std::size_t>(Constants::selectedLevel - 1)]);
+  if (Constants::sceneToLoad != 1) {
+    // A reload request (or no mode at all) has no level and no survival to run: start() shows a
+    // notice over the empty scene and goes back to the menus, instead of leaving the player
+    // falling through an empty world.
+    nothing_to_play_ = true;
+    return;
   }
+  if (!has_level_template(Constants::selectedLevel)) {
+    // Nothing offers a level without a template; should one be selected anyway, go back to
+    // the menus rather than run an empty level.
+    log().error("No level template for level " + std::to_string(Constants::selectedLevel));
+    no_level_ = true;
+    Constants::sceneToLoad = 0;
+    load_scene_by_name(world(), scenes::kMainMenu);
+    return;
+  }
+  world().instantiate(Levels[static_cast<std::size_t>(Constants::selectedLevel - 1)]);
   PlayerSpawner = world().find_with_tag("playerspawner");
   if (eng::Object* spawn = PlayerSpawner.get(); spawn && PlayerObj) {
     PlayerObj->set_world_position(spawn->world_position());
@@ -100,6 +114,10 @@ void GameManager::on_enable() {
 
 void GameManager::start() {
   if (no_level_) return;
+  if (nothing_to_play_) {
+    start_routine(NothingToPlay());
+    return;
+  }
   Instance = this;
   world().screen() = eng::Screen{xx, yy};
   if (kit::Camera* cam = Cam.get()) cam->aspect = kAspect16By9;
@@ -195,6 +213,16 @@ eng::Routine GameManager::Fail() {
   if (eng::Object* cover = loadingPanel.get()) cover->set_active(false);
   result_shown_ = true;
   open_panel(world(), menus::LevelFailMenu);
+}
+
+eng::Routine GameManager::NothingToPlay() {
+  hudMenu = world().find_with_tag(tags::HudMenu);
+  HideEveryThing();
+  if (eng::Object* player = PlayerObj.get()) player->set_active(false);
+  if (eng::Object* cover = loadingPanel.get()) show_notice(*cover, kNothingToPlay);
+  co_await eng::realtime_seconds(kNoticeSeconds);
+  Constants::sceneToLoad = 0;
+  load_scene_by_name(world(), scenes::kMainMenu);
 }
 
 eng::Routine GameManager::DisableCloneMesh() {

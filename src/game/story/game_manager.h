@@ -2,7 +2,8 @@
 // The story level controller of the gameplay scene. When the scene is created it decides the
 // mode: survival hands over to the survival components; a story level is created from its level
 // template with the player at the level's spawn point, the chosen gun in hand and one enemy per
-// enemy spawn point. The combat hooks count the enemies down and ask it to check the objective;
+// enemy spawn point; any other mode (a reload request) shows a notice for 2 seconds and goes
+// back to the menus. The combat hooks count the enemies down and ask it to check the objective;
 // the player's death and a killed hostage ask it to fail. Each ending tears the fight down over
 // 5.5 seconds of game time, with an interstitial 4 seconds in, and opens one result panel.
 // A killed hostage loses the level for good: no clear starts after it, and a clear already under
@@ -90,10 +91,12 @@ class GameManager : public eng::Script<GameManager> {
   eng::Routine Clear();
   eng::Routine Fail();
   eng::Routine DisableCloneMesh();
+  eng::Routine NothingToPlay();
   void destroy_camera_rig();
 
   bool set_up_ = false;
-  bool no_level_ = false;  // the selected level has no template: back to the menu
+  bool no_level_ = false;         // the selected level has no template: back to the menu
+  bool nothing_to_play_ = false;  // neither a story level nor survival: a notice, then the menu
   bool ending_ = false;
   bool failing_ = false;
   bool hostage_lost_ = false;

@@ -39,6 +39,7 @@ TEST(AdsConfig, TheBuildsFileHoldsEveryIdAValidKeyAndTheDesktopSettings) {
   EXPECT_EQ(config.medium_native.height, 132);
   EXPECT_GE(config.desktop.fill_rate, 0.0f);
   EXPECT_LE(config.desktop.fill_rate, 1.0f);
+  EXPECT_EQ(config.rewarded_cash, 100);
 }
 
 TEST(AdsConfig, KeyForm) {
@@ -60,6 +61,11 @@ TEST_F(AdsConfigFile, ABadKeyIsRefusedWithoutShowingIt) {
 TEST_F(AdsConfigFile, OutOfRangeDesktopSettingsAreRefused) {
   json_["desktop"]["fill_rate"] = 1.5;
   EXPECT_NE(load_error().find("desktop.fill_rate"), std::string::npos);
+}
+
+TEST_F(AdsConfigFile, ANegativeRewardedCashIsRefused) {
+  json_["rewarded_cash"] = -5;
+  EXPECT_NE(load_error().find("rewarded_cash"), std::string::npos);
 }
 
 TEST_F(AdsConfigFile, AMissingIdIsRefused) {

@@ -366,14 +366,14 @@ TEST(InventoryPlay, InSurvivalItLoadsTheGameplaySceneAndStaysUntilTheSceneChange
   EXPECT_FALSE(s.is_open(kInv));
 }
 
-TEST(InventoryPlay, WithNoModeChosenNothingHappensAndTheShowcaseStays) {
+TEST(InventoryPlay, WithNoModeChosenItOpensTheModeSelection) {
   ShopsWorld s;
   Constants::sceneToLoad = 0;
   s.open_inventory();
   s.press(kInv, "Play");
   s.frames(1);
-  EXPECT_TRUE(s.is_open(kInv));
-  EXPECT_TRUE(s.element(kInv, "Guns").active_self());
+  EXPECT_FALSE(s.is_open(kInv));
+  EXPECT_NE(s.world().find("modeselections(Clone)"), nullptr);
   EXPECT_TRUE(s.g.scene_loader().requests().empty());
   EXPECT_TRUE(s.g.log().contains(eng::LogLevel::info, "Weapon   0"));
 }
@@ -404,12 +404,12 @@ TEST(InventoryBack, AMessageShownDuringTheDelayDoesNotCancelTheReturn) {
   EXPECT_FALSE(s.is_open(kInv));
 }
 
-TEST(InventoryWatchVideo, TheButtonOnlyShowsItsMessageAndTheRewardAdds100) {
+TEST(InventoryWatchVideo, WithNoVideoReadyTheButtonSaysSoAndTheRewardAdds100) {
   ShopsWorld s;
   s.set_cash(250);
   auto& inventory = s.open_inventory();
   s.press(kInv, "AddCashWatchVideo");
-  EXPECT_EQ(s.message(kInv), "Watch to Get Cash");
+  EXPECT_EQ(s.message(kInv), "No Ad avalible");
   EXPECT_EQ(s.cash(), 250);
   s.set_cash(300);  // earned elsewhere since the inventory opened
   ASSERT_EQ(inventory.operations()->call(inventory, "RewardForWatchVideo", {}), eng::CallResult::ok);

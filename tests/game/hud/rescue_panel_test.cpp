@@ -51,7 +51,14 @@ TEST_P(RescuePanelButtons, ShowNoAdForTwoAndAHalfSecondsOfRealTimeAndGiveNothing
   EXPECT_EQ(h.fakes().journal->calls().size(), ads);  // no network was asked for anything
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, RescuePanelButtons, ::testing::Values("WatchForHealth", "NoAds"));
+INSTANTIATE_TEST_SUITE_P(Buttons, RescuePanelButtons, ::testing::Values("WatchForHealth"));
+
+TEST_F(RescuePanel, WithoutAStoreTheRemoveAdsButtonIsHidden) {
+  eng::Object* no_ads = panel().find_descendant("NoAds");
+  ASSERT_NE(no_ads, nullptr);
+  EXPECT_FALSE(no_ads->active_in_hierarchy());
+  EXPECT_FALSE(HudWorld::press(panel(), "NoAds"));
+}
 
 TEST_F(RescuePanel, CloseResumesPlayAndAWaitingHealGoesOn) {
   // A heal pressed just before the panel opened waits with the stopped clock.
@@ -78,7 +85,7 @@ TEST_F(RescuePanel, CloseResumesPlayAndAWaitingHealGoesOn) {
 }
 
 TEST_F(RescuePanel, AMessageStillShowingEndsWithThePanel) {
-  ASSERT_TRUE(HudWorld::press(panel(), "NoAds"));
+  ASSERT_TRUE(HudWorld::press(panel(), "WatchForHealth"));
   ASSERT_TRUE(HudWorld::press(panel(), "CloseOtherOptions"));
   h.seconds(3.0);
   EXPECT_EQ(h.world().find("OtherOptions(Clone)"), nullptr);

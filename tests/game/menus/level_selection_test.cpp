@@ -263,6 +263,15 @@ TEST(LevelSelection, TheModeSubPanelDescribesTheModeAndEntersIt) {
   EXPECT_FALSE(m.shown("modeSelectionPanel"));
 }
 
+TEST(LevelSelection, TheThirdModeWhichHasNothingToPlayIsHidden) {
+  MenuWorld m;
+  m.open();
+  m.press("BacktoModeSelectionfromStory");
+  EXPECT_TRUE(m.shown("SelectMode1"));
+  EXPECT_TRUE(m.shown("SelectMode2"));
+  EXPECT_FALSE(m.shown("SelectMode3"));
+}
+
 TEST(LevelSelection, ModeThreeOnlyClicksAndSurvivalLoadsGameplayWithoutAnAd) {
   MenuWorld m;
   Constants::sceneToLoad = 1;

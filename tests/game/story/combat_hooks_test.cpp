@@ -62,7 +62,7 @@ TEST(EnemyDeathHook, ASingleBodyDeathIsNeverCounted) {
   EXPECT_FALSE(s.clear_menu_open());
 }
 
-TEST(CombatHooks, WithSceneToLoadThreeNeitherHookReports) {
+TEST(CombatHooks, WithSceneToLoadThreeNoLevelIsCreatedAndNoDeathReports) {
   StoryWorld s;
   Constants::enemiesLeft = 4;
   s.play(1, 0, 3);
@@ -73,12 +73,25 @@ TEST(CombatHooks, WithSceneToLoadThreeNeitherHookReports) {
   StoryWorld::kill(stranger);
   EXPECT_EQ(Constants::enemiesLeft, left);
   EXPECT_FALSE(Constants::allEnemiesDead);
-  s.player().damage(1000.0f);
-  EXPECT_FLOAT_EQ(s.master_volume(), 1.0f);
-  s.seconds(6.0);
+  EXPECT_EQ(s.world().find_with_tag("Player"), nullptr);  // nobody is left falling through the void
+  s.seconds(1.5);
   EXPECT_FALSE(s.fail_menu_open());
   EXPECT_FALSE(s.clear_menu_open());
   EXPECT_EQ(s.interstitials(), 0u);
+}
+
+TEST(StoryLevel, WithSceneToLoadThreeANoticeShowsAndTheMenusComeBackTwoSecondsLater) {
+  StoryWorld s;
+  s.play(1, 0, 3);
+  eng::Object* cover = s.world().find("loadingPanel");
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(cover->active_self());
+  EXPECT_EQ(cover->get_component_in_children<eng::Text>()->text, "No mission to reload");
+  s.seconds(1.9);
+  EXPECT_TRUE(s.game().scene_loader().requests().empty());
+  s.seconds(0.2);
+  EXPECT_EQ(s.game().scene_loader().requests(), std::vector<std::string>{"Main_Menu"});
+  EXPECT_EQ(Constants::sceneToLoad, 0);
 }
 
 TEST(PlayerDeathHook, RunsOncePerDeathSoOneFailMenuOpens) {
