@@ -29,11 +29,14 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/font_library.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/offscreen_context.h"
+#include "engine/render/picture_files.h"
 #include "engine/render/ui_painter.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/ui/ui_input.h"
+#include "platform/quality/quality_settings.h"
 #include "save_notices.h"
-#include "window/gl_renderer.h"
 #include "window/sdl_window.h"
 
 namespace app {
@@ -60,6 +63,65 @@ class HeadlessHost : public FrameHost {
  private:
   eng::World& world_;
   double dt_;
+};
+
+// What the quality setting in use asks of the renderer (the defaults when none is installed).
+eng::RenderQuality render_quality(eng::World& world) {
+  eng::RenderQuality q;
+  if (const platform::QualitySettings* settings = platform::quality_settings(world)) {
+    const platform::QualityPreset& p = settings->current();
+    q = {.render_scale = p.render_scale,
+         .shadow_size = p.shadow_size,
+         .effect_density = p.effect_density,
+         .draw_distance = p.draw_distance};
+  }
+  return q;
+}
+
+// Headless screenshots: the same OpenGL renderer as the window's, in an off-screen context
+// made at the first screenshot, so a headless run that takes none needs no GL at all.
+class OffscreenCapture {
+ public:
+  OffscreenCapture(eng::World& world, std::filesystem::path assets) : world_(world), assets_(std::move(assets)) {}
+  bool capture(eng::PixelImage& out, std::string& why) {
+    if (!ready(why)) return false;
+    context_->make_current();
+    const int w = world_.screen().width;
+    const int h = world_.screen().height;
+    renderer_->set_target(context_->framebuffer(w, h));
+    renderer_->set_quality(render_quality(world_));
+    eng::UiPainter().paint_frame(world_, *renderer_, w, h);
+    return renderer_->read_pixels(out, why);
+  }
+
+ private:
+  bool ready(std::string& why) {
+    if (renderer_) return true;
+    if (!failure_.empty()) {
+      why = failure_;
+      return false;
+    }
+    fonts_ = std::make_unique<eng::FontLibrary>(eng::fonts_folder(assets_));
+    if (!fonts_->ok()) {
+      why = failure_ = fonts_->error();
+      return false;
+    }
+    std::string reason;
+    context_ = eng::gl::OffscreenContext::create(reason);
+    if (context_) renderer_ = eng::gl::GlRenderer::create(*fonts_, eng::picture_files(assets_, &world_.log()), reason);
+    if (!renderer_) {
+      why = failure_ = "no off-screen OpenGL: " + reason;
+      return false;
+    }
+    return true;
+  }
+
+  eng::World& world_;
+  std::filesystem::path assets_;
+  std::unique_ptr<eng::FontLibrary> fonts_;
+  std::unique_ptr<eng::gl::OffscreenContext> context_;
+  std::unique_ptr<eng::gl::GlRenderer> renderer_;
+  std::string failure_;
 };
 
 // Runs the console's lines; returns the exit code: 0, or 1 when any command failed.
@@ -136,7 +198,9 @@ int GameHost::run_commands_headless() {
   add_ad_commands(console);
   add_combat_commands(console);
   add_reward_commands(console);
-  add_screenshot_commands(console, software_capture(*world_, eng::fonts_folder(assets_dir())));
+  auto offscreen = std::make_shared<OffscreenCapture>(*world_, assets_dir());
+  add_screenshot_commands(console,
+                          [offscreen](eng::PixelImage& out, std::string& why) { return offscreen->capture(out, why); });
   int code = 0;
   if (options_.script) {
     std::ifstream in(*options_.script);
@@ -167,15 +231,18 @@ int GameHost::run_window() {
   eng::FontLibrary fonts(eng::fonts_folder(assets));
   if (!fonts.ok()) log_->error("no text will be drawn: " + fonts.error());
   std::string gl_why;
-  std::unique_ptr<GlRenderer> renderer = GlRenderer::create(fonts, gl_why);
+  std::unique_ptr<eng::gl::GlRenderer> renderer =
+      eng::gl::GlRenderer::create(fonts, eng::picture_files(assets, log_.get()), gl_why);
   if (!renderer) {
     log_->error("cannot draw in the window: " + gl_why);
     return 2;
   }
   const eng::UiPainter painter;
   eng::UiInput ui_input(*world_);
-  world_->set_draw_hook(
-      [&](eng::World& world) { painter.paint_frame(world, *renderer, window->width(), window->height()); });
+  world_->set_draw_hook([&](eng::World& world) {
+    renderer->set_quality(render_quality(world));
+    painter.paint_frame(world, *renderer, window->width(), window->height());
+  });
 
   // Commands typed on standard input reach the main thread through this queue.
   std::mutex mutex;

@@ -20,8 +20,4 @@ using ScreenCapture = std::function<bool(eng::PixelImage& out, std::string& why)
 // Adds "screenshot FILE.png", taking its pictures from capture.
 void add_screenshot_commands(Console& console, ScreenCapture capture);
 
-// For headless runs: the world's UI at the world's screen size, rasterised in software with the
-// fonts found in fonts_dir (opened at the first screenshot).
-ScreenCapture software_capture(eng::World& world, std::filesystem::path fonts_dir);
-
 }  // namespace app

@@ -2,10 +2,12 @@
 // The one drawing interface of the engine: filled rectangles and text in screen pixels, framed
 // by begin_frame/end_frame, with a clip rectangle and a read-back of the frame for screenshots.
 // Coordinates are screen pixels with the origin at the bottom left, as RectLayout::screen_rect
-// gives them. The world's meshes go in first, under the UI, through draw_meshes. Backends: HeadlessRenderer (records,
-// rasterises in software on demand) and the window's OpenGL renderer.
+// gives them. The world's meshes go in first, under the UI, through draw_meshes. Backends:
+// HeadlessRenderer (records, rasterises in software on demand) and the OpenGL renderer (in a
+// window or an off-screen context).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,21 @@ struct TextStyle {
 
 struct SceneView;
 
+// What the quality setting changes in drawing: the share of the screen's resolution the world is
+// drawn at, the sun's shadow map edge in pixels (0: no shadows), how many particles an effect
+// spawns (1 all of them), and how far the camera sees (metres; farther is skipped, in fog).
+struct RenderQuality {
+  float render_scale = 1.0f;
+  int shadow_size = 2048;
+  float effect_density = 1.0f;
+  float draw_distance = 300.0f;
+  bool operator==(const RenderQuality&) const = default;
+};
+
+// Finds a picture by kind ("texture": a material's, "sprite": a UI image's) and name; false when
+// there is none (the renderer then draws the plain colour).
+using PictureLoader = std::function<bool(std::string_view kind, std::string_view name, PixelImage& out)>;
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -50,12 +67,22 @@ class Renderer {
   virtual void draw_meshes(const SceneView& /*scene*/) {}
   // Fills rect with colour (alpha blended), or only the part fill selects.
   virtual void fill_rect(const Rect& rect, glm::vec4 colour, std::optional<Fill> fill = std::nullopt) = 0;
+  // Draws the named picture stretched over rect, tinted by colour (only the part fill selects);
+  // backends without pictures, or a picture that cannot be found, fill the rectangle instead.
+  virtual void draw_image(const Rect& rect, std::string_view /*sprite*/, glm::vec4 colour,
+                          std::optional<Fill> fill = std::nullopt) {
+    fill_rect(rect, colour, fill);
+  }
   // Draws text inside rect, wrapped at its width and placed by the style's alignment.
   virtual void draw_text(const Rect& rect, std::string_view text, const TextStyle& style) = 0;
   // Limits later draws to clip (screen pixels); nullopt draws everywhere.
   virtual void set_clip(std::optional<Rect> clip) = 0;
   // Finishes the frame (the window shows it afterwards).
   virtual void end_frame() = 0;
+  // Takes effect from the next frame.
+  virtual void set_quality(const RenderQuality& /*quality*/) {}
+  // Draw calls the last finished frame issued (0 where the backend does not count them).
+  virtual int draw_calls() const { return 0; }
   // The last finished frame as pixels; false with the reason in why when it cannot be read.
   virtual bool read_pixels(PixelImage& out, std::string& why) = 0;
 };

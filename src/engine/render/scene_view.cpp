@@ -13,6 +13,18 @@ namespace eng {
 
 namespace {
 constexpr std::string_view kCameraTag = "MainCamera";
+// The gun in hand is drawn with a lens of its own: a fixed field of view, whatever the camera's
+// zoom, and a near plane close enough for a barrel a few centimetres from the eye.
+constexpr float kHandFieldOfView = 54.0f;
+constexpr float kHandNear = 0.01f;
+constexpr float kHandFar = 10.0f;
+
+bool below(const Object& object, const Object& ancestor) {
+  for (const Object* o = object.parent(); o; o = o->parent()) {
+    if (o == &ancestor) return true;
+  }
+  return false;
+}
 }  // namespace
 
 glm::mat4 world_matrix(const Object& object) {
@@ -48,13 +60,20 @@ SceneView collect_scene_view(const World& world, int width, int height) {
   const float fov = std::clamp(lens->field_of_view, 1.0f, 179.0f);
   const float near_plane = std::max(lens->near_plane, 1e-4f);
   const float far_plane = std::max(lens->far_plane, near_plane * 2.0f);
-  scene.projection = glm::perspective(glm::radians(fov), static_cast<float>(width) / static_cast<float>(height),
-                                      near_plane, far_plane);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  scene.projection = glm::perspective(glm::radians(fov), aspect, near_plane, far_plane);
+  scene.hand_projection = glm::perspective(glm::radians(kHandFieldOfView), aspect, kHandNear, kHandFar);
+  if (const Environment* environment = world.find_component<Environment>()) scene.environment = environment->look;
 
   for (const MeshDescription* mesh : world.find_components<MeshDescription>()) {
     const glm::vec3 scale = shape_scale(mesh->shape, mesh->size);
-    scene.items.push_back(
-        {mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour, mesh->material});
+    if (below(mesh->object(), *camera)) {
+      scene.view_items.push_back(
+          {mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour, mesh->material});
+    } else {
+      scene.items.push_back(
+          {mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour, mesh->material});
+    }
   }
   return scene;
 }

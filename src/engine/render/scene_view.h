@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/environment.h"
 #include "engine/render/mesh.h"
 
 namespace eng {
@@ -29,13 +30,43 @@ struct DrawItem {
   std::string material;
 };
 
+// A short-lived light (a muzzle flash, an explosion): full strength at position, none beyond radius.
+struct PointLight {
+  glm::vec3 position{0.0f};
+  float radius = 1.0f;
+  glm::vec3 colour{1.0f};
+};
+
+// One particle, spark, tracer or decal: a soft round spot of size metres at position, facing the
+// camera; stretched from position to tail when tail differs (a tracer, a spark's streak); lying
+// flat against a surface when normal is not zero (a decal). Additive ones add light (flashes,
+// sparks); the others blend over what is behind (smoke, dust, decals).
+struct EffectSprite {
+  glm::vec3 position{0.0f};
+  glm::vec3 tail{0.0f};
+  glm::vec3 normal{0.0f};
+  float size = 0.1f;
+  glm::vec4 colour{1.0f};
+  bool additive = false;
+  bool has_tail = false;
+};
+
 struct SceneView {
   // False when no active camera is tagged "MainCamera" (the menus): nothing is drawn then.
   bool has_camera = false;
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
   glm::vec3 eye{0.0f};
+  // The world's meshes, and those under the camera (the gun in hand), which are drawn last with
+  // their own lens (hand_projection, after the same view) so they never sink into a wall.
   std::vector<DrawItem> items;
+  std::vector<DrawItem> view_items;
+  glm::mat4 hand_projection{1.0f};
+  EnvironmentLook environment;
+  std::vector<PointLight> lights;
+  std::vector<EffectSprite> effects;
+  // Added to the camera's placement for this frame only (an explosion's shake), in metres.
+  glm::vec3 shake{0.0f};
 };
 
 // The object's placement in the world: its own matrix composed with all its parents'.

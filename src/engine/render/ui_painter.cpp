@@ -52,7 +52,11 @@ void UiPainter::paint_ui(World& world, Renderer& renderer, int width, int height
       if (auto* button = enabled<Button>(object); button && !button->interactable) colour *= disabled_tint;
       std::optional<Fill> fill;
       if (image->filled) fill = Fill{image->fill_method, image->fill_amount()};
-      renderer.fill_rect(e.rect, colour, fill);
+      if (image->sprite.empty()) {
+        renderer.fill_rect(e.rect, colour, fill);
+      } else {
+        renderer.draw_image(e.rect, image->sprite, colour, fill);
+      }
     }
     if (slider) {
       // The object's image is the track; the fill runs from the left to the value, and the handle

@@ -19,9 +19,24 @@ bool QualitySettings::set_level(int index) {
 }
 
 std::vector<QualityPreset> default_quality_presets() {
-  return {{.name = "Low", .render_scale = 0.6f, .shadow_size = 0, .msaa_samples = 0},
-          {.name = "Medium", .render_scale = 0.85f, .shadow_size = 1024, .msaa_samples = 2},
-          {.name = "High", .render_scale = 1.0f, .shadow_size = 2048, .msaa_samples = 4}};
+  return {{.name = "Low",
+           .render_scale = 0.6f,
+           .shadow_size = 0,
+           .msaa_samples = 0,
+           .effect_density = 0.35f,
+           .draw_distance = 90.0f},
+          {.name = "Medium",
+           .render_scale = 0.85f,
+           .shadow_size = 1024,
+           .msaa_samples = 2,
+           .effect_density = 0.7f,
+           .draw_distance = 160.0f},
+          {.name = "High",
+           .render_scale = 1.0f,
+           .shadow_size = 2048,
+           .msaa_samples = 4,
+           .effect_density = 1.0f,
+           .draw_distance = 300.0f}};
 }
 
 QualitySettings* quality_settings(eng::World& world) {

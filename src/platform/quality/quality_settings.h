@@ -16,6 +16,8 @@ struct QualityPreset {
   float render_scale = 1.0f;  // fraction of the window's resolution drawn
   int shadow_size = 0;        // shadow map edge in pixels; 0 for no shadows
   int msaa_samples = 0;
+  float effect_density = 1.0f;   // share of each effect's particles that are spawned
+  float draw_distance = 300.0f;  // metres the camera sees
 };
 
 class QualitySettings {

@@ -1,0 +1,928 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/font_library.h"
+#include "engine/render/frustum.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/scene_view.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/unit_shapes.h"
+
+namespace eng::gl {
+
+namespace {
+
+// Text textures not drawn for this many frames are freed (labels that change every frame would
+// otherwise pile up).
+constexpr unsigned kTextureFrames = 120;
+// A texture repeats once over this many metres of a wall or floor.
+constexpr float kMetresPerRepeat = 2.0f;
+// The sun's shadow covers a square this many metres across around the eye.
+constexpr float kShadowReach = 70.0f;
+
+enum Attribute : GLuint {
+  kPosition = 0,
+  kNormal = 1,
+  kModel0 = 2,  // to kModel0 + 3
+  kColour = 6,
+  kScale = 7,
+  kUv = 8,
+  kJoints = 9,
+  kWeights = 10,
+};
+
+const std::initializer_list<const char*> kMeshAttributes = {"a_position", "a_normal", "a_model0", "a_model1",
+                                                            "a_model2",   "a_model3", "a_colour", "a_scale",
+                                                            "a_uv",       "a_joints", "a_weights"};
+
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> locations;
+  GLint operator[](const char* name) {
+    if (auto it = locations.find(name); it != locations.end()) return it->second;
+    const GLint at = glGetUniformLocation(id, name);
+    locations.emplace(name, at);
+    return at;
+  }
+};
+
+GLuint compile(GLenum kind, std::string_view body, std::string_view program, std::string& why) {
+  const std::string source = shader_source(body, !epoxy_is_desktop_gl());
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    why = std::string(program) + (kind == GL_VERTEX_SHADER ? " vertex shader: " : " fragment shader: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// Compiles and links the named program, its attributes at the locations of their order; false
+// with the reason in why when it fails.
+bool link(Program& out, std::string_view name, std::initializer_list<const char*> attributes, std::string& why) {
+  const ShaderProgramSource& source = shader_program(name);
+  GLuint vs = compile(GL_VERTEX_SHADER, source.vertex, name, why);
+  if (!vs) return false;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, source.fragment, name, why);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  GLuint location = 0;
+  for (const char* attribute : attributes) glBindAttribLocation(program, location++, attribute);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    why = std::string(name) + " program link: " + log;
+    glDeleteProgram(program);
+    return false;
+  }
+  out.id = program;
+  return true;
+}
+
+// One instance of a unit shape: where it goes, its colour and its stretch (for texture size and
+// normals).
+struct Instance {
+  glm::mat4 model{1.0f};
+  glm::vec4 colour{1.0f};
+  glm::vec3 scale{1.0f};
+};
+static_assert(sizeof(Instance) == 23 * sizeof(float));
+
+struct UiVertex {
+  float x, y, u, v;
+  glm::vec4 colour;
+  float mode, method, amount;
+};
+
+struct EffectVertex {
+  glm::vec3 position;
+  float u, v;
+  glm::vec4 colour;
+};
+
+struct ShapeRange {
+  GLsizei count = 0;
+  std::size_t first_index = 0;
+};
+
+// A run of instances sharing a shape and a texture: one instanced draw.
+struct Batch {
+  PrimitiveShape shape = PrimitiveShape::box;
+  GLuint texture = 0;
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+GLuint make_texture(const PixelImage& image, bool repeat) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return t;
+}
+
+bool usable(const PixelImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgba.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+}
+
+}  // namespace
+
+struct GlRenderer::Gl {
+  eng::FontLibrary* fonts = nullptr;
+  PictureLoader pictures;
+  RenderQuality quality;
+
+  Program ui;
+  Program mesh;
+  Program shadow;
+  Program sky;
+  Program effect;
+
+  GLuint target = 0;
+  int width = 0;
+  int height = 0;
+  unsigned frame = 0;
+  int calls = 0;
+  int last_calls = 0;
+
+  // UI batching.
+  GLuint ui_vao = 0;
+  GLuint ui_vbo = 0;
+  std::vector<UiVertex> ui_vertices;
+  GLuint ui_texture = 0;
+  GLuint white = 0;
+
+  // Unit shapes: one vertex and one index buffer; the instance buffer is refilled each frame.
+  GLuint shape_vao = 0;
+  GLuint shape_vbo = 0;
+  GLuint shape_ibo = 0;
+  GLuint instance_vbo = 0;
+  std::array<ShapeRange, 5> shapes{};  // by PrimitiveShape
+  std::vector<Instance> instances;
+  std::vector<Batch> batches;
+
+  GLuint empty_vao = 0;  // the sky reads no attributes
+  GLuint effect_vao = 0;
+  GLuint effect_vbo = 0;
+  std::vector<EffectVertex> effect_vertices;
+
+  // Shadow map and the scaled scene buffer, remade when their size changes.
+  GLuint shadow_fbo = 0;
+  GLuint shadow_texture = 0;
+  int shadow_size = 0;
+  GLuint scene_fbo = 0;
+  GLuint scene_colour = 0;
+  GLuint scene_depth = 0;
+  int scene_width = 0;
+  int scene_height = 0;
+
+  std::unordered_map<std::string, GLuint> materials;  // material name to texture (white if none)
+  std::unordered_map<std::string, GLuint> sprites;    // sprite name to texture (0 if none)
+
+  struct TextTexture {
+    GLuint texture = 0;
+    int width = 0;
+    int height = 0;
+    unsigned last_used = 0;
+  };
+  std::map<std::tuple<std::string, int, bool>, TextTexture> texts;
+
+  void draw_elements(GLsizei count, std::size_t first_index, GLsizei instances_count) {
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                            reinterpret_cast<const void*>(first_index * sizeof(std::uint16_t)), instances_count);
+    ++calls;
+  }
+
+  // ---- UI ----
+
+  void flush_ui() {
+    if (ui_vertices.empty()) return;
+    glUseProgram(ui.id);
+    glBindVertexArray(ui_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_vertices.size() * sizeof(UiVertex)), ui_vertices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, ui_texture);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui_vertices.size()));
+    ++calls;
+    ui_vertices.clear();
+  }
+
+  // Queues a quad with corners (x0, y0) bottom left and (x1, y1) top right; (u0, v0) is the
+  // texture's point at the top left.
+  void ui_quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+               glm::vec4 colour, float mode, std::optional<Fill> fill) {
+    if (texture != ui_texture) {
+      flush_ui();
+      ui_texture = texture;
+    }
+    const float method = fill ? static_cast<float>(fill->method) : 0.0f;
+    const float amount = fill ? fill->amount : 1.0f;
+    const UiVertex bl{x0, y0, u0, v1, colour, mode, method, amount};
+    const UiVertex br{x1, y0, u1, v1, colour, mode, method, amount};
+    const UiVertex tl{x0, y1, u0, v0, colour, mode, method, amount};
+    const UiVertex tr{x1, y1, u1, v0, colour, mode, method, amount};
+    ui_vertices.insert(ui_vertices.end(), {bl, br, tr, bl, tr, tl});
+  }
+
+  const TextTexture* text_texture(const std::string& line, int size, bool bold) {
+    auto key = std::make_tuple(line, size, bold);
+    if (auto it = texts.find(key); it != texts.end()) {
+      it->second.last_used = frame;
+      return &it->second;
+    }
+    const eng::GlyphBitmap bitmap = fonts->render(line, size, bold);
+    if (bitmap.width == 0 || bitmap.height == 0) return nullptr;
+    TextTexture t{0, bitmap.width, bitmap.height, frame};
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 bitmap.coverage.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return &texts.emplace(std::move(key), t).first->second;
+  }
+
+  GLuint material_texture(const std::string& name) {
+    if (name.empty()) return white;
+    if (auto it = materials.find(name); it != materials.end()) return it->second;
+    PixelImage image;
+    GLuint t = white;
+    if (pictures && pictures("texture", name, image) && usable(image)) t = make_texture(image, true);
+    materials.emplace(name, t);
+    return t;
+  }
+
+  GLuint sprite_texture(std::string_view name) {
+    const std::string key(name);
+    if (auto it = sprites.find(key); it != sprites.end()) return it->second;
+    PixelImage image;
+    GLuint t = 0;
+    if (pictures && pictures("sprite", name, image) && usable(image)) t = make_texture(image, false);
+    sprites.emplace(key, t);
+    return t;
+  }
+
+  // ---- world ----
+
+  // Binds the per-instance attributes to the instance buffer from instance first on.
+  void point_instances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+      glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, colour)));
+    glVertexAttribPointer(kScale, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, scale)));
+  }
+
+  // Adds the item's instances (a capsule is a cylinder and two round caps) to out, with the
+  // shape each is drawn from.
+  static void expand(const DrawItem& item, std::vector<std::pair<PrimitiveShape, Instance>>& out) {
+    const glm::mat3 linear(item.model);
+    // A squashed-flat item has no normals to light it by and covers nothing anyway.
+    if (std::abs(glm::determinant(linear)) < 1e-12f) return;
+    if (item.shape != PrimitiveShape::capsule) {
+      out.push_back({item.shape, {item.model, item.colour, item.scale}});
+      return;
+    }
+    // The caps are scaled back in y so that they stay round however tall the capsule is.
+    const float share = item.scale.y > 0.0f ? item.scale.x / item.scale.y : 1.0f;  // of the unit height
+    if (share >= 1.0f) {
+      out.push_back({PrimitiveShape::sphere, {item.model, item.colour, item.scale}});
+      return;
+    }
+    const float body = 1.0f - share;
+    const glm::vec3 body_scale{item.scale.x, item.scale.y * body, item.scale.z};
+    out.push_back({PrimitiveShape::cylinder, {glm::scale(item.model, {1.0f, body, 1.0f}), item.colour, body_scale}});
+    const glm::vec3 cap_scale{item.scale.x, item.scale.y * share, item.scale.z};
+    for (float end : {-0.5f, 0.5f}) {
+      const glm::mat4 cap = glm::translate(item.model, {0.0f, end * body, 0.0f});
+      out.push_back({PrimitiveShape::sphere, {glm::scale(cap, {1.0f, share, 1.0f}), item.colour, cap_scale}});
+    }
+  }
+
+  void make_shadow_map(int size) {
+    if (size == shadow_size) return;
+    if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
+    if (shadow_texture) glDeleteTextures(1, &shadow_texture);
+    shadow_fbo = shadow_texture = 0;
+    shadow_size = size;
+    if (size <= 0) return;
+    glGenTextures(1, &shadow_texture);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+  }
+
+  void make_scene_buffer(int w, int h) {
+    if (w == scene_width && h == scene_height && scene_fbo) return;
+    if (scene_fbo) glDeleteFramebuffers(1, &scene_fbo);
+    if (scene_colour) glDeleteRenderbuffers(1, &scene_colour);
+    if (scene_depth) glDeleteRenderbuffers(1, &scene_depth);
+    scene_width = w;
+    scene_height = h;
+    glGenRenderbuffers(1, &scene_colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenRenderbuffers(1, &scene_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &scene_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+  }
+
+  // The sun's view: an orthographic box around the eye, moved in whole shadow texels so that
+  // shadow edges stay put while the camera moves.
+  glm::mat4 sun_matrix(glm::vec3 eye, glm::vec3 to_sun) const {
+    const glm::vec3 up = std::abs(to_sun.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), -to_sun, up);
+    const float half = kShadowReach * 0.5f;
+    const float texel = kShadowReach / static_cast<float>(std::max(shadow_size, 1));
+    glm::vec3 centre = glm::vec3(view * glm::vec4(eye, 1.0f));
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    const float depth = -centre.z;
+    const glm::mat4 projection =
+        glm::ortho(centre.x - half, centre.x + half, centre.y - half, centre.y + half, depth - 120.0f, depth + 120.0f);
+    return projection * view;
+  }
+
+  void set_lighting(Program& p, const SceneView& scene, glm::vec3 to_sun, float fog_density) {
+    const EnvironmentLook& env = scene.environment;
+    glUniform3fv(p["u_sun_direction"], 1, glm::value_ptr(to_sun));
+    glUniform3fv(p["u_sun_colour"], 1, glm::value_ptr(env.sun_colour));
+    glUniform3fv(p["u_sky_colour"], 1, glm::value_ptr(env.sky_ambient));
+    glUniform3fv(p["u_ground_colour"], 1, glm::value_ptr(env.ground_ambient));
+    glUniform3fv(p["u_eye"], 1, glm::value_ptr(scene.eye));
+    glUniform3fv(p["u_fog_colour"], 1, glm::value_ptr(env.fog_colour));
+    glUniform1f(p["u_fog_density"], fog_density);
+    const int count = static_cast<int>(std::min<std::size_t>(scene.lights.size(), 4));
+    std::array<glm::vec4, 4> positions{};
+    std::array<glm::vec3, 4> colours{};
+    for (int i = 0; i < count; ++i) {
+      const PointLight& l = scene.lights[static_cast<std::size_t>(i)];
+      positions[static_cast<std::size_t>(i)] = glm::vec4(l.position, std::max(l.radius, 0.01f));
+      colours[static_cast<std::size_t>(i)] = l.colour;
+    }
+    glUniform1i(p["u_light_count"], count);
+    glUniform4fv(p["u_lights"], 4, glm::value_ptr(positions[0]));
+    glUniform3fv(p["u_light_colours"], 4, glm::value_ptr(colours[0]));
+  }
+
+  // Uploads the instances and draws the batches with the mesh or shadow program in use.
+  void draw_batches(bool textured) {
+    if (instances.empty()) return;
+    glBindVertexArray(shape_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+    for (const Batch& b : batches) {
+      if (textured) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+      }
+      point_instances(b.first);
+      const ShapeRange& r = shapes[static_cast<std::size_t>(b.shape)];
+      draw_elements(r.count, r.first_index, static_cast<GLsizei>(b.count));
+    }
+  }
+
+  // Turns (shape, texture, instance) triples into instances and batches, grouped when sort.
+  void fill_batches(std::vector<std::tuple<PrimitiveShape, GLuint, Instance>>& items, bool group) {
+    instances.clear();
+    batches.clear();
+    if (group) {
+      std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+      });
+    }
+    for (const auto& [shape, texture, instance] : items) {
+      if (batches.empty() || batches.back().shape != shape || batches.back().texture != texture) {
+        batches.push_back({shape, texture, instances.size(), 0});
+      }
+      instances.push_back(instance);
+      ++batches.back().count;
+    }
+  }
+
+  void draw_effects(const SceneView& scene, const glm::mat4& view_projection, float fog_density) {
+    if (scene.effects.empty()) return;
+    const glm::vec3 right(scene.view[0][0], scene.view[1][0], scene.view[2][0]);
+    const glm::vec3 up(scene.view[0][1], scene.view[1][1], scene.view[2][1]);
+    glUseProgram(effect.id);
+    glUniformMatrix4fv(effect["u_view_projection"], 1, GL_FALSE, glm::value_ptr(view_projection));
+    glUniform3fv(effect["u_eye"], 1, glm::value_ptr(scene.eye));
+    glUniform3fv(effect["u_fog_colour"], 1, glm::value_ptr(scene.environment.fog_colour));
+    glUniform1f(effect["u_fog_density"], fog_density);
+    glBindVertexArray(effect_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, effect_vbo);
+    glDepthMask(GL_FALSE);
+    // Blended first (decals and smoke), then the additive glow over them.
+    for (bool additive : {false, true}) {
+      effect_vertices.clear();
+      for (const EffectSprite& e : scene.effects) {
+        if (e.additive != additive) continue;
+        const float h = e.size * 0.5f;
+        glm::vec3 a, b, c, d;  // bottom left, bottom right, top right, top left
+        if (e.has_tail) {
+          const glm::vec3 along = e.tail - e.position;
+          glm::vec3 side = glm::cross(along, scene.eye - e.position);
+          const float l = glm::length(side);
+          side = l > 1e-6f ? side / l * h : right * h;
+          a = e.position - side;
+          b = e.position + side;
+          c = e.tail + side;
+          d = e.tail - side;
+        } else if (glm::dot(e.normal, e.normal) > 0.0f) {
+          const glm::vec3 n = glm::normalize(e.normal);
+          const glm::vec3 helper = std::abs(n.y) > 0.9f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+          const glm::vec3 u = glm::normalize(glm::cross(helper, n)) * h;
+          const glm::vec3 v = glm::cross(n, u);
+          const glm::vec3 p = e.position + n * 0.01f;  // just off the surface
+          a = p - u - v;
+          b = p + u - v;
+          c = p + u + v;
+          d = p - u + v;
+        } else {
+          a = e.position - right * h - up * h;
+          b = e.position + right * h - up * h;
+          c = e.position + right * h + up * h;
+          d = e.position - right * h + up * h;
+        }
+        const EffectVertex va{a, 0.0f, 0.0f, e.colour}, vb{b, 1.0f, 0.0f, e.colour}, vc{c, 1.0f, 1.0f, e.colour},
+            vd{d, 0.0f, 1.0f, e.colour};
+        effect_vertices.insert(effect_vertices.end(), {va, vb, vc, va, vc, vd});
+      }
+      if (effect_vertices.empty()) continue;
+      if (additive) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      }
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effect_vertices.size() * sizeof(EffectVertex)),
+                   effect_vertices.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effect_vertices.size()));
+      ++calls;
+    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+  }
+
+  void draw_world(const SceneView& scene);
+};
+
+GlRenderer::GlRenderer() : gl_(std::make_unique<Gl>()) {}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(eng::FontLibrary& fonts, PictureLoader pictures, std::string& why) {
+  std::unique_ptr<GlRenderer> r(new GlRenderer());
+  Gl& g = *r->gl_;
+  g.fonts = &fonts;
+  g.pictures = std::move(pictures);
+  if (!link(g.ui, "ui", {"a_position", "a_uv", "a_colour", "a_style"}, why)) return nullptr;
+  if (!link(g.mesh, "mesh", kMeshAttributes, why)) return nullptr;
+  if (!link(g.shadow, "shadow", kMeshAttributes, why)) return nullptr;
+  if (!link(g.sky, "sky", {}, why)) return nullptr;
+  if (!link(g.effect, "effect", {"a_position", "a_uv", "a_colour"}, why)) return nullptr;
+
+  // The UI's vertex layout.
+  glGenVertexArrays(1, &g.ui_vao);
+  glBindVertexArray(g.ui_vao);
+  glGenBuffers(1, &g.ui_vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.ui_vbo);
+  const auto ui_stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ui_stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ui_stride, reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ui_stride, reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, ui_stride, reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
+
+  PixelImage white(1, 1);
+  white.rgba = {255, 255, 255, 255};
+  g.white = make_texture(white, true);
+
+  // Every unit shape in one vertex and one index buffer; indices already count from the start of
+  // the shared vertex buffer (ES 3.0 has no base vertex).
+  std::vector<ShapeVertex> vertices;
+  std::vector<std::uint16_t> indices;
+  for (PrimitiveShape kind :
+       {PrimitiveShape::box, PrimitiveShape::sphere, PrimitiveShape::cylinder, PrimitiveShape::plane}) {
+    const IndexedShape s = unit_shape(kind);
+    const auto base = static_cast<std::uint16_t>(vertices.size());
+    g.shapes[static_cast<std::size_t>(kind)] = {static_cast<GLsizei>(s.indices.size()), indices.size()};
+    vertices.insert(vertices.end(), s.vertices.begin(), s.vertices.end());
+    for (std::uint16_t i : s.indices) indices.push_back(static_cast<std::uint16_t>(base + i));
+  }
+  glGenVertexArrays(1, &g.shape_vao);
+  glBindVertexArray(g.shape_vao);
+  glGenBuffers(1, &g.shape_vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.shape_vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ShapeVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), nullptr);
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                        reinterpret_cast<const void*>(offsetof(ShapeVertex, normal)));
+  glGenBuffers(1, &g.shape_ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.shape_ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &g.instance_vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.instance_vbo);
+  for (GLuint a = kModel0; a <= kScale; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  g.point_instances(0);
+  // Primitive shapes have no texture coordinates or bones of their own.
+  glVertexAttrib2f(kUv, 0.0f, 0.0f);
+  glVertexAttrib4f(kJoints, 0.0f, 0.0f, 0.0f, 0.0f);
+  glVertexAttrib4f(kWeights, 1.0f, 0.0f, 0.0f, 0.0f);
+
+  glGenVertexArrays(1, &g.empty_vao);
+  glGenVertexArrays(1, &g.effect_vao);
+  glBindVertexArray(g.effect_vao);
+  glGenBuffers(1, &g.effect_vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.effect_vbo);
+  const auto effect_stride = static_cast<GLsizei>(sizeof(EffectVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, effect_stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, effect_stride,
+                        reinterpret_cast<const void*>(offsetof(EffectVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, effect_stride,
+                        reinterpret_cast<const void*>(offsetof(EffectVertex, colour)));
+  glBindVertexArray(0);
+  return r;
+}
+
+GlRenderer::~GlRenderer() {
+  Gl& g = *gl_;
+  for (auto& [key, t] : g.texts) glDeleteTextures(1, &t.texture);
+  for (auto& [name, t] : g.materials) {
+    if (t != g.white) glDeleteTextures(1, &t);
+  }
+  for (auto& [name, t] : g.sprites) {
+    if (t) glDeleteTextures(1, &t);
+  }
+  g.make_shadow_map(0);
+  if (g.scene_fbo) glDeleteFramebuffers(1, &g.scene_fbo);
+  if (g.scene_colour) glDeleteRenderbuffers(1, &g.scene_colour);
+  if (g.scene_depth) glDeleteRenderbuffers(1, &g.scene_depth);
+  for (GLuint b : {g.ui_vbo, g.shape_vbo, g.shape_ibo, g.instance_vbo, g.effect_vbo}) {
+    if (b) glDeleteBuffers(1, &b);
+  }
+  for (GLuint a : {g.ui_vao, g.shape_vao, g.empty_vao, g.effect_vao}) {
+    if (a) glDeleteVertexArrays(1, &a);
+  }
+  if (g.white) glDeleteTextures(1, &g.white);
+  for (Program* p : {&g.ui, &g.mesh, &g.shadow, &g.sky, &g.effect}) {
+    if (p->id) glDeleteProgram(p->id);
+  }
+}
+
+void GlRenderer::set_target(unsigned framebuffer) { gl_->target = framebuffer; }
+
+void GlRenderer::set_quality(const eng::RenderQuality& quality) { gl_->quality = quality; }
+
+int GlRenderer::draw_calls() const { return gl_->last_calls; }
+
+void GlRenderer::begin_frame(int width, int height, glm::vec4 background) {
+  Gl& g = *gl_;
+  g.width = width;
+  g.height = height;
+  g.calls = 0;
+  ++g.frame;
+  g.ui_vertices.clear();
+  glBindFramebuffer(GL_FRAMEBUFFER, g.target);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glClearColor(background.r, background.g, background.b, background.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(g.ui.id);
+  glUniform2f(g.ui["u_screen"], static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(g.ui["u_texture"], 0);
+}
+
+void GlRenderer::Gl::draw_world(const SceneView& scene) {
+  const EnvironmentLook& env = scene.environment;
+  glm::vec3 to_sun = env.sun_direction;
+  to_sun = glm::dot(to_sun, to_sun) > 0.0f ? glm::normalize(to_sun) : glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::mat4 view = glm::translate(scene.view, -scene.shake);
+  const glm::mat4 view_projection = scene.projection * view;
+  const Frustum frustum(view_projection);
+  const float draw_distance = std::max(quality.draw_distance, 1.0f);
+  // Beyond the draw distance the fog has all but swallowed the world anyway.
+  const float fog_density = std::max(env.fog_density, 4.0f / draw_distance);
+
+  // Everything visible, expanded into unit-shape instances; the shadow casters near the eye.
+  std::vector<std::pair<PrimitiveShape, Instance>> expanded;
+  std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> opaque;
+  std::vector<std::pair<float, std::tuple<PrimitiveShape, GLuint, Instance>>> blended;
+  std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> casters;
+  const bool shadows = quality.shadow_size > 0;
+  for (const DrawItem& item : scene.items) {
+    expanded.clear();
+    expand(item, expanded);
+    if (expanded.empty()) continue;
+    const glm::vec3 centre(item.model[3]);
+    const float radius = bounding_radius(item.model);
+    const bool solid = item.colour.a >= 0.999f;
+    if (shadows && solid && glm::length(centre - scene.eye) < kShadowReach + radius) {
+      for (const auto& [shape, instance] : expanded) casters.emplace_back(shape, 0, instance);
+    }
+    if (glm::length(centre - scene.eye) > draw_distance + radius) continue;
+    if (!frustum.sees_sphere(centre, radius)) continue;
+    const GLuint texture = material_texture(item.material);
+    for (const auto& [shape, instance] : expanded) {
+      if (solid) {
+        opaque.emplace_back(shape, texture, instance);
+      } else {
+        blended.push_back({(view * glm::vec4(centre, 1.0f)).z, {shape, texture, instance}});
+      }
+    }
+  }
+
+  glm::mat4 light_matrix(1.0f);
+  if (shadows) {
+    make_shadow_map(quality.shadow_size);
+    light_matrix = sun_matrix(scene.eye, to_sun);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+    glViewport(0, 0, shadow_size, shadow_size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadow.id);
+    glUniformMatrix4fv(shadow["u_light_matrix"], 1, GL_FALSE, glm::value_ptr(light_matrix));
+    glUniform1i(shadow["u_skinned"], 0);
+    fill_batches(casters, true);
+    draw_batches(false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
+  }
+
+  // The world goes into the scaled buffer when the quality draws it smaller.
+  const float scale = std::clamp(quality.render_scale, 0.25f, 1.0f);
+  const bool scaled = scale < 0.999f;
+  const int w = scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))) : width;
+  const int h = scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale))) : height;
+  if (scaled) {
+    make_scene_buffer(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+  }
+  glViewport(0, 0, w, h);
+  glClear(GL_DEPTH_BUFFER_BIT);
+
+  // The sky covers the whole picture behind everything.
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(sky.id);
+  const glm::mat4 inverse_view_projection = glm::inverse(scene.projection * glm::mat4(glm::mat3(view)));
+  glUniformMatrix4fv(sky["u_inverse_view_projection"], 1, GL_FALSE, glm::value_ptr(inverse_view_projection));
+  glUniform3fv(sky["u_zenith"], 1, glm::value_ptr(env.zenith));
+  glUniform3fv(sky["u_horizon"], 1, glm::value_ptr(env.horizon));
+  glUniform3fv(sky["u_fog_colour"], 1, glm::value_ptr(env.fog_colour));
+  glUniform3fv(sky["u_sun_direction"], 1, glm::value_ptr(to_sun));
+  glUniform3fv(sky["u_sun_colour"], 1, glm::value_ptr(env.sun_colour));
+  glBindVertexArray(empty_vao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++calls;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glUseProgram(mesh.id);
+  glUniformMatrix4fv(mesh["u_view_projection"], 1, GL_FALSE, glm::value_ptr(view_projection));
+  glUniformMatrix4fv(mesh["u_light_matrix"], 1, GL_FALSE, glm::value_ptr(light_matrix));
+  glUniform1f(mesh["u_metres_per_repeat"], kMetresPerRepeat);
+  glUniform1i(mesh["u_mesh_uv"], 0);
+  glUniform1i(mesh["u_skinned"], 0);
+  glUniform1f(mesh["u_emission"], 0.0f);
+  glUniform1i(mesh["u_albedo"], 0);
+  glUniform1i(mesh["u_shadow_map"], 1);
+  glUniform1i(mesh["u_shadows"], shadows ? 1 : 0);
+  glUniform1f(mesh["u_shadow_texel"], shadows ? 1.0f / static_cast<float>(shadow_size) : 0.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_texture : 0);
+  glActiveTexture(GL_TEXTURE0);
+  set_lighting(mesh, scene, to_sun, fog_density);
+
+  // Opaque first, grouped by shape and texture; then the blended ones from the back.
+  fill_batches(opaque, true);
+  draw_batches(true);
+  std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> back_to_front;
+  back_to_front.reserve(blended.size());
+  for (auto& [depth, entry] : blended) back_to_front.push_back(entry);
+  if (!back_to_front.empty()) {
+    glDepthMask(GL_FALSE);
+    fill_batches(back_to_front, false);
+    draw_batches(true);
+    glDepthMask(GL_TRUE);
+  }
+
+  draw_effects(scene, view_projection, fog_density);
+
+  // The gun in hand: over everything already drawn, with its own lens, no fog and no shadow.
+  if (!scene.view_items.empty()) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> hand;
+    for (const DrawItem& item : scene.view_items) {
+      expanded.clear();
+      expand(item, expanded);
+      const GLuint texture = material_texture(item.material);
+      for (const auto& [shape, instance] : expanded) hand.emplace_back(shape, texture, instance);
+    }
+    glUseProgram(mesh.id);
+    glUniformMatrix4fv(mesh["u_view_projection"], 1, GL_FALSE, glm::value_ptr(scene.hand_projection * scene.view));
+    glUniform1i(mesh["u_shadows"], 0);
+    glUniform1f(mesh["u_fog_density"], 0.0f);
+    fill_batches(hand, true);
+    draw_batches(true);
+  }
+
+  glDisable(GL_DEPTH_TEST);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    ++calls;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width, height);
+}
+
+void GlRenderer::draw_meshes(const eng::SceneView& scene) {
+  Gl& g = *gl_;
+  if (!scene.has_camera) return;
+  g.flush_ui();
+  GLboolean scissor = GL_FALSE;
+  glGetBooleanv(GL_SCISSOR_TEST, &scissor);
+  glDisable(GL_SCISSOR_TEST);
+  g.draw_world(scene);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  // Back to the UI's state.
+  glUseProgram(g.ui.id);
+  glBindVertexArray(g.ui_vao);
+}
+
+void GlRenderer::fill_rect(const eng::Rect& rect, glm::vec4 colour, std::optional<eng::Fill> fill) {
+  Gl& g = *gl_;
+  g.ui_quad(g.white, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, 0.0f, 0.0f, 1.0f, 1.0f, colour, 0.0f,
+            fill);
+}
+
+void GlRenderer::draw_image(const eng::Rect& rect, std::string_view sprite, glm::vec4 colour,
+                            std::optional<eng::Fill> fill) {
+  Gl& g = *gl_;
+  const GLuint texture = sprite.empty() ? 0 : g.sprite_texture(sprite);
+  g.ui_quad(texture ? texture : g.white, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, 0.0f, 0.0f, 1.0f,
+            1.0f, colour, 0.0f, fill);
+}
+
+void GlRenderer::draw_text(const eng::Rect& rect, std::string_view text, const eng::TextStyle& style) {
+  Gl& g = *gl_;
+  if (!g.fonts->ok()) return;
+  for (const eng::PlacedLine& line : eng::layout_text(*g.fonts, rect, text, style)) {
+    const Gl::TextTexture* t = g.text_texture(line.text, style.size, style.bold);
+    if (!t) continue;
+    // Bitmap row 0 is the top of the line.
+    g.ui_quad(t->texture, line.x, line.top - static_cast<float>(t->height), line.x + static_cast<float>(t->width),
+              line.top, 0.0f, 0.0f, 1.0f, 1.0f, style.colour, 1.0f, std::nullopt);
+  }
+}
+
+void GlRenderer::set_clip(std::optional<eng::Rect> clip) {
+  gl_->flush_ui();
+  if (!clip) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(clip->x));
+  const int y0 = static_cast<int>(std::floor(clip->y));
+  const int x1 = static_cast<int>(std::ceil(clip->x + clip->width));
+  const int y1 = static_cast<int>(std::ceil(clip->y + clip->height));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void GlRenderer::end_frame() {
+  Gl& g = *gl_;
+  g.flush_ui();
+  glDisable(GL_SCISSOR_TEST);
+  g.last_calls = g.calls;
+  for (auto it = g.texts.begin(); it != g.texts.end();) {
+    if (g.frame - it->second.last_used > kTextureFrames) {
+      glDeleteTextures(1, &it->second.texture);
+      it = g.texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool GlRenderer::read_pixels(eng::PixelImage& out, std::string& why) {
+  Gl& g = *gl_;
+  if (g.width <= 0 || g.height <= 0) {
+    why = "no frame has been drawn yet";
+    return false;
+  }
+  out.width = g.width;
+  out.height = g.height;
+  out.rgba.assign(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height) * 4, 0);
+  std::vector<std::uint8_t> rows(out.rgba.size());
+  while (glGetError() != GL_NO_ERROR) {}
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, g.target);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(g.target == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+  glReadPixels(0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+    why = "glReadPixels failed (GL error " + std::to_string(error) + ")";
+    return false;
+  }
+  // GL rows run bottom up; the picture's run top down. The frame is opaque whatever alpha the
+  // blending left behind.
+  const std::size_t row_bytes = static_cast<std::size_t>(g.width) * 4;
+  for (int y = 0; y < g.height; ++y) {
+    const auto* src = rows.data() + static_cast<std::size_t>(g.height - 1 - y) * row_bytes;
+    std::copy(src, src + row_bytes, out.rgba.data() + static_cast<std::size_t>(y) * row_bytes);
+  }
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return true;
+}
+
+}  // namespace eng::gl

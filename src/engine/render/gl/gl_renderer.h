@@ -1,0 +1,58 @@
+#pragma once
+// The OpenGL renderer: OpenGL 3.3 core with shaders that stay within OpenGL ES 3.0 (gl_shaders.h),
+// drawing into the window's back buffer or an off-screen framebuffer alike.
+//
+// The world: a sky first, then the opaque meshes grouped by shape and material and drawn
+// instanced (one draw call per group), lit by the sun with a shadow map, hemisphere ambient and a
+// few short point lights, fogged by distance; then blended meshes back to front; then effects
+// (sparks, smoke, tracers, decals); then the gun in hand with its own lens after clearing depth.
+// Meshes the camera cannot see, or farther than the draw distance, are skipped. The world may be
+// drawn at a fraction of the screen's resolution (the quality's render scale) and stretched up.
+//
+// The UI over it: rectangles, pictures and lines of text as quads batched into one buffer and
+// drawn with as few calls as textures and clips allow; text lines are cached as textures by
+// (text, size, bold), pictures and material textures by name, so nothing unchanged is rebuilt.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/renderer.h"
+
+namespace eng {
+class FontLibrary;
+}
+
+namespace eng::gl {
+
+class GlRenderer : public eng::Renderer {
+ public:
+  // Needs a current GL context; null with the reason in why when a shader fails. pictures finds
+  // material textures and UI sprites (may be empty: plain colours then).
+  static std::unique_ptr<GlRenderer> create(eng::FontLibrary& fonts, PictureLoader pictures, std::string& why);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Draws into the framebuffer of that GL name from now on (0: the window's back buffer).
+  void set_target(unsigned framebuffer);
+
+  void begin_frame(int width, int height, glm::vec4 background) override;
+  void draw_meshes(const eng::SceneView& scene) override;
+  void fill_rect(const eng::Rect& rect, glm::vec4 colour, std::optional<eng::Fill> fill = std::nullopt) override;
+  void draw_image(const eng::Rect& rect, std::string_view sprite, glm::vec4 colour,
+                  std::optional<eng::Fill> fill = std::nullopt) override;
+  void draw_text(const eng::Rect& rect, std::string_view text, const eng::TextStyle& style) override;
+  void set_clip(std::optional<eng::Rect> clip) override;
+  void end_frame() override;
+  void set_quality(const eng::RenderQuality& quality) override;
+  int draw_calls() const override;
+  // Reads the frame just ended from the target (call before the window swaps).
+  bool read_pixels(eng::PixelImage& out, std::string& why) override;
+
+ private:
+  GlRenderer();
+  struct Gl;
+  std::unique_ptr<Gl> gl_;
+};
+
+}  // namespace eng::gl

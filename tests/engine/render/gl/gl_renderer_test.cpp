@@ -1,0 +1,250 @@
+// The OpenGL renderer draws fixed scenes off-screen (Mesa's llvmpipe in CI) that match reference
+// pictures made by this renderer and kept beside this test, within a tolerance: a textured wall
+// in sunlight with its shadow, characters of capsules and spheres, the gun in hand in front of a
+// wall it would sink into, effects. A broken shader, texture lookup, batching or pass order
+// changes the picture and fails here. Set KORVALENT_WRITE_REFERENCES=1 to write new references
+// (look at them before committing).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/font_library.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/offscreen_context.h"
+#include "engine/assets/asset_error.h"
+#include "engine/assets/png_image.h"
+#include "engine/render/scene_view.h"
+
+namespace eng::gl {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+const glm::u8vec4 kCheckerA{200, 40, 40, 255};
+const glm::u8vec4 kCheckerB{240, 230, 210, 255};
+
+std::filesystem::path references() {
+  return std::filesystem::path(KORVALENT_SOURCE_DIR) / "tests/engine/render/gl/references";
+}
+
+// A 64x64 checker of 8x8 squares: the only texture the scenes use.
+bool test_pictures(std::string_view kind, std::string_view name, PixelImage& out) {
+  if (kind != "texture" || name != "checker") return false;
+  out.width = out.height = 64;
+  out.rgba.clear();
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const glm::u8vec4 c = ((x / 8 + y / 8) % 2) ? kCheckerA : kCheckerB;
+      out.rgba.insert(out.rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+  }
+  return true;
+}
+
+DrawItem box(glm::vec3 position, glm::vec3 size, glm::vec4 colour, std::string material = {}) {
+  return {PrimitiveShape::box, glm::scale(glm::translate(glm::mat4(1.0f), position), size), size, colour,
+          std::move(material)};
+}
+
+// A camera at eye looking at target, with the renderer's default lens at the test's size.
+SceneView camera_at(glm::vec3 eye, glm::vec3 target) {
+  SceneView s;
+  s.has_camera = true;
+  s.eye = eye;
+  s.view = glm::lookAt(eye, target, {0.0f, 1.0f, 0.0f});
+  const float aspect = static_cast<float>(kWidth) / kHeight;
+  s.projection = glm::perspective(glm::radians(60.0f), aspect, 0.05f, 500.0f);
+  s.hand_projection = glm::perspective(glm::radians(54.0f), aspect, 0.01f, 10.0f);
+  return s;
+}
+
+int channel_difference(glm::u8vec4 a, glm::u8vec4 b) {
+  int d = 0;
+  for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(int(a[i]) - int(b[i])));
+  return d;
+}
+
+class GlRendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string why;
+    context_ = OffscreenContext::create(why).release();
+    ASSERT_NE(context_, nullptr) << "no off-screen OpenGL: " << why;
+    fonts_ = new FontLibrary(std::filesystem::path(KORVALENT_SOURCE_DIR) / "assets/fonts");
+    renderer_ = GlRenderer::create(*fonts_, test_pictures, why).release();
+    ASSERT_NE(renderer_, nullptr) << why;
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete fonts_;
+    delete context_;
+    renderer_ = nullptr;
+    fonts_ = nullptr;
+    context_ = nullptr;
+  }
+
+  PixelImage draw(const SceneView& scene, RenderQuality quality = {.shadow_size = 1024}) {
+    context_->make_current();
+    renderer_->set_target(context_->framebuffer(kWidth, kHeight));
+    renderer_->set_quality(quality);
+    renderer_->begin_frame(kWidth, kHeight, {0.0f, 0.0f, 0.0f, 1.0f});
+    renderer_->draw_meshes(scene);
+    renderer_->end_frame();
+    PixelImage image;
+    std::string why;
+    EXPECT_TRUE(renderer_->read_pixels(image, why)) << why;
+    return image;
+  }
+
+  // Compares with the reference of that name: at most 1% of the pixels may differ by more than
+  // 48 in a channel (rasterisers round edges differently), and none may be missing.
+  void expect_matches(const PixelImage& image, const std::string& name) {
+    const std::filesystem::path file = references() / (name + ".png");
+    std::string why;
+    if (std::getenv("KORVALENT_WRITE_REFERENCES")) {
+      ASSERT_TRUE(write_png(file, image, why)) << why;
+      return;
+    }
+    PixelImage reference;
+    try {
+      reference = load_png(file, file.filename().string());
+    } catch (const AssetError& e) {
+      FAIL() << e.what();
+    }
+    ASSERT_EQ(reference.width, image.width);
+    ASSERT_EQ(reference.height, image.height);
+    int differing = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        if (channel_difference(image.at(x, y), reference.at(x, y)) > 48) ++differing;
+      }
+    }
+    const std::filesystem::path actual = std::filesystem::path(KORVALENT_TEST_BINARY_DIR) / (name + ".actual.png");
+    if (differing > image.width * image.height / 100) write_png(actual, image, why);
+    EXPECT_LE(differing, image.width * image.height / 100)
+        << name << ": " << differing << " pixels differ; this frame is in " << actual;
+  }
+
+  static OffscreenContext* context_;
+  static FontLibrary* fonts_;
+  static GlRenderer* renderer_;
+};
+
+OffscreenContext* GlRendererTest::context_ = nullptr;
+FontLibrary* GlRendererTest::fonts_ = nullptr;
+GlRenderer* GlRendererTest::renderer_ = nullptr;
+
+TEST_F(GlRendererTest, TexturedWallInSunlightWithAShadow) {
+  SceneView s = camera_at({0.0f, 1.6f, 4.0f}, {0.0f, 1.2f, -2.0f});
+  s.items.push_back(box({0.0f, -0.05f, 0.0f}, {20.0f, 0.1f, 20.0f}, {0.5f, 0.5f, 0.5f, 1.0f}));
+  s.items.push_back(box({0.0f, 1.5f, -3.0f}, {6.0f, 3.0f, 0.3f}, glm::vec4(1.0f), "checker"));
+  s.items.push_back(box({1.0f, 0.5f, 0.5f}, {1.0f, 1.0f, 1.0f}, {0.3f, 0.4f, 0.7f, 1.0f}));
+  const PixelImage image = draw(s);
+  // The wall shows both squares of the checker, not a flat colour.
+  int a = 0, b = 0;
+  for (int x = 60; x < 260; ++x) {
+    const glm::u8vec4 p = image.at(x, 50);
+    if (p.r > p.g + 60) ++a;
+    if (p.g > 120 && std::abs(int(p.r) - int(p.g)) < 40) ++b;
+  }
+  EXPECT_GT(a, 30) << "no red squares on the wall";
+  EXPECT_GT(b, 30) << "no pale squares on the wall";
+  expect_matches(image, "textured_wall");
+}
+
+TEST_F(GlRendererTest, ShadowsGoWithTheQuality) {
+  SceneView s = camera_at({0.0f, 3.0f, 6.0f}, {0.0f, 0.0f, 0.0f});
+  s.environment.sun_direction = {0.0f, 1.0f, 0.0f};  // straight down: the shadow is under the box
+  s.items.push_back(box({0.0f, -0.05f, 0.0f}, {20.0f, 0.1f, 20.0f}, {0.8f, 0.8f, 0.8f, 1.0f}));
+  s.items.push_back(box({0.0f, 2.0f, 0.0f}, {1.5f, 0.2f, 1.5f}, {0.2f, 0.6f, 0.3f, 1.0f}));
+  // The middle of the picture is the ground right under the floating slab, seen past its edge.
+  auto ground_below = [](const PixelImage& image) { return image.at(kWidth / 2, kHeight / 2); };
+  const glm::u8vec4 with = ground_below(draw(s, {.shadow_size = 1024}));
+  const glm::u8vec4 without = ground_below(draw(s, {.shadow_size = 0}));
+  EXPECT_LT(int(with.g) + 40, int(without.g)) << "the slab casts no shadow";
+}
+
+TEST_F(GlRendererTest, CharactersOfCapsulesAndSpheres) {
+  SceneView s = camera_at({0.0f, 1.4f, 4.0f}, {0.0f, 1.0f, 0.0f});
+  s.environment.fog_colour = {0.7f, 0.75f, 0.8f};
+  s.items.push_back(box({0.0f, -0.05f, 0.0f}, {30.0f, 0.1f, 30.0f}, {0.45f, 0.42f, 0.38f, 1.0f}));
+  for (float x : {-1.2f, 0.0f, 1.2f}) {
+    const glm::vec3 body_size{0.6f, 1.8f, 0.6f};
+    s.items.push_back({PrimitiveShape::capsule,
+                       glm::scale(glm::translate(glm::mat4(1.0f), {x, 0.9f, 0.0f}), body_size),
+                       body_size,
+                       {0.3f, 0.35f + x * 0.1f, 0.2f, 1.0f},
+                       {}});
+    s.items.push_back({PrimitiveShape::sphere,
+                       glm::scale(glm::translate(glm::mat4(1.0f), {x, 1.95f, 0.0f}), glm::vec3(0.35f)),
+                       glm::vec3(0.35f),
+                       {0.8f, 0.6f, 0.5f, 1.0f},
+                       {}});
+  }
+  // A see-through pane in front of the middle one, drawn after the opaque ones.
+  s.items.push_back(box({0.0f, 1.0f, 1.5f}, {0.8f, 0.8f, 0.05f}, {0.2f, 0.4f, 1.0f, 0.4f}));
+  expect_matches(draw(s), "characters");
+}
+
+TEST_F(GlRendererTest, GunInHandStaysInFrontOfAWallItWouldSinkInto) {
+  SceneView s = camera_at({0.0f, 1.6f, 0.0f}, {0.0f, 1.6f, -1.0f});
+  // The wall is 20 cm from the eye; the gun reaches 45 cm forward.
+  s.items.push_back(box({0.0f, 1.5f, -0.2f}, {4.0f, 3.0f, 0.05f}, glm::vec4(1.0f), "checker"));
+  const glm::mat4 eye = glm::inverse(s.view);
+  const glm::vec3 gun_size{0.06f, 0.12f, 0.5f};
+  s.view_items.push_back({PrimitiveShape::box,
+                          glm::scale(glm::translate(eye, {0.25f, -0.25f, -0.45f}), gun_size),
+                          gun_size,
+                          {0.1f, 0.1f, 0.12f, 1.0f},
+                          {}});
+  const PixelImage image = draw(s);
+  // The gun's dark body covers the lower right, over the bright wall.
+  const glm::u8vec4 gun = image.at(kWidth * 3 / 4, kHeight * 7 / 8);
+  EXPECT_LT(int(gun.r) + gun.g + gun.b, 150) << "the gun sank into the wall";
+  expect_matches(image, "gun_in_hand");
+}
+
+TEST_F(GlRendererTest, EffectsGlowAndBlend) {
+  SceneView s = camera_at({0.0f, 1.0f, 3.0f}, {0.0f, 1.0f, 0.0f});
+  s.items.push_back(box({0.0f, 1.0f, -1.0f}, {6.0f, 4.0f, 0.2f}, {0.25f, 0.25f, 0.28f, 1.0f}));
+  s.effects.push_back(
+      {.position = {-1.0f, 1.0f, 0.0f}, .size = 0.8f, .colour = {1.0f, 0.8f, 0.3f, 1.0f}, .additive = true});
+  s.effects.push_back({.position = {1.0f, 1.0f, 0.0f}, .size = 0.8f, .colour = {0.1f, 0.1f, 0.1f, 0.8f}});
+  s.effects.push_back({.position = {-2.0f, 0.3f, 0.0f},
+                       .tail = {2.0f, 0.5f, 0.0f},
+                       .size = 0.05f,
+                       .colour = {1.0f, 0.9f, 0.5f, 1.0f},
+                       .additive = true,
+                       .has_tail = true});
+  s.effects.push_back({.position = {0.0f, 1.8f, -0.89f},
+                       .normal = {0.0f, 0.0f, 1.0f},
+                       .size = 0.4f,
+                       .colour = {0.05f, 0.05f, 0.05f, 0.9f}});
+  s.lights.push_back({.position = {-1.0f, 1.0f, -0.5f}, .radius = 3.0f, .colour = {1.5f, 1.0f, 0.4f}});
+  expect_matches(draw(s), "effects");
+}
+
+TEST_F(GlRendererTest, RenderScaleDrawsTheWorldSmallerAndStretchesIt) {
+  SceneView s = camera_at({0.0f, 1.6f, 4.0f}, {0.0f, 1.2f, -2.0f});
+  s.items.push_back(box({0.0f, 1.5f, -3.0f}, {6.0f, 3.0f, 0.3f}, glm::vec4(1.0f), "checker"));
+  const PixelImage full = draw(s, {.render_scale = 1.0f, .shadow_size = 0});
+  const PixelImage low = draw(s, {.render_scale = 0.5f, .shadow_size = 0});
+  ASSERT_EQ(low.width, kWidth);
+  // The same picture, only softer: most pixels agree, the checker's edges do not.
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) differing += channel_difference(full.at(x, y), low.at(x, y)) > 48 ? 1 : 0;
+  }
+  EXPECT_GT(differing, 0);
+  EXPECT_LT(differing, kWidth * kHeight / 4);
+  EXPECT_GT(renderer_->draw_calls(), 0);
+}
+
+}  // namespace
+}  // namespace eng::gl
