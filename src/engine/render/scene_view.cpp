@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera_description.h"
+#include "engine/render/effect_field.h"
 
 namespace eng {
 
@@ -64,6 +65,7 @@ SceneView collect_scene_view(const World& world, int width, int height) {
   scene.projection = glm::perspective(glm::radians(fov), aspect, near_plane, far_plane);
   scene.hand_projection = glm::perspective(glm::radians(kHandFieldOfView), aspect, kHandNear, kHandFar);
   if (const Environment* environment = world.find_component<Environment>()) scene.environment = environment->look;
+  if (const EffectField* effects = world.find_component<EffectField>()) effects->gather(scene);
 
   for (const MeshDescription* mesh : world.find_components<MeshDescription>()) {
     const glm::vec3 scale = shape_scale(mesh->shape, mesh->size);

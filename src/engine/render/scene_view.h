@@ -51,6 +51,12 @@ struct EffectSprite {
   bool has_tail = false;
 };
 
+// Which way harm came from, shown around the view's centre while strength (1 to 0) lasts.
+struct HitMarker {
+  glm::vec3 from{0.0f};
+  float strength = 1.0f;
+};
+
 struct SceneView {
   // False when no active camera is tagged "MainCamera" (the menus): nothing is drawn then.
   bool has_camera = false;
@@ -67,6 +73,9 @@ struct SceneView {
   std::vector<EffectSprite> effects;
   // Added to the camera's placement for this frame only (an explosion's shake), in metres.
   glm::vec3 shake{0.0f};
+  // Over the finished view: a colour over everything, and the hit markers.
+  glm::vec4 screen_tint{0.0f};
+  std::vector<HitMarker> hit_markers;
 };
 
 // The object's placement in the world: its own matrix composed with all its parents'.

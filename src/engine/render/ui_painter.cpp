@@ -29,9 +29,33 @@ Rect from_gui(const ScreenRect& r, int height) {
 
 void UiPainter::paint_frame(World& world, Renderer& renderer, int width, int height) const {
   renderer.begin_frame(width, height, background);
-  renderer.draw_meshes(collect_scene_view(world, width, height));
+  const SceneView scene = collect_scene_view(world, width, height);
+  renderer.draw_meshes(scene);
+  paint_overlay(scene, renderer, width, height);
   paint_ui(world, renderer, width, height);
   renderer.end_frame();
+}
+
+void UiPainter::paint_overlay(const SceneView& scene, Renderer& renderer, int width, int height) const {
+  if (!scene.has_camera) return;
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  if (scene.screen_tint.a > 0.0f) renderer.fill_rect({0.0f, 0.0f, w, h}, scene.screen_tint);
+  // Each marker is a short red wedge on a ring around the centre, pointing the way the harm came
+  // from (straight up: ahead; down: behind).
+  const float ring = h * 0.16f;
+  for (const HitMarker& m : scene.hit_markers) {
+    const glm::vec4 v = scene.view * glm::vec4(m.from, 1.0f);
+    const float angle = std::atan2(v.x, -v.z);
+    const glm::vec2 dir{std::sin(angle), std::cos(angle)};
+    const float unit = h / kReferenceHeight;
+    for (int i = 0; i < 3; ++i) {
+      const float side = (12.0f - 3.0f * static_cast<float>(i)) * unit;
+      const glm::vec2 c = glm::vec2(w, h) * 0.5f + dir * (ring + static_cast<float>(i) * 9.0f * unit);
+      renderer.fill_rect({c.x - side * 0.5f, c.y - side * 0.5f, side, side},
+                         {0.9f, 0.08f, 0.05f, 0.85f * std::clamp(m.strength, 0.0f, 1.0f)});
+    }
+  }
 }
 
 void UiPainter::paint_ui(World& world, Renderer& renderer, int width, int height) const {

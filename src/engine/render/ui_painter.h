@@ -9,6 +9,7 @@ namespace eng {
 
 class Renderer;
 class World;
+struct SceneView;
 
 class UiPainter {
  public:
@@ -20,6 +21,8 @@ class UiPainter {
 
   // A whole frame of the given size: begin, background, UI, GUI labels, end.
   void paint_frame(World& world, Renderer& renderer, int width, int height) const;
+  // Over the 3D view: its screen tint and hit markers.
+  void paint_overlay(const SceneView& scene, Renderer& renderer, int width, int height) const;
   // The UI and the GUI labels into a frame already begun.
   void paint_ui(World& world, Renderer& renderer, int width, int height) const;
 };

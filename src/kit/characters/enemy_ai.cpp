@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "kit/characters/cover_point.h"
 #include "kit/characters/npc_damage.h"
+#include "kit/effects/combat_events.h"
 #include "kit/physics/character_motor.h"
 #include "kit/physics/physics_world.h"
 #include "kit/physics/pose.h"
@@ -188,9 +189,14 @@ void EnemyAi::try_shoot(eng::Object& player) {
   const glm::vec3 from = eye();
   const glm::vec3 dir = scatter(glm::normalize(target - from), tuning.spread_degrees, world().random());
   auto hit = PhysicsWorld::of(world()).raycast(from, from + dir * tuning.shot_range, layer::kShot, &object());
+  CombatEvents& events = CombatEvents::of(world());
+  events.shot({from, hit ? hit->point : from + dir * tuning.shot_range, false});
   // Enemy fire hurts only the player; a comrade in the way just takes the round.
   if (hit && is_within(hit->object, &player)) {
+    events.player_hit({from, tuning.shot_damage});
     if (auto* status = player.get_component<PlayerStatus>()) status->damage(tuning.shot_damage);
+  } else if (hit) {
+    events.impact({hit->point, hit->normal, dir, hit->object});
   }
 }
 

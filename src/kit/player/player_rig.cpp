@@ -3,8 +3,10 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera_description.h"
+#include "engine/render/effect_field.h"
 #include "engine/render/mesh.h"
 #include "kit/bot/player_bot.h"
+#include "kit/effects/combat_effects.h"
 #include "kit/physics/character_motor.h"
 #include "kit/physics/collider.h"
 #include "kit/player/camera.h"
@@ -64,6 +66,8 @@ PlayerRig make_player_rig(eng::World& world, const PlayerRigDef& def, eng::Objec
   auto& bot = player.add_component<PlayerBot>();
   bot.set_enabled(def.bot);
   if (def.touch_controls) player.add_component<TouchControls>();
+  player.add_component<eng::EffectField>();
+  player.add_component<CombatEffects>();
 
   eng::Object& camera_rig = player.add_child("CameraRig");
   camera_rig.transform().position = glm::vec3(0.0f, kEyeHeight, 0.0f);

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
 #include "kit/characters/npc_damage.h"
+#include "kit/effects/combat_events.h"
 #include "kit/physics/collider.h"
 #include "kit/physics/physics_world.h"
 #include "kit/player/player_status.h"
@@ -30,6 +31,7 @@ float explosion_damage(float distance, float radius, float damage) {
 void explode_at(eng::World& world, glm::vec3 centre, float radius, float damage) {
   PhysicsWorld& physics = PhysicsWorld::of(world);
   const glm::vec3 origin = centre + glm::vec3(0.0f, 0.05f, 0.0f);
+  CombatEvents::of(world).explosion({centre, radius});
   // Collected first: a death may create or destroy components while the damage is dealt.
   std::vector<eng::Handle<NpcDamage>> npcs;
   for (NpcDamage* n : world.find_components<NpcDamage>()) npcs.emplace_back(n);
@@ -51,6 +53,7 @@ void explode_at(eng::World& world, glm::vec3 centre, float radius, float damage)
     const glm::vec3 target = player->object().world_position() + kCentreHeight;
     const float amount = explosion_damage(glm::length(target - centre), radius, damage);
     if (amount <= 0.0f || shielded(physics, origin, target)) continue;
+    CombatEvents::of(world).player_hit({centre, amount});
     player->damage(amount);
   }
 }

@@ -8,6 +8,7 @@
 #include "kit/characters/enemy_ai.h"
 #include "kit/characters/hit.h"
 #include "kit/characters/npc_damage.h"
+#include "kit/effects/combat_events.h"
 #include "kit/physics/physics_world.h"
 #include "kit/physics/pose.h"
 #include "kit/weapons/grenade.h"
@@ -119,11 +120,14 @@ bool WeaponList::shoot(Weapon& w) {
   ready_at_ = now() + 1.0 / std::max(w.stats.fire_rate, 0.01f);
   ++shots_fired_;
   last_hit_.reset();
+  CombatEvents& events = CombatEvents::of(world());
   for (int p = 0; p < std::max(w.stats.pellets, 1); ++p) {
     const glm::vec3 dir = scatter(view, w.stats.spread_degrees, world().random());
     auto hit = physics.raycast(origin, origin + dir * w.stats.range, layer::kShot, shooter.get());
+    events.shot({origin, hit ? hit->point : origin + dir * w.stats.range, true});
     if (!hit) continue;
     if (!last_hit_) last_hit_ = hit;
+    events.impact({hit->point, hit->normal, dir, hit->object});
     if (hit->object) deal_damage(*hit->object, w.stats.damage, Hit{hit->point, dir, w.stats.damage * 0.4f});
   }
   return true;

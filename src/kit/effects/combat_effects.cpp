@@ -1,0 +1,251 @@
+#include "kit/effects/combat_effects.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/render/effect_field.h"
+#include "engine/render/mesh.h"
+#include "engine/render/scene_view.h"
+#include "kit/characters/npc_damage.h"
+#include "kit/player/screen_flash.h"
+
+namespace kit {
+
+namespace {
+
+enum class Surface { stone, metal, wood, soft, character };
+
+// How each level material answers a bullet.
+constexpr std::array<std::pair<std::string_view, Surface>, 10> kSurfaces = {{
+    {"concrete", Surface::stone},
+    {"brick", Surface::stone},
+    {"plaster", Surface::stone},
+    {"asphalt", Surface::stone},
+    {"metal", Surface::metal},
+    {"wood", Surface::wood},
+    {"crate", Surface::wood},
+    {"sand", Surface::soft},
+    {"grass", Surface::soft},
+    {"camo", Surface::soft},
+}};
+
+Surface surface_of(const eng::Object* object, glm::vec3& colour) {
+  colour = glm::vec3(0.6f, 0.58f, 0.55f);
+  for (const eng::Object* o = object; o; o = o->parent()) {
+    if (o->get_component<NpcDamage>()) return Surface::character;
+  }
+  if (!object) return Surface::stone;
+  const auto* mesh = object->get_component<eng::MeshDescription>();
+  if (!mesh) return Surface::stone;
+  colour = glm::vec3(mesh->colour);
+  for (const auto& [name, surface] : kSurfaces) {
+    if (mesh->material == name) return surface;
+  }
+  return Surface::stone;
+}
+
+glm::vec3 jitter(eng::Random& r, float amount) {
+  return {r.range(-amount, amount), r.range(-amount, amount), r.range(-amount, amount)};
+}
+
+// A direction around normal, up to spread away from it.
+glm::vec3 around(glm::vec3 normal, eng::Random& r, float spread) {
+  const glm::vec3 d = normal + jitter(r, spread);
+  const float l = glm::length(d);
+  return l > 1e-4f ? d / l : normal;
+}
+
+constexpr float kTracerSpeed = 320.0f;
+
+}  // namespace
+
+void CombatEffects::awake() {
+  CombatEvents::Listener l;
+  l.shot = [this](const ShotEvent& e) { on_shot(e); };
+  l.impact = [this](const ImpactEvent& e) { on_impact(e); };
+  l.explosion = [this](const ExplosionEvent& e) { on_explosion(e); };
+  l.player_hit = [this](const PlayerHitEvent& e) { on_player_hit(e); };
+  listener_ = CombatEvents::of(world()).listen(std::move(l));
+}
+
+void CombatEffects::on_destroy() { CombatEvents::of(world()).forget(listener_); }
+
+eng::EffectField* CombatEffects::field() {
+  auto* f = object().get_component<eng::EffectField>();
+  return f && f->is_active_and_enabled() ? f : nullptr;
+}
+
+void CombatEffects::late_update() {
+  eng::EffectField* f = field();
+  if (!f) return;
+  const ScreenFlash* flash = object().get_component_in_children<ScreenFlash>();
+  f->screen_tint = flash ? flash->current_colour() : glm::vec4(0.0f);
+}
+
+void CombatEffects::on_shot(const ShotEvent& e) {
+  eng::EffectField* f = field();
+  if (!f) return;
+  eng::Random& r = f->random();
+  glm::vec3 muzzle = e.from;
+  const glm::vec3 to = e.to - e.from;
+  const float length = glm::length(to);
+  const glm::vec3 dir = length > 1e-4f ? to / length : glm::vec3(0.0f, 0.0f, -1.0f);
+  if (e.by_player) {
+    // The player's rounds leave the gun in hand, a little right of and below the eye.
+    if (const eng::Object* camera = world().find_with_tag("MainCamera")) {
+      const glm::mat4 m = eng::world_matrix(*camera);
+      muzzle = e.from + glm::vec3(m[0]) * 0.2f - glm::vec3(m[1]) * 0.17f + dir * 0.7f;
+    }
+  } else {
+    muzzle += dir * 0.5f;
+  }
+  f->add(eng::FlashLight{.position = muzzle, .radius = 5.0f, .colour = {2.2f, 1.6f, 0.7f}, .life = 0.06f});
+  f->add(eng::Particle{.position = muzzle,
+                       .size = e.by_player ? 0.22f : 0.45f,
+                       .colour = {1.0f, 0.78f, 0.35f, 1.0f},
+                       .life = 0.05f,
+                       .additive = true});
+  f->burst(3, [&](int, eng::Random& rr) {
+    return eng::Particle{.position = muzzle,
+                         .velocity = dir * rr.range(2.0f, 5.0f) + jitter(rr, 0.8f),
+                         .drag = 6.0f,
+                         .size = 0.07f,
+                         .growth = 0.5f,
+                         .colour = {0.7f, 0.7f, 0.7f, 0.35f},
+                         .life = 0.5f};
+  });
+  // A tracer from the muzzle that covers the round's path in a few frames.
+  const float travel = glm::length(e.to - muzzle);
+  if (travel > 1.5f && r.range(0.0f, 1.0f) < std::max(f->density, 0.35f)) {
+    f->add(eng::Particle{.position = muzzle + dir * 1.0f,
+                         .velocity = dir * kTracerSpeed,
+                         .size = 0.03f,
+                         .colour = {1.0f, 0.9f, 0.55f, 0.9f},
+                         .life = std::max(travel / kTracerSpeed, 0.02f),
+                         .streak = 0.025f,
+                         .additive = true});
+  }
+}
+
+void CombatEffects::on_impact(const ImpactEvent& e) {
+  eng::EffectField* f = field();
+  if (!f) return;
+  glm::vec3 colour;
+  const Surface surface = surface_of(e.object, colour);
+  const glm::vec3 n = glm::dot(e.normal, e.normal) > 0.0f ? glm::normalize(e.normal) : -e.direction;
+  const glm::vec3 at = e.point + n * 0.02f;
+  switch (surface) {
+    case Surface::character:
+      f->burst(6, [&](int, eng::Random& r) {
+        return eng::Particle{.position = at,
+                             .velocity = around(-e.direction, r, 0.8f) * r.range(0.5f, 2.0f),
+                             .gravity = 3.0f,
+                             .drag = 3.0f,
+                             .size = r.range(0.08f, 0.16f),
+                             .growth = 0.3f,
+                             .colour = {0.55f, 0.05f, 0.04f, 0.85f},
+                             .life = r.range(0.25f, 0.45f)};
+      });
+      return;
+    case Surface::metal:
+      f->burst(10, [&](int, eng::Random& r) {
+        return eng::Particle{.position = at,
+                             .velocity = around(n, r, 0.9f) * r.range(3.0f, 8.0f),
+                             .gravity = 9.8f,
+                             .size = 0.02f,
+                             .colour = {1.0f, 0.75f, 0.3f, 1.0f},
+                             .life = r.range(0.15f, 0.35f),
+                             .streak = 0.03f,
+                             .additive = true};
+      });
+      break;
+    case Surface::stone:
+    case Surface::wood:
+    case Surface::soft: {
+      const glm::vec3 dust = glm::mix(colour, glm::vec3(0.8f), 0.3f);
+      const int count = surface == Surface::soft ? 10 : 7;
+      f->burst(count, [&](int, eng::Random& r) {
+        return eng::Particle{.position = at,
+                             .velocity = around(n, r, 0.6f) * r.range(0.6f, 2.2f),
+                             .gravity = surface == Surface::wood ? 6.0f : 1.5f,
+                             .drag = 2.5f,
+                             .size = surface == Surface::wood ? 0.05f : r.range(0.07f, 0.14f),
+                             .growth = surface == Surface::wood ? 0.0f : 0.35f,
+                             .colour = {dust, 0.7f},
+                             .life = r.range(0.4f, 0.8f)};
+      });
+      break;
+    }
+  }
+  f->add(eng::Decal{.position = e.point, .normal = n, .size = f->random().range(0.08f, 0.12f)});
+}
+
+void CombatEffects::on_explosion(const ExplosionEvent& e) {
+  eng::EffectField* f = field();
+  if (!f) return;
+  const float r0 = std::max(e.radius, 1.0f);
+  f->add(eng::FlashLight{.position = e.centre + glm::vec3(0.0f, 0.5f, 0.0f),
+                         .radius = r0 * 3.0f,
+                         .colour = {4.0f, 2.6f, 1.0f},
+                         .life = 0.35f});
+  f->burst(40, [&](int, eng::Random& r) {
+    return eng::Particle{.position = e.centre + jitter(r, 0.3f),
+                         .velocity = around({0.0f, 1.0f, 0.0f}, r, 1.2f) * r.range(2.0f, 6.0f),
+                         .gravity = -0.5f,
+                         .drag = 3.0f,
+                         .size = r.range(0.5f, 1.0f),
+                         .growth = 1.5f,
+                         .colour = {1.0f, r.range(0.45f, 0.7f), 0.15f, 1.0f},
+                         .life = r.range(0.3f, 0.6f),
+                         .additive = true};
+  });
+  f->burst(24, [&](int, eng::Random& r) {
+    return eng::Particle{.position = e.centre + jitter(r, 0.5f),
+                         .velocity = around({0.0f, 1.0f, 0.0f}, r, 0.9f) * r.range(0.8f, 2.5f),
+                         .gravity = -0.6f,
+                         .drag = 1.2f,
+                         .size = r.range(0.8f, 1.4f),
+                         .growth = 1.2f,
+                         .colour = {0.22f, 0.21f, 0.2f, 0.75f},
+                         .life = r.range(1.6f, 2.6f)};
+  });
+  f->burst(30, [&](int, eng::Random& r) {
+    return eng::Particle{.position = e.centre,
+                         .velocity = around({0.0f, 1.0f, 0.0f}, r, 1.6f) * r.range(6.0f, 14.0f),
+                         .gravity = 9.8f,
+                         .size = 0.04f,
+                         .colour = {1.0f, 0.8f, 0.4f, 1.0f},
+                         .life = r.range(0.3f, 0.7f),
+                         .streak = 0.03f,
+                         .additive = true};
+  });
+  f->add(eng::Decal{.position = e.centre,
+                    .normal = {0.0f, 1.0f, 0.0f},
+                    .size = r0 * 0.8f,
+                    .colour = {0.04f, 0.04f, 0.04f, 0.8f},
+                    .life = 12.0f});
+  // The nearer the blast, the harder the camera shakes.
+  float closeness = 0.5f;
+  if (const eng::Object* camera = world().find_with_tag("MainCamera")) {
+    const float d = glm::length(camera->world_position() - e.centre);
+    closeness = std::clamp(1.0f - d / (r0 * 4.0f), 0.0f, 1.0f);
+  }
+  if (closeness > 0.0f) f->shake(0.12f * closeness, 0.6f);
+}
+
+void CombatEffects::on_player_hit(const PlayerHitEvent& e) {
+  eng::EffectField* f = field();
+  if (!f) return;
+  f->mark_hit_from(e.from);
+  if (auto* flash = object().get_component_in_children<ScreenFlash>(); flash && flash->current_colour().a < 0.3f) {
+    flash->start_routine(flash->fade_in(glm::vec4(0.8f, 0.0f, 0.0f, 0.35f), 0.35f));
+  }
+}
+
+}  // namespace kit
