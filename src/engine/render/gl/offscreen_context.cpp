@@ -119,7 +119,8 @@ OffscreenContext::~OffscreenContext() {
     eglDestroyContext(e.display, e.context);
   }
   if (e.surface != EGL_NO_SURFACE) eglDestroySurface(e.display, e.surface);
-  eglTerminate(e.display);
+  // The display stays initialised: terminating it unloads Mesa's driver, whose few start-up
+  // allocations would then look leaked from an unknown module; the process ends soon after.
 }
 
 void OffscreenContext::make_current() { eglMakeCurrent(egl_->display, egl_->surface, egl_->surface, egl_->context); }
