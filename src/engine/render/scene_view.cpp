@@ -70,13 +70,14 @@ SceneView collect_scene_view(const World& world, int width, int height) {
   for (const MeshDescription* mesh : world.find_components<MeshDescription>()) {
     const glm::vec3 scale = shape_scale(mesh->shape, mesh->size);
     if (below(mesh->object(), *camera)) {
-      scene.view_items.push_back(
-          {mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour, mesh->material});
+      scene.view_items.push_back({mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour,
+                                  mesh->material, mesh->stand_in});
     } else {
-      scene.items.push_back(
-          {mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour, mesh->material});
+      scene.items.push_back({mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour,
+                             mesh->material, mesh->stand_in});
     }
   }
+  scene.models = collect_model_items(world);
   return scene;
 }
 

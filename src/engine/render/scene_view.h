@@ -11,6 +11,7 @@
 
 #include "engine/render/environment.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model_items.h"
 
 namespace eng {
 
@@ -28,6 +29,8 @@ struct DrawItem {
   glm::vec3 scale{1.0f};
   glm::vec4 colour{1.0f};
   std::string material;
+  // Stands in for a model drawn on the object or a parent; a backend that draws models skips it.
+  bool stand_in = false;
 };
 
 // A short-lived light (a muzzle flash, an explosion): full strength at position, none beyond radius.
@@ -67,6 +70,8 @@ struct SceneView {
   // their own lens (hand_projection, after the same view) so they never sink into a wall.
   std::vector<DrawItem> items;
   std::vector<DrawItem> view_items;
+  // The models (characters, props, guns); in_hand ones go with view_items.
+  std::vector<ModelDrawItem> models;
   glm::mat4 hand_projection{1.0f};
   EnvironmentLook environment;
   std::vector<PointLight> lights;

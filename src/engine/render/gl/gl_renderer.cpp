@@ -129,6 +129,29 @@ struct EffectVertex {
   glm::vec4 colour;
 };
 
+// A model's meshes in one vertex and one index buffer, uploaded at first sight.
+struct GpuMesh {
+  GLsizei count = 0;
+  std::size_t first_index = 0;
+  int material = 0;
+  bool skinned = false;
+};
+
+struct GpuModel {
+  std::shared_ptr<const Model> model;  // kept alive while its buffers are
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLuint ibo = 0;
+  std::vector<GpuMesh> meshes;
+  std::vector<GLuint> textures;  // by Model::textures index
+  unsigned last_used = 0;
+};
+
+// Skinning matrices the shaders hold (u_bones); a skeleton with more joints is drawn unposed.
+constexpr std::size_t kMaxBones = 48;
+// Models not drawn for this many frames give their buffers back.
+constexpr unsigned kModelFrames = 600;
+
 struct ShapeRange {
   GLsizei count = 0;
   std::size_t first_index = 0;
@@ -213,6 +236,7 @@ struct GlRenderer::Gl {
   int scene_width = 0;
   int scene_height = 0;
 
+  std::unordered_map<const Model*, GpuModel> models;
   std::unordered_map<std::string, GLuint> materials;  // material name to texture (white if none)
   std::unordered_map<std::string, GLuint> sprites;    // sprite name to texture (0 if none)
 
@@ -529,6 +553,101 @@ struct GlRenderer::Gl {
     glDepthMask(GL_TRUE);
   }
 
+  GpuModel& gpu_model(const std::shared_ptr<const Model>& model) {
+    GpuModel& g = models[model.get()];
+    g.last_used = frame;
+    if (g.vao) return g;
+    g.model = model;
+    std::vector<ModelVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const ModelMesh& mesh : model->meshes) {
+      const auto base = static_cast<std::uint32_t>(vertices.size());
+      g.meshes.push_back({static_cast<GLsizei>(mesh.indices.size()), indices.size(), mesh.material, mesh.skinned});
+      vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+      for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+    }
+    for (const PixelImage& image : model->textures) g.textures.push_back(usable(image) ? make_texture(image, true) : 0);
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, normal)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, uv)));
+    glEnableVertexAttribArray(kJoints);
+    glVertexAttribPointer(kJoints, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride, at(offsetof(ModelVertex, joints)));
+    glEnableVertexAttribArray(kWeights);
+    glVertexAttribPointer(kWeights, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, weights)));
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return g;
+  }
+
+  void free_model(GpuModel& g) {
+    for (GLuint t : g.textures) {
+      if (t) glDeleteTextures(1, &t);
+    }
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    g = {};
+  }
+
+  // Draws every mesh of the item with the program in use (mesh or shadow): the placement goes in
+  // the per-instance attributes' constant values, the pose in u_bones.
+  void draw_model(const ModelDrawItem& item, Program& p, bool textured) {
+    GpuModel& g = gpu_model(item.model);
+    glBindVertexArray(g.vao);
+    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(kModel0 + c, glm::value_ptr(item.world[static_cast<int>(c)]));
+    glVertexAttrib3f(kScale, 1.0f, 1.0f, 1.0f);
+    const bool posable = item.skin && !item.skin->empty() && item.skin->size() <= kMaxBones;
+    if (posable) {
+      glUniformMatrix4fv(p["u_bones"], static_cast<GLsizei>(item.skin->size()), GL_FALSE,
+                         glm::value_ptr((*item.skin)[0]));
+    }
+    for (const GpuMesh& m : g.meshes) {
+      glUniform1i(p["u_skinned"], posable && m.skinned ? 1 : 0);
+      glm::vec4 colour = item.tint;
+      GLuint texture = white;
+      if (m.material >= 0 && static_cast<std::size_t>(m.material) < item.model->materials.size()) {
+        const ModelMaterial& material = item.model->materials[static_cast<std::size_t>(m.material)];
+        colour *= material.base_colour;
+        const int t = material.base_colour_texture;
+        if (t >= 0 && static_cast<std::size_t>(t) < g.textures.size() && g.textures[static_cast<std::size_t>(t)])
+          texture = g.textures[static_cast<std::size_t>(t)];
+      }
+      glVertexAttrib4fv(kColour, glm::value_ptr(colour));
+      if (textured) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+      }
+      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(m.first_index * sizeof(std::uint32_t)));
+      ++calls;
+    }
+    glUniform1i(p["u_skinned"], 0);
+  }
+
+  // A sphere holding the model's bounds where it stands, with room for a pose that reaches out.
+  static std::pair<glm::vec3, float> model_sphere(const ModelDrawItem& item) {
+    const glm::vec3 centre =
+        glm::vec3(item.world * glm::vec4((item.model->bounds_min + item.model->bounds_max) * 0.5f, 1.0f));
+    const float stretch = std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
+                                    glm::length(glm::vec3(item.world[2]))});
+    const float radius = glm::length(item.model->bounds_max - item.model->bounds_min) * 0.5f * stretch;
+    return {centre, radius + (item.skin ? 0.5f : 0.0f)};
+  }
+
   void draw_world(const SceneView& scene);
 };
 
@@ -624,6 +743,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(eng::FontLibrary& fonts, PictureL
 GlRenderer::~GlRenderer() {
   Gl& g = *gl_;
   for (auto& [key, t] : g.texts) glDeleteTextures(1, &t.texture);
+  for (auto& [key, m] : g.models) g.free_model(m);
   for (auto& [name, t] : g.materials) {
     if (t != g.white) glDeleteTextures(1, &t);
   }
@@ -692,6 +812,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> casters;
   const bool shadows = quality.shadow_size > 0;
   for (const DrawItem& item : scene.items) {
+    if (item.stand_in) continue;
     expanded.clear();
     expand(item, expanded);
     if (expanded.empty()) continue;
@@ -730,6 +851,11 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     glUniform1i(shadow["u_skinned"], 0);
     fill_batches(casters, true);
     draw_batches(false);
+    for (const ModelDrawItem& item : scene.models) {
+      if (item.in_hand || !item.model) continue;
+      const auto [centre, radius] = model_sphere(item);
+      if (glm::length(centre - scene.eye) < kShadowReach + radius) draw_model(item, shadow, false);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
   }
@@ -784,6 +910,14 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   // Opaque first, grouped by shape and texture; then the blended ones from the back.
   fill_batches(opaque, true);
   draw_batches(true);
+  glUniform1i(mesh["u_mesh_uv"], 1);
+  for (const ModelDrawItem& item : scene.models) {
+    if (item.in_hand || !item.model) continue;
+    const auto [centre, radius] = model_sphere(item);
+    if (glm::length(centre - scene.eye) > draw_distance + radius || !frustum.sees_sphere(centre, radius)) continue;
+    draw_model(item, mesh, true);
+  }
+  glUniform1i(mesh["u_mesh_uv"], 0);
   std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> back_to_front;
   back_to_front.reserve(blended.size());
@@ -798,10 +932,13 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   draw_effects(scene, view_projection, fog_density);
 
   // The gun in hand: over everything already drawn, with its own lens, no fog and no shadow.
-  if (!scene.view_items.empty()) {
+  const bool models_in_hand =
+      std::any_of(scene.models.begin(), scene.models.end(), [](const ModelDrawItem& m) { return m.in_hand; });
+  if (!scene.view_items.empty() || models_in_hand) {
     glClear(GL_DEPTH_BUFFER_BIT);
     std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> hand;
     for (const DrawItem& item : scene.view_items) {
+      if (item.stand_in) continue;
       expanded.clear();
       expand(item, expanded);
       const GLuint texture = material_texture(item.material);
@@ -813,6 +950,11 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     glUniform1f(mesh["u_fog_density"], 0.0f);
     fill_batches(hand, true);
     draw_batches(true);
+    glUniform1i(mesh["u_mesh_uv"], 1);
+    for (const ModelDrawItem& item : scene.models) {
+      if (item.in_hand && item.model) draw_model(item, mesh, true);
+    }
+    glUniform1i(mesh["u_mesh_uv"], 0);
   }
 
   glDisable(GL_DEPTH_TEST);
@@ -885,6 +1027,14 @@ void GlRenderer::end_frame() {
   g.flush_ui();
   glDisable(GL_SCISSOR_TEST);
   g.last_calls = g.calls;
+  for (auto it = g.models.begin(); it != g.models.end();) {
+    if (g.frame - it->second.last_used > kModelFrames) {
+      g.free_model(it->second);
+      it = g.models.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = g.texts.begin(); it != g.texts.end();) {
     if (g.frame - it->second.last_used > kTextureFrames) {
       glDeleteTextures(1, &it->second.texture);

@@ -14,11 +14,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/animation/pose.h"
+#include "engine/assets/asset_error.h"
+#include "engine/assets/model_library.h"
+#include "engine/assets/png_image.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/offscreen_context.h"
-#include "engine/assets/asset_error.h"
-#include "engine/assets/png_image.h"
 #include "engine/render/scene_view.h"
 
 namespace eng::gl {
@@ -190,6 +192,42 @@ TEST_F(GlRendererTest, CharactersOfCapsulesAndSpheres) {
   // A see-through pane in front of the middle one, drawn after the opaque ones.
   s.items.push_back(box({0.0f, 1.0f, 1.5f}, {0.8f, 0.8f, 0.05f}, {0.2f, 0.4f, 1.0f, 0.4f}));
   expect_matches(draw(s), "characters");
+}
+
+TEST_F(GlRendererTest, SkinnedCharacterInAKnownPose) {
+  // The enemy model of the game's assets, half a second into its run, beside the same model in
+  // its bind pose: a broken skinning path shows them alike (or the posed one torn apart).
+  ModelLibrary library(std::filesystem::path(KORVALENT_SOURCE_DIR) / "assets");
+  std::shared_ptr<const Model> model;
+  try {
+    model = library.get("models/characters/enemy_rifleman.glb");
+  } catch (const AssetError& e) {
+    FAIL() << e.what();
+  }
+  const AnimationClip* run = model->find_clip("run");
+  ASSERT_NE(run, nullptr);
+  Pose pose = rest_pose(model->skeleton);
+  sample_clip(*run, 0.5f, true, pose);
+  const std::vector<glm::mat4> skin = skin_matrices(model->skeleton, model_matrices(model->skeleton, pose));
+
+  SceneView s = camera_at({0.0f, 1.1f, 3.2f}, {0.0f, 0.9f, 0.0f});
+  s.items.push_back(box({0.0f, -0.05f, 0.0f}, {20.0f, 0.1f, 20.0f}, {0.5f, 0.5f, 0.5f, 1.0f}));
+  // Both turned to face the camera (a character faces its local -z).
+  const glm::mat4 facing = glm::rotate(glm::mat4(1.0f), glm::pi<float>(), {0.0f, 1.0f, 0.0f});
+  s.models.push_back({model, glm::translate(glm::mat4(1.0f), {-0.7f, 0.0f, 0.0f}) * facing, glm::vec4(1.0f), &skin});
+  s.models.push_back({model, glm::translate(glm::mat4(1.0f), {0.7f, 0.0f, 0.0f}) * facing, glm::vec4(1.0f), nullptr});
+  const PixelImage image = draw(s);
+  // Each figure stands out from the grey ground somewhere in its half.
+  auto figure_pixels = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = 20; y < kHeight - 20; ++y) {
+      for (int x = x0; x < x1; ++x) n += channel_difference(image.at(x, y), image.at(5, y)) > 30 ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_GT(figure_pixels(0, kWidth / 2), 500);
+  EXPECT_GT(figure_pixels(kWidth / 2, kWidth), 500);
+  expect_matches(image, "skinned_character");
 }
 
 TEST_F(GlRendererTest, GunInHandStaysInFrontOfAWallItWouldSinkInto) {
