@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <unistd.h>
@@ -141,6 +142,32 @@ TEST(FrontEndWalk, TheArmorysPlayFromTheMainMenuOpensTheModeSelection) {
   EXPECT_TRUE(has_line(played, "modeselections(Clone) [MainMenu]")) << result.out;
   EXPECT_FALSE(has_line(played, "LevelSelectionMenu(Clone) [ModeMenu]")) << played;
   EXPECT_EQ(played.find("Inventory(Clone)"), std::string::npos) << played;
+}
+
+// Where the system has no browser (here an opener that finds none, as xdg-open ends with status
+// 3), the privacy address shows on screen for the player to type in.
+TEST(FrontEndWalk, AnAddressNoBrowserOpensIsShownOnScreen) {
+  const testing_support::ScratchFolder scratch("no-browser");
+  const fs::path opener = scratch.write("bin/xdg-open", "#!/bin/sh\nexit 3\n");
+  fs::permissions(opener, fs::perms::owner_all);
+  const std::string old_path = ::getenv("PATH") ? ::getenv("PATH") : "";
+  ::setenv("PATH", (scratch.path() / "bin").c_str(), 1);
+  bool shown = false;
+  {
+    testing_support::LiveProcess game({"--headless", "--console", "--save-dir", scratch.file("save").string()});
+    game.send("frames 5");
+    game.send("press Hide");
+    game.send("press privacypolicy");
+    // The opener ends on its own time: frames run until the game has noticed.
+    for (int i = 0; i < 100 && !shown; ++i) {
+      game.send("frames 5");
+      game.send("text BrowserAddress");
+      shown = game.wait_for_line("BrowserAddress: \"https://korvalent.example/privacy\"", 0.1);
+    }
+    game.send("quit");
+  }
+  ::setenv("PATH", old_path.c_str(), 1);
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

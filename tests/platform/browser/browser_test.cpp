@@ -6,8 +6,10 @@
 
 #include <unistd.h>
 
+#include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/ui/widgets.h"
 #include "platform/browser/desktop_browser.h"
 #include "platform/browser/fake_browser.h"
 #include "support/scratch_folder.h"
@@ -83,8 +85,66 @@ TEST_F(BrowserTest, TheDesktopPassesTheAddressAsOneArgumentWithoutAShell) {
 }
 
 TEST_F(BrowserTest, AMissingOpenerIsReportedNotCrashed) {
-  platform::DesktopBrowser browser(world_, "/nonexistent/korvalent-opener");
+  platform::DesktopBrowser browser(world_, "/nonexistent/korvalent-opener", nullptr);
   EXPECT_FALSE(browser.open_url("https://korvalent.example"));
+}
+
+// Where no browser takes the address, the player sees it on screen (and finds it on the
+// clipboard where there is one) instead of a log line only.
+struct NoBrowserCase {
+  const char* name;
+  const char* opener;
+  bool clipboard;
+  bool shown;
+};
+
+class BrowserFallback : public BrowserTest, public ::testing::WithParamInterface<NoBrowserCase> {};
+
+TEST_P(BrowserFallback, TheAddressNoBrowserOpenedIsShownAndCopied) {
+  const NoBrowserCase& c = GetParam();
+  std::vector<std::string> copied;
+  platform::DesktopBrowser::ClipboardWriter clipboard;
+  if (c.clipboard) {
+    clipboard = [&copied](const std::string& text) {
+      copied.push_back(text);
+      return true;
+    };
+  }
+  platform::DesktopBrowser browser(world_, c.opener, clipboard);
+  const std::string url = "https://korvalent.example/privacy";
+  browser.open_url(url);
+  browser.wait_for_openers();
+  eng::Object* shown = world_.find(platform::kUnopenedAddressObject);
+  ASSERT_EQ(shown != nullptr, c.shown);
+  EXPECT_EQ(copied, c.shown && c.clipboard ? std::vector<std::string>{url} : std::vector<std::string>{});
+  if (!shown) return;
+  EXPECT_EQ(shown->find_descendant("BrowserAddress")->get_component<eng::Text>()->text, url);
+  EXPECT_EQ(shown->find_descendant("Copied") != nullptr, c.clipboard);
+  // It stays long enough to be read, then goes.
+  world_.run_frames(5 * 60, 1.0 / 60.0);
+  EXPECT_NE(world_.find(platform::kUnopenedAddressObject), nullptr);
+  world_.run_frames(2 * 60, 1.0 / 60.0);
+  EXPECT_EQ(world_.find(platform::kUnopenedAddressObject), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, BrowserFallback,
+                         ::testing::Values(NoBrowserCase{"Missing", "/nonexistent/korvalent-opener", true, true},
+                                           NoBrowserCase{"MissingWithoutClipboard", "/nonexistent/korvalent-opener",
+                                                         false, true},
+                                           NoBrowserCase{"FindsNoBrowser", "/bin/false", true, true},
+                                           NoBrowserCase{"Opens", "/bin/true", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BrowserTest, AnOpenerThatFailsLaterIsNoticedWhileFramesRun) {
+  platform::DesktopBrowser browser(world_, "/bin/false", nullptr);
+  ASSERT_TRUE(browser.open_url("https://korvalent.example/store"));
+  // Frames as the game runs them, each a few real milliseconds apart, until the opener has ended.
+  for (int i = 0; i < 1000 && !world_.find(platform::kUnopenedAddressObject); ++i) {
+    world_.run_frames(1, 1.0 / 60.0);
+    ::usleep(5000);
+  }
+  EXPECT_NE(world_.find(platform::kUnopenedAddressObject), nullptr);
+  EXPECT_TRUE(capture_->contains(eng::LogLevel::error, "/bin/false could not open https://korvalent.example/store"));
 }
 
 }  // namespace
