@@ -37,6 +37,30 @@ std::shared_ptr<const kit::CharacterArt> load_character_art(const std::filesyste
   }
 }
 
+std::string gun_model_path(const std::string& gun_name) {
+  std::string file = eng::image_file_name(gun_name);
+  return "models/weapons/" + file.substr(0, file.size() - 4) + ".glb";
+}
+
+std::shared_ptr<const kit::PlayerArt> load_player_art(const std::filesystem::path& assets_dir,
+                                                      const std::vector<std::string>& gun_names) {
+  try {
+    eng::ModelLibrary models(assets_dir);
+    auto art = std::make_shared<kit::PlayerArt>();
+    art->arms = models.get("models/characters/player_arms.glb");
+    art->weapons.push_back(models.get("models/weapons/knife.glb"));
+    for (const std::string& name : gun_names) {
+      const std::string path = gun_model_path(name);
+      std::error_code ec;
+      art->weapons.push_back(std::filesystem::is_regular_file(assets_dir / path, ec) ? models.get(path) : nullptr);
+    }
+    art->weapons.push_back(models.get("models/weapons/grenade.glb"));
+    return art;
+  } catch (const eng::AssetError& e) {
+    throw DataError(e.what());
+  }
+}
+
 void check_pictures(const std::filesystem::path& assets_dir) {
   try {
     eng::ImageLibrary(assets_dir / "sprites", "assets/sprites").load_all();

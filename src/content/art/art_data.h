@@ -6,12 +6,23 @@
 #include <filesystem>
 #include <memory>
 
+#include <string>
+#include <vector>
+
 #include "kit/characters/character_art.h"
+#include "kit/player/view_model.h"
 
 namespace content {
 
 // Reads the character and enemy gun models of assets_dir/models. Throws DataError.
 std::shared_ptr<const kit::CharacterArt> load_character_art(const std::filesystem::path& assets_dir);
+// Reads the player's arms and the weapons in the weapon list's order: the knife, the guns named
+// (their files named by eng::image_file_name, ".glb" for ".png"), the grenade. A gun without a
+// model file keeps its plain shape. Throws DataError on a file that is there but bad.
+std::shared_ptr<const kit::PlayerArt> load_player_art(const std::filesystem::path& assets_dir,
+                                                      const std::vector<std::string>& gun_names);
+// The model file of a gun, below the assets folder: "Heavy Revolver" is "models/weapons/heavy_revolver.glb".
+std::string gun_model_path(const std::string& gun_name);
 // Reads every picture of assets_dir/sprites and assets_dir/textures. Throws DataError on a bad one.
 void check_pictures(const std::filesystem::path& assets_dir);
 

@@ -61,6 +61,9 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   data.guns = load_gun_stats(assets_dir);
   data.gun_shop = load_gun_shop(assets_dir);
   data.art = load_character_art(assets_dir);
+  std::vector<std::string> gun_names;
+  for (const kit::GunStats& gun : data.guns) gun_names.push_back(gun.name);
+  data.player_art = load_player_art(assets_dir, gun_names);
   check_pictures(assets_dir);
   return data;
 }

@@ -13,6 +13,7 @@
 #include "content/levels/level_data.h"
 #include "content/story/story_data.h"
 #include "kit/characters/character_art.h"
+#include "kit/player/view_model.h"
 #include "kit/weapons/gun_stats.h"
 #include "platform/scene_loader/desktop_scene_loader.h"
 
@@ -37,9 +38,10 @@ struct ContentData {
   AdsConfig ads;
   StoryData story;
   FrontEndConfig frontend;
-  std::vector<kit::GunStats> guns;    // the eleven guns in inventory order
-  std::vector<GunShopData> gun_shop;  // their prices and the inventory's stat bars
-  std::shared_ptr<const kit::CharacterArt> art;  // the people's and the enemies' gun models
+  std::vector<kit::GunStats> guns;                   // the eleven guns in inventory order
+  std::vector<GunShopData> gun_shop;                 // their prices and the inventory's stat bars
+  std::shared_ptr<const kit::CharacterArt> art;      // the people's and the enemies' gun models
+  std::shared_ptr<const kit::PlayerArt> player_art;  // the player's arms and weapons
 };
 
 // Reads every data file of assets/. Throws DataError on the first bad field.

@@ -56,7 +56,7 @@ void build_gameplay_scene(eng::World& world, const ContentData& data) {
   world.create("GameState").add_component<game::Constants>();
   eng::Object& environment = add_environment(world);
 
-  kit::PlayerRig rig = kit::make_player_rig(world, {.guns = data.guns});
+  kit::PlayerRig rig = kit::make_player_rig(world, {.guns = data.guns, .art = data.player_art});
   rig.player->set_active(false);  // the controller brings the player in
   eng::Object& cover = add_loading_cover(world);
   eng::Image* weapon_image = nullptr;

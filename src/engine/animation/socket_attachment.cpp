@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/object.h"
+#include "engine/render/scene_view.h"
 
 namespace eng {
 
@@ -18,6 +19,9 @@ void SocketAttachment::follow() {
   if (s->joint >= 0 && static_cast<std::size_t>(s->joint) < posed->joint_matrices().size()) {
     placement = posed->joint_matrices()[static_cast<std::size_t>(s->joint)] * placement;
   }
+  // From the world into the object's parent's space.
+  placement = world_matrix(posed->object()) * placement;
+  if (const Object* parent = object().parent()) placement = glm::inverse(world_matrix(*parent)) * placement;
   Transform& t = object().transform();
   glm::vec3 skew;
   glm::vec4 perspective;

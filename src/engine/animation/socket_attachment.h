@@ -1,7 +1,8 @@
 #pragma once
 // Keeps an object on a socket of a posed model: a gun in a soldier's hand follows the hand's
-// joint as the animator moves it. The object should be a child of the animator's object; each
-// late step sets its local placement to the joint's model-space placement times the socket's.
+// joint as the animator moves it. Each late step places the object, wherever it hangs in the
+// tree, where the socket is in the world: the animator object's world placement times the
+// joint's model-space placement times the socket's.
 
 #include <string>
 #include <string_view>

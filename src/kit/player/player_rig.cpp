@@ -1,10 +1,15 @@
 #include "kit/player/player_rig.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/animation/animator.h"
+#include "engine/animation/socket_attachment.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera_description.h"
 #include "engine/render/effect_field.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model_description.h"
 #include "kit/bot/player_bot.h"
 #include "kit/effects/combat_effects.h"
 #include "kit/physics/character_motor.h"
@@ -21,6 +26,8 @@ namespace {
 constexpr float kRadius = 0.35f;
 constexpr float kHeight = 1.8f;
 constexpr float kEyeHeight = 1.6f;
+// Where a weapon in hand sits, in the camera's space: right of and below the eye, ahead.
+constexpr glm::vec3 kInHand{0.25f, -0.25f, -0.45f};
 
 eng::Object& add_weapon(eng::Object& root, const std::string& name, WeaponKind kind, const GunStats& stats,
                         glm::vec3 model_size) {
@@ -28,10 +35,42 @@ eng::Object& add_weapon(eng::Object& root, const std::string& name, WeaponKind k
   o.add_component<Weapon>(kind, stats);
   eng::Object& model = o.add_child(name + " Model");
   model.set_tag("gun");
-  model.transform().position = glm::vec3(0.25f, -0.25f, -0.45f);
+  model.transform().position = kInHand;
   model.add_component<eng::MeshDescription>(eng::PrimitiveShape::box, model_size, glm::vec4(0.15f, 0.15f, 0.17f, 1.0f));
   return o;
 }
+// The arms under the weapon root, placed so that when aimed their "weapon" socket is exactly where a
+// weapon in hand sits; each weapon's model then rides on that socket.
+void add_arms(eng::Object& root, const PlayerArt& art, eng::Object& player, WeaponList& list) {
+  if (!art.arms) return;
+  eng::Object& arms = root.add_child("Arms");
+  arms.add_component<eng::ModelDescription>(art.arms);
+  auto& animator = arms.add_component<eng::Animator>();
+  animator.set_model(art.arms);
+  animator.set_aiming(true);
+  animator.advance(1.0f);  // settled in the aim
+  if (const eng::ModelSocket* socket = art.arms->find_socket("weapon"); socket && socket->joint >= 0) {
+    const glm::mat4 held = animator.joint_matrices()[static_cast<std::size_t>(socket->joint)] * socket->placement;
+    const glm::mat4 place = glm::translate(glm::mat4(1.0f), kInHand) * glm::inverse(held);
+    arms.transform().position = glm::vec3(place[3]);
+    arms.transform().rotation = glm::normalize(glm::quat_cast(glm::mat3(place)));
+  }
+  auto& view = arms.add_component<ViewModel>();
+  view.animator = &animator;
+  view.weapons = &list;
+  view.motor = player.get_component<CharacterMotor>();
+  for (std::size_t i = 0; i < list.weapons.size() && i < art.weapons.size(); ++i) {
+    Weapon* weapon = list.weapons[i].get();
+    if (!weapon || !art.weapons[i]) continue;
+    for (eng::Object* model : weapon->object().children()) {
+      if (model->tag() != "gun") continue;
+      if (auto* shape = model->get_component<eng::MeshDescription>()) shape->stand_in = true;
+      model->add_component<eng::ModelDescription>(art.weapons[i]);
+      model->add_component<eng::SocketAttachment>().animator = &animator;
+    }
+  }
+}
+
 }  // namespace
 
 GunStats plain_pistol() {
@@ -116,6 +155,7 @@ PlayerRig make_player_rig(eng::World& world, const PlayerRigDef& def, eng::Objec
   list.weapons.emplace_back(grenade.get_component<Weapon>());
   // Nothing is in hand until the first frame draws the first weapon.
   for (auto& w : list.weapons) w->object().set_active(false);
+  if (def.art) add_arms(root, *def.art, player, list);
 
   controller.camera_rig = &camera_rig;
   controller.weapons = &list;

@@ -6,13 +6,17 @@
 //   └ CameraRig (pitches)
 //     └ MainCamera (tag "MainCamera": Camera naming the weapon root, ScreenFlash)
 //       └ FPS Weapons (WeaponList: 0 melee, 1..11 the guns, 12 grenade)
-//         └ Knife, the eleven guns, Grenade (each Weapon, with its model tagged "gun")
+//         ├ Knife, the eleven guns, Grenade (each Weapon, with its model tagged "gun")
+//         └ Arms (with art: the player's arms, posed by ViewModel; the models tagged "gun" then
+//                 sit on the arms' "weapon" socket and their plain shapes are stand-ins)
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "kit/player/view_model.h"
 #include "kit/weapons/gun_stats.h"
 #include "kit/weapons/weapon_list.h"
 
@@ -47,6 +51,7 @@ struct PlayerRigDef {
   int grenades = 0;
   bool bot = false;
   bool touch_controls = true;
+  std::shared_ptr<const PlayerArt> art{};
 };
 
 struct PlayerRig {

@@ -271,7 +271,8 @@ int run_quietly(const std::filesystem::path& program, const std::string& argumen
 TEST(StoryLevelFilesTest, MatchWhatTheGeneratorWrites) {
   const std::filesystem::path generator = std::filesystem::path(KORVALENT_TEST_BINARY_DIR) / "tools" / "levelgen";
   if (!std::filesystem::exists(generator)) GTEST_SKIP() << "levelgen is not built in " << KORVALENT_TEST_BINARY_DIR;
-  const auto out = std::filesystem::path(::testing::TempDir()) / "levelgen_output";
+  // The process id keeps runs from other build folders on the same machine apart.
+  const auto out = std::filesystem::path(::testing::TempDir()) / ("levelgen_output_" + std::to_string(::getpid()));
   std::filesystem::remove_all(out);
   ASSERT_EQ(run_quietly(generator, out.string()), 0);
   const auto read = [](const std::filesystem::path& p) {
