@@ -31,6 +31,7 @@
 #include "engine/render/font_library.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/offscreen_context.h"
+#include "engine/render/model_viewport.h"
 #include "engine/render/picture_files.h"
 #include "engine/render/ui_painter.h"
 #include "engine/store/sqlite_store.h"
@@ -282,7 +283,12 @@ int GameHost::run_window() {
     world_->screen() = {window->width(), window->height()};
     for (const PointerEvent& p : pointers) {
       switch (p.kind) {
-        case PointerEvent::Kind::down: ui_input.pointer_down(p.pointer, p.position); break;
+        case PointerEvent::Kind::down:
+          // A press on a model shown in the UI (the armory's gun) tells the input what it hit.
+          world_->input().set_pressed_object(eng::pick_viewport_object(
+              *world_, p.position, static_cast<float>(window->width()), static_cast<float>(window->height())));
+          ui_input.pointer_down(p.pointer, p.position);
+          break;
         case PointerEvent::Kind::move: ui_input.pointer_move(p.pointer, p.position); break;
         case PointerEvent::Kind::up: ui_input.pointer_up(p.pointer, p.position); break;
         case PointerEvent::Kind::cancel: ui_input.pointer_cancel(p.pointer); break;

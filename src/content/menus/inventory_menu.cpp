@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model_viewport.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/widgets.h"
 #include "game/hud/gun_catalogue.h"
@@ -178,7 +179,9 @@ void build_top_bar(eng::Object& root, game::InventoryManager& inventory) {
 void build_showcase(eng::Object& root, game::InventoryManager& inventory) {
   inventory._NameText =
       &make_text(root, {.name = "_NameText", .position = {-230.0f, 235.0f}, .size = {560.0f, 50.0f}, .font_size = 36});
-  make_box(root, {.name = "Showcase", .position = {-230.0f, 40.0f}, .size = {560.0f, 320.0f}});
+  // The stand shows the selected gun's model itself, turned by a drag on it.
+  eng::Object& stand = make_box(root, {.name = "Showcase", .position = {-230.0f, 40.0f}, .size = {560.0f, 320.0f}});
+  stand.add_component<eng::ModelViewport>().subject = inventory.Guns;
   make_button(root, {.name = "Previous",
                      .label = "<",
                      .position = {-560.0f, 40.0f},

@@ -2,6 +2,7 @@
 // One frame's 3D view of the world: the camera's view and projection and one draw item per
 // visible mesh, gathered from the world so that a backend only has to draw it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/mesh.h"
 #include "engine/render/model_items.h"
+#include "engine/ui/rect_layout.h"
 
 namespace eng {
 
@@ -81,6 +83,9 @@ struct SceneView {
   // Over the finished view: a colour over everything, and the hit markers.
   glm::vec4 screen_tint{0.0f};
   std::vector<HitMarker> hit_markers;
+  // Set for a view inside a UI element (screen pixels): drawn there over the UI beneath, with no
+  // sky, fog or shadows.
+  std::optional<Rect> viewport;
 };
 
 // The object's placement in the world: its own matrix composed with all its parents'.

@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/render/model_viewport.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_view.h"
 #include "engine/render/ui_walk.h"
@@ -82,6 +83,7 @@ void UiPainter::paint_ui(World& world, Renderer& renderer, int width, int height
         renderer.draw_image(e.rect, image->sprite, colour, fill);
       }
     }
+    if (auto* viewport = enabled<ModelViewport>(object)) renderer.draw_meshes(collect_viewport_view(*viewport, e.rect));
     if (slider) {
       // The object's image is the track; the fill runs from the left to the value, and the handle
       // sits on the value, a little taller than the track.

@@ -801,16 +801,17 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   const glm::mat4 view = glm::translate(scene.view, -scene.shake);
   const glm::mat4 view_projection = scene.projection * view;
   const Frustum frustum(view_projection);
-  const float draw_distance = std::max(quality.draw_distance, 1.0f);
+  const bool inset = scene.viewport.has_value();
+  const float draw_distance = inset ? 1e6f : std::max(quality.draw_distance, 1.0f);
   // Beyond the draw distance the fog has all but swallowed the world anyway.
-  const float fog_density = std::max(env.fog_density, 4.0f / draw_distance);
+  const float fog_density = inset ? 0.0f : std::max(env.fog_density, 4.0f / draw_distance);
 
   // Everything visible, expanded into unit-shape instances; the shadow casters near the eye.
   std::vector<std::pair<PrimitiveShape, Instance>> expanded;
   std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> opaque;
   std::vector<std::pair<float, std::tuple<PrimitiveShape, GLuint, Instance>>> blended;
   std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> casters;
-  const bool shadows = quality.shadow_size > 0;
+  const bool shadows = quality.shadow_size > 0 && !inset;
   for (const DrawItem& item : scene.items) {
     if (item.stand_in) continue;
     expanded.clear();
@@ -862,7 +863,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
 
   // The world goes into the scaled buffer when the quality draws it smaller.
   const float scale = std::clamp(quality.render_scale, 0.25f, 1.0f);
-  const bool scaled = scale < 0.999f;
+  const bool scaled = scale < 0.999f && !inset;
   const int w = scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))) : width;
   const int h = scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale))) : height;
   if (scaled) {
@@ -871,22 +872,33 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
   }
-  glViewport(0, 0, w, h);
+  if (inset) {
+    const Rect& r = *scene.viewport;
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+  } else {
+    glViewport(0, 0, w, h);
+  }
   glClear(GL_DEPTH_BUFFER_BIT);
 
-  // The sky covers the whole picture behind everything.
+  // The sky covers the whole picture behind everything; an inset view keeps the UI behind it.
   glDisable(GL_DEPTH_TEST);
-  glUseProgram(sky.id);
-  const glm::mat4 inverse_view_projection = glm::inverse(scene.projection * glm::mat4(glm::mat3(view)));
-  glUniformMatrix4fv(sky["u_inverse_view_projection"], 1, GL_FALSE, glm::value_ptr(inverse_view_projection));
-  glUniform3fv(sky["u_zenith"], 1, glm::value_ptr(env.zenith));
-  glUniform3fv(sky["u_horizon"], 1, glm::value_ptr(env.horizon));
-  glUniform3fv(sky["u_fog_colour"], 1, glm::value_ptr(env.fog_colour));
-  glUniform3fv(sky["u_sun_direction"], 1, glm::value_ptr(to_sun));
-  glUniform3fv(sky["u_sun_colour"], 1, glm::value_ptr(env.sun_colour));
-  glBindVertexArray(empty_vao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++calls;
+  if (!inset) {
+    glUseProgram(sky.id);
+    const glm::mat4 inverse_view_projection = glm::inverse(scene.projection * glm::mat4(glm::mat3(view)));
+    glUniformMatrix4fv(sky["u_inverse_view_projection"], 1, GL_FALSE, glm::value_ptr(inverse_view_projection));
+    glUniform3fv(sky["u_zenith"], 1, glm::value_ptr(env.zenith));
+    glUniform3fv(sky["u_horizon"], 1, glm::value_ptr(env.horizon));
+    glUniform3fv(sky["u_fog_colour"], 1, glm::value_ptr(env.fog_colour));
+    glUniform3fv(sky["u_sun_direction"], 1, glm::value_ptr(to_sun));
+    glUniform3fv(sky["u_sun_colour"], 1, glm::value_ptr(env.sun_colour));
+    glBindVertexArray(empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++calls;
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -974,9 +986,18 @@ void GlRenderer::draw_meshes(const eng::SceneView& scene) {
   g.flush_ui();
   GLboolean scissor = GL_FALSE;
   glGetBooleanv(GL_SCISSOR_TEST, &scissor);
+  GLint box[4] = {};
+  glGetIntegerv(GL_SCISSOR_BOX, box);
   glDisable(GL_SCISSOR_TEST);
   g.draw_world(scene);
-  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glScissor(box[0], box[1], box[2], box[3]);
+  if (scissor) {
+    glEnable(GL_SCISSOR_TEST);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   // Back to the UI's state.
   glUseProgram(g.ui.id);
   glBindVertexArray(g.ui_vao);
