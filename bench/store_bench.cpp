@@ -1,7 +1,12 @@
 // Cost of reading and writing progress values: the memory store, and the SQLite store whose reads
-// come from its cache and whose writes each commit a WAL transaction.
+// come from its cache and whose writes each commit a WAL transaction. BM_SqliteWriteLatency
+// times every single write, as the main thread meets them: median, p99 and max, with WAL
+// checkpoints on their own thread (background:1) and, to compare, inside the writes (background:0).
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,5 +110,40 @@ void BM_SqliteSetInt(benchmark::State& state) {
   set_int_loop(state, store, keys);
 }
 BENCHMARK(BM_SqliteSetInt);
+
+// Each write timed on its own, as a frame would see it. The game writes small integers to a few
+// dozen keys; the WAL grows by a page or two per commit, so a checkpoint falls due every few
+// hundred writes.
+void BM_SqliteWriteLatency(benchmark::State& state) {
+  const auto keys = make_keys();
+  BenchDir dir;
+  eng::Log log;
+  eng::SqliteStoreOptions options;
+  options.background_checkpoints = state.range(0) != 0;
+  eng::SqliteStore store(dir.path(), log, options);
+  if (!store.is_persistent()) state.SkipWithError("no save file");
+  fill(store, keys);
+  std::vector<double> micros;
+  micros.reserve(static_cast<std::size_t>(state.max_iterations));
+  int i = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    store.set_int(keys[i % 64], i);
+    const auto end = std::chrono::steady_clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    ++i;
+  }
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double fraction) { return micros[static_cast<std::size_t>(fraction * (micros.size() - 1))]; };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_SqliteWriteLatency)
+    ->ArgName("background")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
