@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,46 @@ LiveProcess::~LiveProcess() {
 void LiveProcess::send(const std::string& line) {
   const std::string text = line + "\n";
   [[maybe_unused]] auto written = ::write(in_fd_, text.data(), text.size());
+}
+
+std::string LiveProcess::wait_for_line_starting(const std::string& prefix, double timeout_seconds) {
+  return wait_for_line_starting(std::vector<std::string>{prefix}, timeout_seconds);
+}
+
+std::string LiveProcess::wait_for_line_starting(const std::vector<std::string>& prefixes, double timeout_seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
+  for (;;) {
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = buffer_.find('\n', start)) != std::string::npos; start = nl + 1) {
+      const bool match = std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
+        return buffer_.compare(start, prefix.size(), prefix) == 0;
+      });
+      if (match) {
+        std::string line = buffer_.substr(start, nl - start);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+    }
+    buffer_.erase(0, start);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return {};
+    pollfd p{out_fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+    char chunk[4096];
+    const auto n = ::read(out_fd_, chunk, sizeof chunk);
+    if (n <= 0) return {};
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+std::string LiveProcess::kill_and_read_rest() {
+  kill_hard();
+  std::string rest = std::move(buffer_);
+  buffer_.clear();
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(out_fd_, chunk, sizeof chunk)) > 0;) rest.append(chunk, static_cast<std::size_t>(n));
+  return rest;
 }
 
 bool LiveProcess::wait_for_line(const std::string& line, double timeout_seconds) {

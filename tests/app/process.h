@@ -26,8 +26,15 @@ class LiveProcess {
   void send(const std::string& line);
   // Reads standard output until a line equal to line appears; false after timeout_seconds.
   bool wait_for_line(const std::string& line, double timeout_seconds);
+  // Reads standard output until a line starting with prefix appears and returns it; empty after
+  // timeout_seconds.
+  std::string wait_for_line_starting(const std::string& prefix, double timeout_seconds);
+  // The same for the first line that starts with any of prefixes.
+  std::string wait_for_line_starting(const std::vector<std::string>& prefixes, double timeout_seconds);
   // SIGKILL, then reaps it.
   void kill_hard();
+  // SIGKILL, then everything it printed that was not read yet (a pipe keeps it after the kill).
+  std::string kill_and_read_rest();
 
  private:
   int pid_ = -1;
