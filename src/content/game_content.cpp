@@ -1,5 +1,6 @@
 #include "content/game_content.h"
 
+#include "content/content_services.h"
 #include "content/frontend/install_front_end.h"
 #include "content/menus/menu_templates.h"
 #include "content/scenes/scenes.h"
@@ -10,8 +11,9 @@
 namespace content {
 
 void install_game(eng::World& world, std::shared_ptr<const ContentData> data) {
-  world.provide(data);
-  world.provide(std::make_shared<eng::ClipLibrary>(world.audio()));
+  Services& content = services(world);
+  content.data = data;
+  content.clips = std::make_unique<eng::ClipLibrary>(world.audio());
   install_front_end(world, data->frontend);
   install_story_data(world, data->story);
   install_gun_catalogue(world, data->gun_shop);

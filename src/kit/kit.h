@@ -3,7 +3,7 @@
 // none of these headers includes Bullet.
 //
 // Physics (physics/)
-//   PhysicsWorld::of(world)          Bullet world; the world's fixed stepper (60 Hz) and a service
+//   PhysicsWorld::of(world)          Bullet world; the world's fixed stepper (60 Hz), kept in kit_services.h
 //     .raycast(from, to, mask, ignore) -> optional<RayHit{object, point, normal, distance}>
 //     .sweep_capsule(...), .add_body(BodyDef), .remove_body(id), .step_count()
 //   BoxCollider, CapsuleCollider, RigidBody   components; enabled flag = collision on/off;

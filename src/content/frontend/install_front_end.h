@@ -12,7 +12,7 @@ struct FrontEndConfig;
 // Keeps the config in the world for the menu builders.
 void install_front_end(eng::World& world, const FrontEndConfig& config);
 
-// The configuration install_front_end provided; null before.
+// The configuration install_front_end kept; null before.
 const FrontEndConfig* front_end_config(const eng::World& world);
 
 }  // namespace content

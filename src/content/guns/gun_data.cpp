@@ -6,6 +6,7 @@
 
 #include "content/data/data_file.h"
 #include "engine/core/world.h"
+#include "game/core/game_services.h"
 #include "game/hud/gun_catalogue.h"
 
 namespace content {
@@ -90,7 +91,7 @@ game::GunCatalogue make_gun_catalogue(const std::vector<GunShopData>& guns) {
 }
 
 void install_gun_catalogue(eng::World& world, const std::vector<GunShopData>& guns) {
-  world.provide(std::make_shared<game::GunCatalogue>(make_gun_catalogue(guns)));
+  game::services(world).guns = std::make_unique<game::GunCatalogue>(make_gun_catalogue(guns));
 }
 
 void install_gun_catalogue(eng::World& world, const std::filesystem::path& assets_dir) {

@@ -14,6 +14,7 @@
 #include "engine/render/model_viewport.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/widgets.h"
+#include "game/core/game_services.h"
 #include "game/hud/gun_catalogue.h"
 #include "game/hud/inventory_manager.h"
 #include "game/widgets/rotate_go.h"
@@ -37,9 +38,9 @@ constexpr float kThumbnailPitch = 120.0f;
 constexpr float kThumbnailSize = 108.0f;
 
 const game::GunCatalogue& gun_catalogue(eng::World& world, const ContentData& data) {
-  if (const game::GunCatalogue* catalogue = world.service<game::GunCatalogue>()) return *catalogue;
+  if (const game::GunCatalogue* catalogue = game::gun_catalogue(world)) return *catalogue;
   install_gun_catalogue(world, data.assets_dir);
-  return *world.service<game::GunCatalogue>();
+  return *game::gun_catalogue(world);
 }
 
 eng::Object& make_box(eng::Object& parent, const ElementDef& def, glm::vec4 colour = kBoxColour) {

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/ui/widgets.h"
+#include "game/core/game_services.h"
 #include "game/menus/description_panels.h"
 #include "game/menus/energy_manager.h"
 #include "game/menus/level_selection_listener.h"
@@ -31,9 +32,9 @@ constexpr int kLevelsPerChapter = 5;
 constexpr int kChapters = 4;
 
 const game::StoryTable& story_table(eng::World& world, const ContentData& data) {
-  if (const game::StoryTable* table = world.service<game::StoryTable>()) return *table;
+  if (const game::StoryTable* table = game::story_table(world)) return *table;
   install_story_data(world, data.story);
-  return *world.service<game::StoryTable>();
+  return *game::story_table(world);
 }
 
 // The gun pictures are named after the guns, in shop order.

@@ -14,7 +14,7 @@ struct ContentData;
 struct MenuTemplateInfo;
 
 // The front end. Addresses and presets come from the front-end configuration that
-// install_front_end provides.
+// install_front_end keeps in the world.
 eng::Object& build_main_menu(eng::World& world, const MenuTemplateInfo& info, const ContentData& data);
 eng::Object& build_daily_rewards_panel(eng::World& world, const MenuTemplateInfo& info, const ContentData& data);
 eng::Object& build_mode_selection(eng::World& world, const MenuTemplateInfo& info, const ContentData& data);

@@ -1,6 +1,7 @@
 #include "content/scenes/scenes.h"
 
 #include "content/ads/ad_objects.h"
+#include "content/content_services.h"
 #include "content/data/game_config.h"
 #include "content/scenes/gameplay_scene.h"
 #include "engine/audio/audio_player.h"
@@ -16,7 +17,8 @@ namespace content {
 void add_audio_manager(eng::World& world, const ContentData& data) {
   eng::Object& object = world.create("AudioManager");
   auto& manager = object.add_component<game::AudioManager>();
-  auto* clips = world.service<eng::ClipLibrary>();
+  const Services* content = find_services(world);
+  eng::ClipLibrary* clips = content ? content->clips.get() : nullptr;
   for (const SoundData& sound : data.sounds) {
     manager.sounds.push_back({.name = sound.name,
                               .clip = clips ? clips->get(sound.clip.string()) : nullptr,

@@ -6,6 +6,7 @@
 #include "content/data/data_file.h"
 #include "content/levels/level_data.h"
 #include "engine/core/world.h"
+#include "game/core/game_services.h"
 #include "game/story/story_table.h"
 
 namespace content {
@@ -64,7 +65,7 @@ game::StoryTable make_story_table(const StoryData& story) {
 }
 
 void install_story_data(eng::World& world, const StoryData& story) {
-  world.provide(std::make_shared<game::StoryTable>(make_story_table(story)));
+  game::services(world).story = std::make_unique<game::StoryTable>(make_story_table(story));
 }
 
 }  // namespace content

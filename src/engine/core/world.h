@@ -16,7 +16,6 @@
 //      built, level time starts again at 0
 // Input for the frame is set before frame() is called and cleared after it.
 
-#include <any>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -24,8 +23,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -149,18 +146,6 @@ class World final : private RoutineScheduler {
   LayerServices* layer_services(ServiceLayer layer) const { return layers_[static_cast<std::size_t>(layer)].get(); }
   void set_layer_services(ServiceLayer layer, std::unique_ptr<LayerServices> services);
 
-  // Services of the layers above (scene loader, ad networks, ...), one per type.
-  template <class T>
-  void provide(std::shared_ptr<T> service) {
-    services_[std::type_index(typeid(T))] = std::move(service);
-  }
-  template <class T>
-  T* service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it == services_.end()) return nullptr;
-    return std::any_cast<const std::shared_ptr<T>&>(it->second).get();
-  }
-
   // Routines and timed calls (used through Component).
   RoutineId start_routine(Component& owner, Routine routine);
   void stop_routine(RoutineId id);
@@ -221,7 +206,6 @@ class World final : private RoutineScheduler {
   Random random_;
   Screen screen_;
   Time time_;
-  std::unordered_map<std::type_index, std::any> services_;
   std::array<std::unique_ptr<LayerServices>, kServiceLayerCount> layers_;
 
   std::vector<std::unique_ptr<Object>> objects_;  // every object, in creation order

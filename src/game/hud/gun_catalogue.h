@@ -1,8 +1,8 @@
 #pragma once
 // The weapon inventory's gun list as the game scripts read it: for each gun, in shop order (gun p
 // is the kit's weapon p + 1), its name, its price in cash and the fill fractions of the four stat
-// bars. Content fills it from the gun table and publishes it as a world service
-// (world.service<game::GunCatalogue>()).
+// bars. Content fills it from the gun table into the game's services (game/core/game_services.h:
+// gun_catalogue(world)).
 
 #include <string>
 #include <utility>

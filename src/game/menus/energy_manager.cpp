@@ -11,6 +11,7 @@
 #include "engine/store/store.h"
 #include "engine/text/format.h"
 #include "engine/time/time.h"
+#include "game/core/game_services.h"
 #include "game/menus/energy_clock.h"
 #include "game/story/story_table.h"
 
@@ -116,7 +117,7 @@ void EnergyManager::UpdateEnergy() {
 
 void EnergyManager::CalculateProgress() {
   const int unlocked = store().get_int(kUnlockedLevels, 0);
-  const StoryTable* story = world().service<StoryTable>();
+  const StoryTable* story = story_table(world());
   const int levels = story && story->level_count() > 0 ? story->level_count() : kDefaultStoryLevels;
   const float done = static_cast<float>(unlocked) / static_cast<float>(levels);
   if (eng::Image* fill = progressFillImage.get()) fill->set_fill_amount(done);

@@ -7,6 +7,7 @@
 #include "engine/store/store.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/game_services.h"
 #include "game/core/panels.h"
 #include "game/menus/description_panels.h"
 #include "game/menus/energy_manager.h"
@@ -182,13 +183,13 @@ void LevelSelectionListener::BacktoMainMenu() {
 }
 
 int LevelSelectionListener::level_count() const {
-  if (const StoryTable* story = world().service<StoryTable>()) return story->level_count();
+  if (const StoryTable* story = story_table(world())) return story->level_count();
   // Without the story's table the level buttons are the levels on offer.
   return static_cast<int>(lockArray.size());
 }
 
 int LevelSelectionListener::energy_cost(int level) const {
-  const StoryTable* story = world().service<StoryTable>();
+  const StoryTable* story = story_table(world());
   return story ? story->energy_cost(level) : 1;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/text/format.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/constants.h"
+#include "game/core/game_services.h"
 #include "game/core/panels.h"
 #include "game/story/story_table.h"
 #include "platform/rewards/reward_calendar.h"
@@ -35,7 +36,7 @@ void modeselections::bind_operations(eng::OperationTable& ops) {
 void modeselections::start() {
   if (missionsProgress) {
     // The level the story goes on with; once every level is cleared, the last one.
-    const StoryTable* story = world().service<StoryTable>();
+    const StoryTable* story = story_table(world());
     const int levels = story && story->level_count() > 0 ? story->level_count() : kStoryLevels;
     const int next = std::clamp(store().get_int("UnlockedLevels", 0) + 1, 1, levels);
     missionsProgress->text = std::to_string(next) + "/" + std::to_string(levels);

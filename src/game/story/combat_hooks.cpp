@@ -1,23 +1,27 @@
 #include "game/story/combat_hooks.h"
 
-#include <memory>
-
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "engine/text/format.h"
 #include "game/core/constants.h"
 #include "game/story/game_manager.h"
+#include "game/survival/game_manager_survival.h"
+#include "game/survival/my_wave_manager.h"
 #include "kit/characters/combat_hooks.h"
 
 namespace game {
 
-SurvivalHookTargets& SurvivalHookTargets::of(eng::World& world) {
-  if (SurvivalHookTargets* targets = world.service<SurvivalHookTargets>()) return *targets;
-  auto targets = std::make_shared<SurvivalHookTargets>();
-  world.provide<SurvivalHookTargets>(targets);
-  return *targets;
+namespace {
+
+// The script behind an Instance handle, when it belongs to this world.
+template <class Script>
+Script* in_world(const eng::Handle<Script>& instance, const eng::World& world) {
+  Script* script = instance.get();
+  return script && &script->world() == &world ? script : nullptr;
 }
+
+}  // namespace
 
 void enemy_death_hook(eng::World& world, eng::Object&) {
   // Every ragdoll death counts, whichever side the character was on.
@@ -25,18 +29,18 @@ void enemy_death_hook(eng::World& world, eng::Object&) {
     Constants::enemiesLeft -= 1;
     if (Constants::enemiesLeft <= 0) {
       Constants::allEnemiesDead = true;
-      if (GameManager* manager = GameManager::Instance.get()) manager->UpdateGameStatus();
+      if (GameManager* manager = in_world(GameManager::Instance, world)) manager->UpdateGameStatus();
     }
   } else if (Constants::sceneToLoad == 2) {
-    if (auto& check = SurvivalHookTargets::of(world).CheckEnemiesStatus) check();
+    if (MyWaveManager* spawner = in_world(MyWaveManager::Instance, world)) spawner->CheckEnemiesStatus();
   }
 }
 
 void player_death_hook(eng::World& world) {
   if (Constants::sceneToLoad == 1) {
-    if (GameManager* manager = GameManager::Instance.get()) manager->FailMenu();
+    if (GameManager* manager = in_world(GameManager::Instance, world)) manager->FailMenu();
   } else if (Constants::sceneToLoad == 2) {
-    if (auto& fail = SurvivalHookTargets::of(world).FailMenu) fail();
+    if (GameManagerSurvival* survival = in_world(GameManagerSurvival::Instance, world)) survival->FailMenu();
     // Game time since the scene was loaded: it stands still while the game is paused.
     const float survived = static_cast<float>(world.time().level_time);
     world.store().set_float("survivalTime", survived);

@@ -1,9 +1,9 @@
 #pragma once
 // The game's two additions to the first-person kit: the enemy death hook (a non-player character
 // died as a ragdoll) and the player death hook. Each reports to the controller of the running
-// mode, chosen by sceneToLoad: 1 story, 2 survival; any other value reports nothing.
-
-#include <functional>
+// mode, chosen by sceneToLoad: 1 story, 2 survival; any other value reports nothing. They reach
+// the mode's scripts through their Instance handles (GameManager in story; MyWaveManager and
+// GameManagerSurvival in survival) and report nothing while the script is gone.
 
 namespace eng {
 class Object;
@@ -11,17 +11,6 @@ class World;
 }  // namespace eng
 
 namespace game {
-
-// Where the hooks report in survival. The survival controller and the wave spawner fill these in
-// when they start (MyWaveManager.CheckEnemiesStatus, GameManagerSurvival.FailMenu); while they
-// are empty a survival death is reported to nobody.
-struct SurvivalHookTargets {
-  std::function<void()> CheckEnemiesStatus;
-  std::function<void()> FailMenu;
-
-  // The world's targets, created empty and provided as a service on first use.
-  static SurvivalHookTargets& of(eng::World& world);
-};
 
 // Story: counts enemiesLeft down and, at 0 or below, marks every enemy dead and asks the story
 // controller to check the objective. Survival: tells the wave spawner.

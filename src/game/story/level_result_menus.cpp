@@ -10,6 +10,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/constants.h"
+#include "game/core/game_services.h"
 #include "game/core/panels.h"
 #include "game/story/game_manager.h"
 #include "game/story/story_table.h"
@@ -58,7 +59,7 @@ void LevelClearMenuScript::start() {
   const std::int32_t current = s.get_int("CurrentLevel", 0);
   if (unlocked < current) s.set_int("UnlockedLevels", unlocked + 1);
   if (Constants::sceneToLoad == 1) {
-    const StoryTable* table = world().service<StoryTable>();
+    const StoryTable* table = story_table(world());
     const int bonus = table ? table->bonus(Constants::selectedLevel) : 0;
     s.set_int("TotalCash", s.get_int("TotalCash", 0) + bonus);
     if (eng::Text* text = bonusCashText.get()) text->text = std::to_string(bonus);

@@ -1,8 +1,7 @@
 #pragma once
 // The story's per-level content as the game scripts read it at run time: bonus cash, energy cost
-// and briefing of levels 1..level_count(). Content fills it from assets/story.json and publishes
-// it as a world service (world.service<game::StoryTable>()); it outlives every menu and scene,
-// so the level-clear menu can pay a bonus after the level selection menu is gone.
+// and briefing of levels 1..level_count(). Content fills it from assets/story.json into the
+// game's services (game_services.h: story_table(world)).
 
 #include <string>
 #include <utility>

@@ -60,11 +60,6 @@ void GameManagerSurvival::start() {
   if (AudioManager* audio = AudioManager::Instance.get()) audio->SetBgMusicVolume("mainmenu", kMenuMusicUnderLevel);
   if (eng::Object* environment = Environment.get()) environment->set_active(true);
   hudMenu = world().find_with_tag(tags::HudMenu);
-  // The player death hook reaches this controller; a handle, so a destroyed one is never called.
-  eng::Handle<GameManagerSurvival> self(this);
-  SurvivalHookTargets::of(world()).FailMenu = [self] {
-    if (GameManagerSurvival* manager = self.get()) manager->FailMenu();
-  };
 }
 
 void GameManagerSurvival::FailMenu() {

@@ -6,7 +6,6 @@
 #include "engine/store/store.h"
 #include "game/core/constants.h"
 #include "game/hud/hud_menu_listener.h"
-#include "game/story/combat_hooks.h"
 
 namespace game {
 
@@ -34,11 +33,6 @@ void MyWaveManager::start() {
   if (SpawnerNodes.empty()) log().error("No enemy spawn points: waves come at the wave spawner");
   invoke([this] { StartWave(); }, kFirstWaveDelay);
   totalEnemies = enemies;
-  // The enemy death hook reaches this spawner; a handle, so a destroyed one is never called.
-  eng::Handle<MyWaveManager> self(this);
-  SurvivalHookTargets::of(world()).CheckEnemiesStatus = [self] {
-    if (MyWaveManager* spawner = self.get()) spawner->CheckEnemiesStatus();
-  };
 }
 
 void MyWaveManager::StartWave() {

@@ -2,15 +2,10 @@
 
 #include <memory>
 
-#include "engine/core/world.h"
+#include "kit/kit_services.h"
 
 namespace kit {
 
-CombatHooks& CombatHooks::of(eng::World& world) {
-  if (CombatHooks* hooks = world.service<CombatHooks>()) return *hooks;
-  auto hooks = std::make_shared<CombatHooks>();
-  world.provide<CombatHooks>(hooks);
-  return *hooks;
-}
+CombatHooks& CombatHooks::of(eng::World& world) { return services(world).hooks; }
 
 }  // namespace kit

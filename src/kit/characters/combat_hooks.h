@@ -18,7 +18,7 @@ struct CombatHooks {
   // Runs once per death of the player, after the kit's own death handling.
   std::function<void()> player_died;
 
-  // The world's hooks, created empty and provided as a service on first use.
+  // The world's hooks, kept in the kit's services, empty until the game sets them.
   static CombatHooks& of(eng::World& world);
 };
 

@@ -1,8 +1,6 @@
 #include "kit/effects/combat_events.h"
 
-#include <memory>
-
-#include "engine/core/world.h"
+#include "kit/kit_services.h"
 
 namespace kit {
 
@@ -41,10 +39,7 @@ void CombatEvents::player_hit(const PlayerHitEvent& e) const {
 }
 
 CombatEvents& CombatEvents::of(eng::World& world) {
-  if (CombatEvents* events = world.service<CombatEvents>()) return *events;
-  auto events = std::make_shared<CombatEvents>();
-  world.provide<CombatEvents>(events);
-  return *events;
+  return services(world).events;
 }
 
 }  // namespace kit

@@ -56,7 +56,7 @@ class CombatEvents {
   void explosion(const ExplosionEvent& e) const;
   void player_hit(const PlayerHitEvent& e) const;
 
-  // The world's events, created empty and provided as a service on first use.
+  // The world's events, kept in the kit's services, with no listener until one is added.
   static CombatEvents& of(eng::World& world);
 
  private:

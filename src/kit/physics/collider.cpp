@@ -11,7 +11,6 @@ Collider::~Collider() { remove(); }
 void Collider::on_enable() {
   if (body_ != kNoBody) return;
   PhysicsWorld& physics = PhysicsWorld::of(world());
-  physics_ = physics.weak_from_this();
   BodyDef def = body_def();
   def.object = &object();
   body_ = physics.add_body(def);
@@ -19,12 +18,12 @@ void Collider::on_enable() {
 
 void Collider::on_disable() { remove(); }
 
-PhysicsWorld* Collider::physics() const { return physics_.lock().get(); }
+PhysicsWorld* Collider::physics() const { return body_ == kNoBody ? nullptr : PhysicsWorld::find(world()); }
 
 void Collider::remove() {
   if (body_ == kNoBody) return;
-  // The physics may already be gone when the world is torn down; then so is the body.
-  if (auto physics = physics_.lock()) physics->remove_body(body_);
+  // The world keeps its physics until after its last component, so the body's world is there.
+  if (PhysicsWorld* physics = PhysicsWorld::find(world())) physics->remove_body(body_);
   body_ = kNoBody;
 }
 

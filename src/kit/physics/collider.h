@@ -29,7 +29,6 @@ class Collider : public eng::Component {
 
  private:
   void remove();
-  std::weak_ptr<PhysicsWorld> physics_;
   BodyId body_ = kNoBody;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/log/log.h"
+#include "kit/kit_services.h"
 #include "kit/physics/pose.h"
 
 namespace kit {
@@ -154,14 +155,18 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::of(eng::World& world) {
-  if (PhysicsWorld* existing = world.service<PhysicsWorld>()) return *existing;
-  auto physics = std::make_shared<PhysicsWorld>(world);
-  world.provide<PhysicsWorld>(physics);
-  world.set_fixed_stepper(physics.get());
-  return *physics;
+  Services& kit = services(world);
+  if (!kit.physics) {
+    kit.physics = std::make_unique<PhysicsWorld>(world);
+    world.set_fixed_stepper(kit.physics.get());
+  }
+  return *kit.physics;
 }
 
-PhysicsWorld* PhysicsWorld::find(eng::World& world) { return world.service<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::find(eng::World& world) {
+  Services* kit = find_services(world);
+  return kit ? kit->physics.get() : nullptr;
+}
 
 BodyId PhysicsWorld::add_body(const BodyDef& def) {
   const BodyId id = impl_->next_id++;

@@ -13,15 +13,15 @@
 
 namespace kit {
 
-class PhysicsWorld : public eng::FixedStepper, public std::enable_shared_from_this<PhysicsWorld> {
+class PhysicsWorld : public eng::FixedStepper {
  public:
   explicit PhysicsWorld(eng::World& world);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // The world's physics, created, provided as a service and installed as the fixed stepper on
-  // first use.
+  // The world's physics, created, kept in the kit's services and installed as the fixed stepper
+  // on first use.
   static PhysicsWorld& of(eng::World& world);
   // The world's physics, or null when none has been installed.
   static PhysicsWorld* find(eng::World& world);

@@ -1,6 +1,6 @@
 #pragma once
-// The four ad networks as the game finds them: one world service holding all four, plus the
-// developer controls of the build that provided them (the desktop networks have them).
+// The four ad networks as the game finds them: one entry of the platform services holding all
+// four, plus the developer controls of the backend that made them (the desktop networks have them).
 
 #include <functional>
 #include <memory>
@@ -51,13 +51,13 @@ struct AdNetworks {
   std::shared_ptr<VideoNetwork> video;
   std::shared_ptr<MediationNetwork> mediation;
   std::shared_ptr<ExchangeNetwork> exchange;
-  std::shared_ptr<AdNetworkControls> controls;  // null when the provider has none
+  std::shared_ptr<AdNetworkControls> controls;  // null when the backend has none
   // Whether a full-screen ad (interstitial, video or rewarded) covers the game now; empty when
-  // the provider cannot tell, which reads as never.
+  // the backend cannot tell, which reads as never.
   std::function<bool()> full_screen_showing;
 };
 
-// The networks the world provides; null when none were installed.
+// The world's ad networks (platform/platform.h); null when the app installed none.
 AdNetworks* ad_networks(const eng::World& world);
 // Whether a full-screen ad of the world's networks covers the game now.
 bool full_screen_ad_showing(const eng::World& world);

@@ -37,7 +37,7 @@ class AndroidBridge {
   virtual JavaValue call(JavaObject target, std::string_view method, const std::vector<JavaValue>& args = {}) = 0;
 };
 
-// The bridge the world provides; null when none was installed.
+// The world's bridge (platform/platform.h); null when the app installed none.
 AndroidBridge* android_bridge(eng::World& world);
 
 }  // namespace platform

@@ -37,7 +37,7 @@ class Browser {
   eng::World& world_;
 };
 
-// The browser the world provides; null when none was installed.
+// The world's browser (platform/platform.h); null when the app installed none.
 Browser* browser(eng::World& world);
 // Opens url through the world's browser; logs an error when none is installed.
 bool open_in_browser(eng::World& world, std::string_view url);

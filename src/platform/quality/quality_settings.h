@@ -39,7 +39,7 @@ class QualitySettings {
 // Three presets: "Low", "Medium", "High".
 std::vector<QualityPreset> default_quality_presets();
 
-// The settings the world provides; null when none was installed.
+// The world's quality settings (platform/platform.h); null when the app installed none.
 QualitySettings* quality_settings(eng::World& world);
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // The reward calendar: a daily reward that pays one day of a list per claim, timed rewards that
 // come back after a wait, the claim events the game listens to, and the calendar's panel.
 //
-// The calendar is one world service. Its daily and timed components each carry a claim event
+// The calendar is one platform service. Its daily and timed components each carry a claim event
 // (every handler gets the claimed day or index) and a reward lookup by that number.
 
 #include <chrono>
@@ -103,7 +103,7 @@ class RewardCalendar {
   eng::Handle<CalendarPanel> panel_;
 };
 
-// The calendar the world provides; null when none was installed.
+// The world's calendar (platform/platform.h); null when the app installed none.
 RewardCalendar* reward_calendar(eng::World& world);
 
 struct TimedRewardSettings {

@@ -18,7 +18,7 @@ class SceneLoader {
   virtual void load(std::string_view scene_name) = 0;
 };
 
-// The loader the world provides; null when none was installed.
+// The world's scene loader (platform/platform.h); null when the app installed none.
 SceneLoader* scene_loader(eng::World& world);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "content/story/story_data.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "game/core/game_services.h"
 #include "game/story/story_table.h"
 #include "support/bad_data_file.h"
 
@@ -52,7 +53,7 @@ TEST(StoryData, BriefingsKeepTheirExactText) {
 TEST(StoryData, TheInstalledTableAnswersForTheStorysLevelsOnly) {
   eng::World world(std::make_shared<eng::Log>());
   content::install_story_data(world, real_story());
-  const game::StoryTable* table = world.service<game::StoryTable>();
+  const game::StoryTable* table = game::story_table(world);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->level_count(), 20);
   EXPECT_EQ(table->bonus(1), 700);

@@ -13,6 +13,7 @@
 #include "content/guns/gun_data.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/rect_layout.h"
+#include "game/core/game_services.h"
 #include "game/hud/gun_catalogue.h"
 #include "game/widgets/rotate_go.h"
 #include "game/widgets/scroll_view_auto_scroll.h"
@@ -77,7 +78,7 @@ TEST(GunCatalogue, ABadShopFieldIsRefusedNamingItsEntryWhileTheKitStillReadsTheT
 TEST(GunCatalogue, PublishedItIsTheListTheInventoryOffers) {
   ShopsWorld s;
   content::install_gun_catalogue(s.world(), content::default_assets_dir());
-  const game::GunCatalogue* catalogue = s.world().service<game::GunCatalogue>();
+  const game::GunCatalogue* catalogue = game::gun_catalogue(s.world());
   ASSERT_NE(catalogue, nullptr);
   ASSERT_EQ(catalogue->size(), 11);
   EXPECT_EQ(catalogue->gun(11), nullptr);

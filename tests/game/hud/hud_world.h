@@ -110,7 +110,7 @@ class HudWorld {
     infos_.push_back(std::make_unique<content::MenuTemplateInfo>(content::MenuTemplateInfo{path, tag}));
     const content::MenuTemplateInfo* info = infos_.back().get();
     world().templates().add(std::string(path), [this, info, build](eng::World& w) -> eng::Object& {
-      return build(w, *info, *world().service<const content::ContentData>());
+      return build(w, *info, game_.data());
     });
   }
 

@@ -9,6 +9,7 @@
 
 #include "engine/log/log.h"
 #include "engine/ui/rect_layout.h"
+#include "game/core/game_services.h"
 #include "game/hud/gun_catalogue.h"
 #include "shops_world.h"
 #include "support/require.h"
@@ -20,7 +21,7 @@ using game::Constants;
 constexpr std::string_view kInv = game::tags::InventoryMenu;
 
 const game::GunCatalogue& catalogue(ShopsWorld& s) {
-  return testing_support::require(s.world().service<game::GunCatalogue>(), "the gun catalogue");
+  return testing_support::require(game::gun_catalogue(s.world()), "the gun catalogue");
 }
 int gun_count(ShopsWorld& s) { return catalogue(s).size(); }
 std::string gun_name(ShopsWorld& s, int i) { return catalogue(s).gun(i)->name; }

@@ -49,8 +49,7 @@ class ShopsWorld {
  public:
   // start_scene false: nothing has run yet, not even the main menu's first-run cash.
   explicit ShopsWorld(bool start_scene = true) : g(start_scene ? 0 : -1) {
-    eng::World& w = g.world();
-    data_ = w.service<const content::ContentData>();
+    data_ = &g.data();
     add_template(game::menus::Inventory, game::tags::InventoryMenu, content::build_inventory_menu);
     add_template(game::menus::MedikitPanel, game::tags::MedikitMenu, content::build_medikit_panel);
     add_template(game::menus::GranadePanel, game::tags::GranadeMenu, content::build_granade_panel);

@@ -7,6 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/ui/rect_layout.h"
 #include "game/core/constants.h"
+#include "game/core/game_services.h"
 #include "game/menus/description_panels.h"
 #include "game/menus/mode_anim_start.h"
 #include "game/story/story_table.h"
@@ -110,7 +111,7 @@ TEST(LevelSelection, PickingAnotherLevelReplacesTheBriefingInPlace) {
   m.open();
   const int bonuses[] = {700,  900,  1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700,
                          1800, 1900, 2000, 2000, 2000, 2200, 2400, 2600, 2800, 3000};
-  const game::StoryTable& story = *m.g.world().service<game::StoryTable>();
+  const game::StoryTable& story = *game::story_table(m.g.world());
   for (int level = 1; level <= 20; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     m.press("SelectLevel" + std::to_string(level));
@@ -165,8 +166,8 @@ TEST(LevelSelection, StartingAMissionChargesEnergyRequestsAnInterstitialAndLoads
   EXPECT_EQ(Constants::sceneToLoad, 1);
   EXPECT_EQ(Constants::selectedLevel, 3);
   // The level-clear menu pays from the story's table, which outlives the menu.
-  ASSERT_NE(m.g.world().service<game::StoryTable>(), nullptr);
-  EXPECT_EQ(m.g.world().service<game::StoryTable>()->bonus(3), 1000);
+  ASSERT_NE(game::story_table(m.g.world()), nullptr);
+  EXPECT_EQ(game::story_table(m.g.world())->bonus(3), 1000);
   EXPECT_EQ(m.g.world().find_with_tag(game::tags::ModeMenu), nullptr);
 }
 
@@ -249,7 +250,7 @@ TEST(LevelSelection, TheModeSubPanelDescribesTheModeAndEntersIt) {
   EXPECT_EQ(Constants::selectedMode, 2);
   EXPECT_FALSE(m.shown("modeDemoText"));
   ASSERT_TRUE(m.shown("ModeDescriptionPanel"));
-  const auto& modes = m.g.world().service<game::StoryTable>()->mode_descriptions();
+  const auto& modes = game::story_table(m.g.world())->mode_descriptions();
   eng::Text& description =
       *m.element("ModeDescriptionPanel").find_descendant("descriptionText")->get_component<eng::Text>();
   EXPECT_EQ(description.text, modes[1]);
@@ -310,7 +311,7 @@ TEST(LevelSelection, TheChapterDescriptionShowsTheSelectedChapter) {
   Constants::selectedChapter = 3;
   m.open();
   EXPECT_EQ(m.element("ChaptersDescriptionPanel").find_descendant("descriptionText")->get_component<eng::Text>()->text,
-            m.g.world().service<game::StoryTable>()->chapter_descriptions()[2]);
+            game::story_table(m.g.world())->chapter_descriptions()[2]);
 }
 
 TEST(LevelSelection, TheMenuShowsTheChosenGunAndHandsTheGunImagesToTheHud) {

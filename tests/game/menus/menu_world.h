@@ -37,7 +37,7 @@ class MenuWorld {
     eng::World& w = g.world();
     content::install_story_data(w, content::load_story_data(content::default_assets_dir()));
     static const content::MenuTemplateInfo info{game::menus::LevelSelectionMenu, game::tags::ModeMenu};
-    auto data = w.service<const content::ContentData>();
+    const content::ContentData* data = &g.data();
     w.templates().add(std::string(game::menus::LevelSelectionMenu), [data](eng::World& world) -> eng::Object& {
       return content::build_level_selection_menu(world, info, *data);
     });

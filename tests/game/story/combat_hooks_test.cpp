@@ -9,6 +9,8 @@
 #include "engine/text/format.h"
 #include "game/story/combat_hooks.h"
 #include "game/story/edge_climb_trigger_activate.h"
+#include "game/survival/game_manager_survival.h"
+#include "game/survival/my_wave_manager.h"
 #include "story_world.h"
 
 namespace {
@@ -117,23 +119,29 @@ TEST(PlayerDeathHook, InSurvivalFailsTheRunAndStoresTheSurvivalTime) {
   StoryWorld s;
   s.store().set_float("survivalTime", 12.0f);
   s.play(1, 0, 2);
-  int fails = 0;
-  int checks = 0;
-  auto& targets = game::SurvivalHookTargets::of(s.world());
-  targets.FailMenu = [&] { ++fails; };
-  targets.CheckEnemiesStatus = [&] { ++checks; };
-  s.seconds(3.0);
-  s.player().damage(1000.0f);
-  EXPECT_EQ(fails, 1);
-  const float expected = static_cast<float>(s.world().time().level_time);
-  EXPECT_FLOAT_EQ(s.store().get_float("survivalTime"), expected);
-  EXPECT_NEAR(expected, 3.0f + 1.0f / 60.0f, 0.05f);
-  EXPECT_TRUE(s.game().log().contains(eng::LogLevel::info, "Survival time    " + eng::format_float(expected)));
+  game::MyWaveManager* spawner = game::MyWaveManager::Instance.get();
+  game::GameManagerSurvival* survival = game::GameManagerSurvival::Instance.get();
+  ASSERT_NE(spawner, nullptr);
+  ASSERT_NE(survival, nullptr);
+  // A ragdoll death during the first wave reaches the wave spawner and counts against the wave.
+  s.seconds(5.1);
+  ASSERT_TRUE(spawner->wave_running());
+  const int left = spawner->enemies;
   eng::Object& stranger = kit::make_enemy(s.world(), {.position = {0, 0, 0}, .name = "Stranger"});
   s.frames(1);
   StoryWorld::kill(stranger);
-  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(spawner->enemies, left - 1);
   EXPECT_EQ(Constants::enemiesLeft, 0);  // survival counts in its wave spawner
+
+  EXPECT_FALSE(survival->ending());
+  s.player().damage(1000.0f);
+  EXPECT_TRUE(survival->ending());
+  const float expected = static_cast<float>(s.world().time().level_time);
+  EXPECT_FLOAT_EQ(s.store().get_float("survivalTime"), expected);
+  EXPECT_NEAR(expected, 5.1f + 2.0f / 60.0f, 0.05f);
+  EXPECT_TRUE(s.game().log().contains(eng::LogLevel::info, "Survival time    " + eng::format_float(expected)));
+  s.seconds(6.0);
+  EXPECT_EQ(s.panels_tagged(game::tags::FailedMenu), 1u);
 }
 
 TEST(EndSequence, ASecondEndRequestWhileOneRunsIsIgnored) {

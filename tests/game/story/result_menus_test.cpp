@@ -6,6 +6,7 @@
 
 #include "engine/store/memory_store.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/game_services.h"
 #include "story_world.h"
 #include "support/require.h"
 
@@ -31,7 +32,7 @@ game::LevelFailMenuScript& fail(StoryWorld& s) {
   return testing_support::require(menu.get_component<game::LevelFailMenuScript>(), "the LevelFailMenuScript");
 }
 
-int bonus(StoryWorld& s, int level) { return s.world().service<game::StoryTable>()->bonus(level); }
+int bonus(StoryWorld& s, int level) { return game::story_table(s.world())->bonus(level); }
 
 TEST(LevelClearMenu, ReplayingAnEarlierLevelKeepsTheProgressAndPaysTheBonusAgain) {
   StoryWorld s;

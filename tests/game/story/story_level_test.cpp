@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "game/core/game_services.h"
 #include "game/story/level_content.h"
 #include "story_world.h"
 
@@ -99,7 +100,7 @@ TEST(StoryLevel, TheBotClearsLevelOneAndTheClearMenuOpensFiveAndAHalfSecondsAfte
 
   s.frames(1);  // the panel starts before its first frame
   EXPECT_EQ(s.store().get_int("UnlockedLevels"), 1);
-  const int bonus = s.world().service<game::StoryTable>()->bonus(1);
+  const int bonus = game::story_table(s.world())->bonus(1);
   EXPECT_GT(bonus, 0);
   EXPECT_EQ(s.store().get_int("TotalCash"), 1000 + bonus);
   EXPECT_FLOAT_EQ(s.master_volume(), 1.0f);

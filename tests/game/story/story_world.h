@@ -19,6 +19,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
 #include "game/core/constants.h"
+#include "game/core/game_services.h"
 #include "game/core/panels.h"
 #include "game/story/game_manager.h"
 #include "game/story/level_result_menus.h"
@@ -37,7 +38,7 @@ class StoryWorld {
   StoryWorld() : game_(-1) {
     fakes_ = game_.fakes().ads;
     world().random().reseed(kSeed);
-    if (!world().service<game::StoryTable>()) {
+    if (!game::story_table(world())) {
       content::install_story_data(world(), content::load_story_data(data().assets_dir));
     }
     register_menu(game::menus::LevelClearMenu, game::tags::ClearMenu, content::build_level_clear_menu);
@@ -46,9 +47,7 @@ class StoryWorld {
 
   eng::World& world() { return game_.world(); }
   testing_support::GameWorld& game() { return game_; }
-  const content::ContentData& data() {
-    return testing_support::require(world().service<const content::ContentData>(), "the content data");
-  }
+  const content::ContentData& data() { return game_.data(); }
   platform::FakeAdNetworks& fakes() { return fakes_; }
   eng::Store& store() { return world().store(); }
 

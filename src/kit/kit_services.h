@@ -1,0 +1,32 @@
+#pragma once
+// What the kit keeps in a world: its physics, made on first use, the game's two hooks and the
+// fight's events for effects and sounds.
+
+#include <memory>
+
+#include "engine/core/layer_services.h"
+#include "kit/characters/combat_hooks.h"
+#include "kit/effects/combat_events.h"
+
+namespace eng {
+class World;
+}
+
+namespace kit {
+
+class PhysicsWorld;
+
+struct Services final : eng::LayerServices {
+  Services();
+  ~Services() override;
+  std::unique_ptr<PhysicsWorld> physics;
+  CombatHooks hooks;
+  CombatEvents events;
+};
+
+// The world's kit services, made empty on first use.
+Services& services(eng::World& world);
+// The world's kit services; null while the kit has not been used in it.
+Services* find_services(const eng::World& world);
+
+}  // namespace kit
