@@ -23,9 +23,9 @@ namespace content {
 
 namespace {
 
-const glm::vec4 kBackdrop{0.04f, 0.06f, 0.09f, 0.96f};
+const glm::vec4 kBackdrop{0.04f, 0.06f, 0.09f, 1.0f};
 const glm::vec4 kDimmer{0.0f, 0.0f, 0.0f, 0.7f};
-const glm::vec4 kCard{0.09f, 0.12f, 0.16f, 0.97f};
+const glm::vec4 kCard{0.09f, 0.12f, 0.16f, 1.0f};
 const glm::vec4 kAccent{0.78f, 0.45f, 0.12f, 0.95f};
 const glm::vec4 kBackButton{0.32f, 0.12f, 0.12f, 0.95f};
 

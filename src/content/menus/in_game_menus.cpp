@@ -14,7 +14,7 @@ namespace content {
 namespace {
 
 constexpr glm::vec4 kBackdrop{0.02f, 0.03f, 0.05f, 0.75f};
-constexpr glm::vec4 kFrame{0.08f, 0.11f, 0.15f, 0.96f};
+constexpr glm::vec4 kFrame{0.08f, 0.11f, 0.15f, 1.0f};
 // Over the HUD (20) and under the settings panel (30) and the shops (40), which open on top of
 // the pause menu.
 constexpr int kSortOrder = 25;

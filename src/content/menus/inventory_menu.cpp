@@ -33,7 +33,7 @@ constexpr glm::vec4 kLockColour{0.85f, 0.2f, 0.15f, 1.0f};
 constexpr glm::vec4 kBarBackColour{0.2f, 0.22f, 0.25f, 1.0f};
 constexpr glm::vec4 kBarColour{0.95f, 0.7f, 0.15f, 1.0f};
 constexpr glm::vec4 kHighlightColour{1.0f, 0.8f, 0.2f, 0.9f};
-constexpr glm::vec4 kMessageColour{0.3f, 0.06f, 0.06f, 0.97f};
+constexpr glm::vec4 kMessageColour{0.3f, 0.06f, 0.06f, 1.0f};
 constexpr float kThumbnailPitch = 120.0f;
 constexpr float kThumbnailSize = 108.0f;
 

@@ -23,7 +23,7 @@ namespace content {
 
 namespace {
 
-constexpr glm::vec4 kPanelColour{0.08f, 0.1f, 0.13f, 0.92f};
+constexpr glm::vec4 kPanelColour{0.08f, 0.1f, 0.13f, 1.0f};
 constexpr glm::vec4 kLockColour{0.55f, 0.12f, 0.1f, 0.9f};
 constexpr glm::vec4 kStartColour{0.12f, 0.42f, 0.18f, 0.95f};
 constexpr glm::vec4 kIconColour{0.25f, 0.75f, 1.0f, 1.0f};

@@ -13,7 +13,7 @@ namespace content {
 namespace {
 
 constexpr glm::vec4 kBackdrop{0.02f, 0.03f, 0.05f, 0.8f};
-constexpr glm::vec4 kFrame{0.08f, 0.11f, 0.15f, 0.96f};
+constexpr glm::vec4 kFrame{0.08f, 0.11f, 0.15f, 1.0f};
 constexpr glm::vec4 kCleared{0.55f, 0.9f, 0.45f, 1.0f};
 constexpr glm::vec4 kFailed{0.95f, 0.35f, 0.3f, 1.0f};
 constexpr int kSortOrder = 200;  // over the HUD and the loading cover

@@ -16,10 +16,10 @@ namespace content {
 namespace {
 
 constexpr glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.65f};
-constexpr glm::vec4 kBoxColour{0.08f, 0.1f, 0.13f, 0.97f};
+constexpr glm::vec4 kBoxColour{0.08f, 0.1f, 0.13f, 1.0f};
 constexpr glm::vec4 kCardColour{0.14f, 0.17f, 0.22f, 1.0f};
 constexpr glm::vec4 kBuyColour{0.12f, 0.42f, 0.18f, 0.95f};
-constexpr glm::vec4 kMessageColour{0.3f, 0.06f, 0.06f, 0.97f};
+constexpr glm::vec4 kMessageColour{0.3f, 0.06f, 0.06f, 1.0f};
 constexpr glm::vec4 kCaptionColour{0.7f, 0.75f, 0.8f, 1.0f};
 // Shops open over the HUD and over the pause menu or the inventory, so they draw above all three.
 constexpr int kShopSortOrder = 40;

@@ -112,7 +112,7 @@ void CalendarPanel::refresh() {
 CalendarPanel& build_calendar_panel(eng::Object& root, RewardCalendar& calendar) {
   eng::Object& surface = root.add_child("Surface");
   eng::stretch_to_parent(surface.add_component<eng::RectLayout>());
-  surface.add_component<eng::Image>().colour = {0.03f, 0.05f, 0.08f, 0.92f};
+  surface.add_component<eng::Image>().colour = {0.03f, 0.05f, 0.08f, 1.0f};
 
   auto& panel = root.add_component<CalendarPanel>();
   panel.surface = &surface;
