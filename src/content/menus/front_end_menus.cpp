@@ -330,14 +330,15 @@ eng::Object& build_settings_menu(eng::World& world, const MenuTemplateInfo& info
   }
   for (std::size_t i = 0; i < presets.size(); ++i) {
     const float x = (static_cast<float>(i) - static_cast<float>(presets.size() - 1) * 0.5f) * 230.0f;
-    make_button(box, {.name = "SetQuality" + std::to_string(i),
-                      .label = presets[i],
-                      .anchor = {0.5f, 0.58f},
-                      .position = {x, 0.0f},
-                      .size = {210.0f, 64.0f},
-                      .target = target,
-                      .on_click = "SetQuality",
-                      .argument = static_cast<int>(i)});
+    eng::Button& button = make_button(box, {.name = "SetQuality" + std::to_string(i),
+                                            .label = presets[i],
+                                            .anchor = {0.5f, 0.58f},
+                                            .position = {x, 0.0f},
+                                            .size = {210.0f, 64.0f},
+                                            .target = target,
+                                            .on_click = "SetQuality",
+                                            .argument = static_cast<int>(i)});
+    listener.qualityButtons.emplace_back(button.object().get_component<eng::Image>());
   }
 
   make_text(box, {.name = "VolumeCaption",

@@ -20,6 +20,18 @@ void SettingsMenuListener::bind_operations(eng::OperationTable& ops) {
   ops.add("CloseAfterWait", &SettingsMenuListener::CloseAfterWait);
 }
 
+void SettingsMenuListener::start() {
+  if (const platform::QualitySettings* quality = platform::quality_settings(world())) mark_quality(quality->level());
+}
+
+void SettingsMenuListener::mark_quality(int level) {
+  for (std::size_t i = 0; i < qualityButtons.size(); ++i) {
+    if (eng::Image* image = qualityButtons[i].get()) {
+      image->colour = static_cast<int>(i) == level ? chosenColour : otherColour;
+    }
+  }
+}
+
 void SettingsMenuListener::SetQuality(int qualityIndex) {
   platform::QualitySettings* quality = platform::quality_settings(world());
   if (!quality) {
@@ -30,6 +42,7 @@ void SettingsMenuListener::SetQuality(int qualityIndex) {
     log().error("Settings: no quality preset " + std::to_string(qualityIndex));
     return;
   }
+  mark_quality(quality->level());
   log().info("Quality " + quality->current().name);
 }
 

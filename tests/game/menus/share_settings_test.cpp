@@ -112,6 +112,27 @@ TEST(Settings, QualityButtonsSetThePresetAndAnUnknownIndexChangesNothing) {
   EXPECT_TRUE(f.game().log().contains(eng::LogLevel::error, "Settings: no quality preset 7"));
 }
 
+TEST(Settings, ThePanelMarksTheQualityInUse) {
+  FrontEndWorld f;
+  auto* quality = platform::quality_settings(f.world());
+  ASSERT_NE(quality, nullptr);
+  quality->set_level(0);
+  open_settings(f);
+  f.frames(1);
+  auto* listener = f.world().find_component<game::SettingsMenuListener>();
+  ASSERT_NE(listener, nullptr);
+  auto colour_of = [&](int i) { return f.find("SetQuality" + std::to_string(i))->get_component<eng::Image>()->colour; };
+  // Opened: the preset in use is marked, the others are not.
+  EXPECT_EQ(colour_of(0), listener->chosenColour);
+  EXPECT_EQ(colour_of(2), listener->otherColour);
+  // Chosen: the mark moves with the choice; a refused index leaves it where it was.
+  f.press("SetQuality2");
+  EXPECT_EQ(colour_of(2), listener->chosenColour);
+  EXPECT_EQ(colour_of(0), listener->otherColour);
+  listener->SetQuality(9);
+  EXPECT_EQ(colour_of(2), listener->chosenColour);
+}
+
 TEST(Settings, TheVolumeSliderGoesThroughTheAudioManagersMasterVolume) {
   FrontEndWorld f;
   open_settings(f);
