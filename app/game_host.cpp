@@ -18,6 +18,7 @@
 #include "console/combat_commands.h"
 #include "console/console.h"
 #include "console/console_overlay.h"
+#include "console/render_commands.h"
 #include "console/reward_commands.h"
 #include "console/screenshot_commands.h"
 #include "content/data/data_file.h"
@@ -94,6 +95,7 @@ class OffscreenCapture {
     eng::UiPainter().paint_frame(world_, *renderer_, w, h);
     return renderer_->read_pixels(out, why);
   }
+  int draw_calls() const { return renderer_ ? renderer_->draw_calls() : 0; }
 
  private:
   bool ready(std::string& why) {
@@ -200,6 +202,7 @@ int GameHost::run_commands_headless() {
   add_combat_commands(console);
   add_reward_commands(console);
   auto offscreen = std::make_shared<OffscreenCapture>(*world_, assets_dir());
+  add_render_commands(console, [offscreen] { return offscreen->draw_calls(); });
   add_screenshot_commands(console,
                           [offscreen](eng::PixelImage& out, std::string& why) { return offscreen->capture(out, why); });
   int code = 0;
@@ -332,6 +335,7 @@ int GameHost::run_window() {
   add_ad_commands(console);
   add_combat_commands(console);
   add_reward_commands(console);
+  add_render_commands(console, [&renderer] { return renderer->draw_calls(); });
   // Draws the current state again into the back buffer and reads it before anything is shown.
   add_screenshot_commands(console, [&](eng::PixelImage& out, std::string& why) {
     painter.paint_frame(*world_, *renderer, window->width(), window->height());
