@@ -57,9 +57,11 @@ using Turns = std::map<std::string, glm::vec3>;
 // Arms holding a long gun at the low ready, and raised to aim along it.
 const Turns kHold = {{"upperarm_r", {25, 0, -6}}, {"forearm_r", {65, 0, 0}}, {"hand_r", {0, 0, 0}},
                      {"upperarm_l", {52, 0, 28}}, {"forearm_l", {48, 0, 0}}, {"hand_l", {0, 0, 0}}};
-const Turns kAim = {{"upperarm_r", {72, 0, -10}}, {"forearm_r", {22, 0, 0}}, {"hand_r", {-4, 0, 0}},
-                    {"upperarm_l", {82, 0, 36}},  {"forearm_l", {14, 0, 0}}, {"hand_l", {0, 0, 0}},
-                    {"head", {-4, 0, 0}},         {"chest", {0, -8, 0}}};
+// The aim: the grip just right of the chest's centre, the barrel level along -z, the left hand on
+// the gun's fore-end 0.28 m ahead of the grip (found by a search over the arm angles).
+const Turns kAim = {{"upperarm_r", {13, 75, -26}}, {"forearm_r", {114, -57, 0}}, {"hand_r", {-40, 36, -12}},
+                    {"upperarm_l", {84, -23, 12}}, {"forearm_l", {-7, -6, 0}},   {"hand_l", {0, 0, 0}},
+                    {"head", {-4, 0, 0}},          {"chest", {0, -8, 0}}};
 
 Turns with(Turns base, const Turns& more) {
   for (const auto& [k, v] : more) base[k] = v;
@@ -172,7 +174,7 @@ std::vector<eng::AnimationClip> humanoid_clips(const eng::Skeleton& s) {
   clips.push_back(make_clip(s, "run", stride(0.66f, 40.0f, 85.0f, -14.0f, 0.04f, 2.0f)));
   clips.push_back(make_clip(s, "aim", {{0.0f, kAim}, {1.0f, with(kAim, {{"chest", {1, -8, 0}}})}, {2.0f, kAim}}));
   const Turns recoil = with(
-      kAim, {{"chest", {7, -8, 0}}, {"upperarm_r", {80, 0, -10}}, {"upperarm_l", {88, 0, 36}}, {"head", {2, 0, 0}}});
+      kAim, {{"chest", {7, -8, 0}}, {"upperarm_r", {18, 75, -26}}, {"upperarm_l", {89, -23, 12}}, {"head", {2, 0, 0}}});
   clips.push_back(make_clip(s, "fire", {{0.0f, kAim}, {0.05f, recoil}, {0.25f, kAim}}));
   const Turns magazine_out =
       with(kHold, {{"upperarm_l", {20, 0, 12}}, {"forearm_l", {70, 0, 0}}, {"head", {-14, 0, 0}}});
@@ -377,9 +379,9 @@ std::vector<NamedModel> character_models() {
   hostage.boots = palette::cream;
   out.push_back({"characters/hostage.glb", person(hostage, "hostage")});
 
-  Look arms;  // the player's own sleeves and gloves, seen in first person
-  arms.shirt = palette::navy;
-  arms.hands = palette::black;
+  Look arms;  // the player's own sleeves and hands, seen in first person
+  arms.shirt = palette::olive;  // bare hands read against a dark gun
+  arms.hands = palette::skin;
   arms.accent = palette::charcoal;
   arms.arms_only = true;
   out.push_back({"characters/player_arms.glb", person(arms, "player_arms")});

@@ -51,7 +51,8 @@ const AnimationClip* Animator::clip(std::string_view name) const { return model_
 void Animator::play(AnimatorAction action) {
   if (ragdolled_) return;
   static constexpr std::string_view names[] = {"fire", "reload", "hit"};
-  action_ = {clip(names[static_cast<int>(action)]), 0.0f};
+  const auto index = static_cast<std::size_t>(action);
+  action_ = {clip(names[index]), 0.0f, std::clamp(action_weights[index], 0.0f, 1.0f)};
 }
 
 void Animator::set_ragdoll(const std::vector<RagdollJoint>& bodies, const glm::mat4& object_world) {
@@ -138,7 +139,7 @@ void Animator::advance(float dt) {
       const float out = std::clamp((duration - action_.time) / kActionFadeOut, 0.0f, 1.0f);
       Pose acted = base;
       sample_clip(*action_.clip, action_.time, false, acted);
-      blend_masked(base, acted, std::min(in, out), upper_body_);
+      blend_masked(base, acted, std::min(in, out) * action_.weight, upper_body_);
     }
   }
   pose_ = std::move(base);

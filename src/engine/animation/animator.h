@@ -9,6 +9,7 @@
 // The clips are found by name: "idle", "walk", "run", "aim", "fire", "reload", "hit", "crouch";
 // a missing clip holds the rest pose.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,11 +63,15 @@ class Animator : public Component {
 
   float walk_speed = 1.6f;
   float run_speed = 4.5f;
+  // How far each one-shot action (fire, reload, hit) moves the pose at its full: the player's own
+  // arms only hint at a reload, so the gun stays in view.
+  std::array<float, 3> action_weights{1.0f, 1.0f, 1.0f};
 
  private:
   struct OneShot {
     const AnimationClip* clip = nullptr;
     float time = 0.0f;
+    float weight = 1.0f;
   };
   const AnimationClip* clip(std::string_view name) const;
   void compute_matrices();

@@ -37,13 +37,15 @@ struct CharacterArt {
   std::shared_ptr<const eng::Model> enemy_gun(std::string_view weapon) const;
 };
 
-// The ragdoll limbs' names and the joints they drive, in the order the character builds them.
+// The ragdoll limbs' names and the joints each one carries. The torso carries the whole trunk
+// (hips, spine, chest), so nothing of it is left standing where the character died.
 struct LimbJoint {
   std::string_view limb;
   std::string_view joint;
 };
-inline constexpr LimbJoint kLimbJoints[] = {{"Torso", "chest"},     {"Head", "head"},    {"ArmL", "upperarm_l"},
-                                            {"ArmR", "upperarm_r"}, {"LegL", "thigh_l"}, {"LegR", "thigh_r"}};
+inline constexpr LimbJoint kLimbJoints[] = {{"Torso", "hips"},   {"Torso", "spine"},     {"Torso", "chest"},
+                                            {"Head", "head"},    {"ArmL", "upperarm_l"}, {"ArmR", "upperarm_r"},
+                                            {"LegL", "thigh_l"}, {"LegR", "thigh_r"}};
 
 class CharacterAnimation : public eng::Component {
  public:

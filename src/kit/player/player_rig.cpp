@@ -27,7 +27,7 @@ constexpr float kRadius = 0.35f;
 constexpr float kHeight = 1.8f;
 constexpr float kEyeHeight = 1.6f;
 // Where a weapon in hand sits, in the camera's space: right of and below the eye, ahead.
-constexpr glm::vec3 kInHand{0.25f, -0.25f, -0.45f};
+constexpr glm::vec3 kInHand{0.18f, -0.24f, -0.52f};
 
 eng::Object& add_weapon(eng::Object& root, const std::string& name, WeaponKind kind, const GunStats& stats,
                         glm::vec3 model_size) {
@@ -48,7 +48,8 @@ void add_arms(eng::Object& root, const PlayerArt& art, eng::Object& player, Weap
   auto& animator = arms.add_component<eng::Animator>();
   animator.set_model(art.arms);
   animator.set_aiming(true);
-  animator.advance(1.0f);  // settled in the aim
+  animator.action_weights = {1.0f, 0.3f, 1.0f};  // a reload only dips the gun, so it stays in view
+  animator.advance(1.0f);                        // settled in the aim
   if (const eng::ModelSocket* socket = art.arms->find_socket("weapon"); socket && socket->joint >= 0) {
     const glm::mat4 held = animator.joint_matrices()[static_cast<std::size_t>(socket->joint)] * socket->placement;
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), kInHand) * glm::inverse(held);

@@ -108,6 +108,12 @@ TEST(Animator, AOneShotActionPlaysFadesAndEnds) {
   EXPECT_LT(arm_x(a), 4.0f);
   a.advance(0.1f);  // over
   EXPECT_NEAR(arm_x(a), 0.0f, kEps);
+  // At a lower weight the action goes only part of the way.
+  a.action_weights[static_cast<std::size_t>(AnimatorAction::fire)] = 0.25f;
+  a.play(AnimatorAction::fire);
+  a.advance(0.2f);
+  EXPECT_NEAR(arm_x(a), 1.0f, kEps);
+  a.advance(0.4f);
   // An action the model has no clip for changes nothing.
   a.play(AnimatorAction::reload);
   a.advance(0.1f);

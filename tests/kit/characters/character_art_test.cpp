@@ -131,6 +131,12 @@ TEST(CharacterModel, AfterARagdollDeathTheSkeletonFollowsTheLimbBodies) {
   // The body has fallen: the head is lower, and still where its limb body is.
   EXPECT_LT(joint_at("head").y, head_before.y - 0.5f);
   EXPECT_NEAR(glm::distance(joint_at("head"), limb_at("Head")), head_offset, 0.02f);
+  // And the body holds together: the head stays on the shoulders, the thighs on the hips.
+  EXPECT_NEAR(glm::distance(joint_at("head"), joint_at("chest")), 0.29f, 0.1f);
+  EXPECT_NEAR(glm::distance(joint_at("thigh_l"), joint_at("thigh_r")), 0.2f, 0.1f);
+  EXPECT_NEAR(glm::distance(joint_at("upperarm_l"), joint_at("chest")), 0.29f, 0.1f);
+  EXPECT_NEAR(glm::distance(joint_at("hips"), joint_at("chest")), 0.33f, 0.05f) << "the trunk falls as one";
+  EXPECT_NEAR(glm::distance(joint_at("hips"), joint_at("thigh_l")), 0.1f, 0.1f);
   EXPECT_EQ(enemy.child("HeldGun")->get_component<eng::ModelDescription>()->model, nullptr) << "the gun is dropped";
 }
 

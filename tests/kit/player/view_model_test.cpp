@@ -53,7 +53,7 @@ TEST(ViewModel, TheWeaponInHandSitsOnTheArmsWhereAWeaponInHandBelongs) {
   FirstPerson p;
   ASSERT_NE(p.rig.weapon_root->child("Arms"), nullptr);
   const glm::mat4 held = p.in_camera();
-  EXPECT_LT(glm::distance(glm::vec3(held[3]), glm::vec3(0.25f, -0.25f, -0.45f)), 0.01f);
+  EXPECT_LT(glm::distance(glm::vec3(held[3]), glm::vec3(0.18f, -0.24f, -0.52f)), 0.01f);
   // Pointing along the view: its -z is the camera's -z.
   EXPECT_GT(glm::dot(glm::normalize(glm::vec3(held * glm::vec4(0, 0, -1, 0))), glm::vec3(0, 0, -1)), 0.999f);
   eng::Object* weapon = p.rig.weapons->weapon_object(p.rig.weapons->current_index());
