@@ -61,6 +61,19 @@ std::shared_ptr<const kit::PlayerArt> load_player_art(const std::filesystem::pat
   }
 }
 
+std::shared_ptr<const CoverArt> load_cover_art(const std::filesystem::path& assets_dir) {
+  try {
+    eng::ModelLibrary models(assets_dir);
+    auto art = std::make_shared<CoverArt>();
+    art->by_material["crate"] = models.get("models/props/crate.glb");
+    art->by_material["wood"] = models.get("models/props/sandbags.glb");
+    art->by_material["metal"] = models.get("models/props/container_green.glb");
+    return art;
+  } catch (const eng::AssetError& e) {
+    throw DataError(e.what());
+  }
+}
+
 void check_pictures(const std::filesystem::path& assets_dir) {
   try {
     eng::ImageLibrary(assets_dir / "sprites", "assets/sprites").load_all();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ std::shared_ptr<const kit::PlayerArt> load_player_art(const std::filesystem::pat
                                                       const std::vector<std::string>& gun_names);
 // The model file of a gun, below the assets folder: "Heavy Revolver" is "models/weapons/heavy_revolver.glb".
 std::string gun_model_path(const std::string& gun_name);
+// Props that dress the levels' cover boxes, by the box's material: a crate on "crate", sandbags
+// on "wood", a steel container on "metal". Each model fills exactly its box, so what is drawn is
+// what collides.
+struct CoverArt {
+  std::map<std::string, std::shared_ptr<const eng::Model>, std::less<>> by_material;
+};
+// Reads the cover props of assets_dir/models/props. Throws DataError.
+std::shared_ptr<const CoverArt> load_cover_art(const std::filesystem::path& assets_dir);
 // Reads every picture of assets_dir/sprites and assets_dir/textures. Throws DataError on a bad one.
 void check_pictures(const std::filesystem::path& assets_dir);
 

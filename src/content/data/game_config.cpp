@@ -64,6 +64,7 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   std::vector<std::string> gun_names;
   for (const kit::GunStats& gun : data.guns) gun_names.push_back(gun.name);
   data.player_art = load_player_art(assets_dir, gun_names);
+  data.cover_art = load_cover_art(assets_dir);
   check_pictures(assets_dir);
   return data;
 }

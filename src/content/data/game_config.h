@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/ads/ads_config.h"
+#include "content/art/art_data.h"
 #include "content/frontend/frontend_config.h"
 #include "content/guns/gun_data.h"
 #include "content/levels/level_data.h"
@@ -42,6 +43,7 @@ struct ContentData {
   std::vector<GunShopData> gun_shop;                 // their prices and the inventory's stat bars
   std::shared_ptr<const kit::CharacterArt> art;      // the people's and the enemies' gun models
   std::shared_ptr<const kit::PlayerArt> player_art;  // the player's arms and weapons
+  std::shared_ptr<const CoverArt> cover_art;         // props on the levels' cover boxes
 };
 
 // Reads every data file of assets/. Throws DataError on the first bad field.

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model_description.h"
 #include "game/story/edge_climb_trigger_activate.h"
 #include "game/story/game_manager.h"
 #include "game/story/level_content.h"
@@ -49,6 +50,25 @@ eng::Object& build_hostage_template(eng::World& world, const std::shared_ptr<con
     limb->set_parent(&girl);
   }
   return girl;
+}
+
+// Draws a cover box as the prop of its material, stretched to fill the box exactly; the box's
+// plain shape stays as the stand-in and its collider is untouched.
+void dress_cover(eng::Object& box, const GeometryPiece& piece, const CoverArt& art) {
+  const auto it = art.by_material.find(piece.material);
+  if (it == art.by_material.end() || !it->second) return;
+  const eng::Model& model = *it->second;
+  const glm::vec3 extent = model.bounds_max - model.bounds_min;
+  if (extent.x <= 0.0f || extent.y <= 0.0f || extent.z <= 0.0f) return;
+  auto* shape = box.get_component<eng::MeshDescription>();
+  if (!shape) return;
+  shape->stand_in = true;
+  eng::Object& dressing = box.add_child("Dressing");
+  const glm::vec3 scale = piece.size / extent;
+  dressing.transform().scale = scale;
+  // The model's bounds' centre goes to the box's centre.
+  dressing.transform().position = -(model.bounds_min + model.bounds_max) * 0.5f * scale;
+  dressing.add_component<eng::ModelDescription>(it->second);
 }
 
 }  // namespace
@@ -147,7 +167,8 @@ kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn) {
 }
 
 eng::Object& build_level(eng::World& world, int number, const LevelData& level, const std::vector<HostageCopy>& copies,
-                         const std::shared_ptr<const kit::CharacterArt>& art) {
+                         const std::shared_ptr<const kit::CharacterArt>& art,
+                         const std::shared_ptr<const CoverArt>& cover_art) {
   eng::Object& root = world.create("Level" + std::to_string(number));
   std::vector<eng::Object*> pieces;
   for (std::size_t i = 0; i < level.geometry.size(); ++i) {
@@ -163,6 +184,7 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level, 
                                       .collides = piece.enabled},
                                      &root);
     pieces.push_back(&box);
+    if (piece.kind == PieceKind::cover && cover_art) dress_cover(box, piece, *cover_art);
     if (piece.kind == PieceKind::cover) {
       // A place to crouch on either side: north for the enemies, south for the player.
       const float reach = std::hypot(piece.size.x, piece.size.z) * 0.5f + kCoverStandOff;
@@ -228,7 +250,8 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level, 
 }
 
 void register_level_templates(eng::World& world, const std::vector<LevelData>& levels,
-                              const std::filesystem::path& assets_dir, std::shared_ptr<const kit::CharacterArt> art) {
+                              const std::filesystem::path& assets_dir, std::shared_ptr<const kit::CharacterArt> art,
+                              std::shared_ptr<const CoverArt> cover_art) {
   world.templates().add(std::string(kEnemyTemplatePath),
                         [art](eng::World& w) -> eng::Object& { return build_enemy(w, art); });
   world.templates().add(std::string(kHostageTemplatePath),
@@ -236,17 +259,18 @@ void register_level_templates(eng::World& world, const std::vector<LevelData>& l
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const LevelData* level = &levels[i];
-    world.templates().add(level_template_path(number), [level, number, assets_dir, art](eng::World& w) -> eng::Object& {
-      const std::string name = story_level_file_name(number);
-      const std::filesystem::path file = assets_dir / "levels" / name;
-      std::vector<HostageCopy> copies;
-      try {
-        copies = load_hostage_copies(file, "assets/levels/" + name);
-      } catch (const DataError& e) {
-        w.log().error(e.what());
-      }
-      return build_level(w, number, *level, copies, art);
-    });
+    world.templates().add(level_template_path(number),
+                          [level, number, assets_dir, art, cover_art](eng::World& w) -> eng::Object& {
+                            const std::string name = story_level_file_name(number);
+                            const std::filesystem::path file = assets_dir / "levels" / name;
+                            std::vector<HostageCopy> copies;
+                            try {
+                              copies = load_hostage_copies(file, "assets/levels/" + name);
+                            } catch (const DataError& e) {
+                              w.log().error(e.what());
+                            }
+                            return build_level(w, number, *level, copies, art, cover_art);
+                          });
   }
 }
 

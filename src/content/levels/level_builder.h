@@ -17,6 +17,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/art/art_data.h"
 #include "content/levels/level_data.h"
 #include "engine/core/component.h"
 #include "kit/characters/character_art.h"
@@ -61,13 +62,15 @@ kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn);
 
 // Builds one level's objects under a new top-level root named "Level<n>".
 eng::Object& build_level(eng::World& world, int number, const LevelData& level, const std::vector<HostageCopy>& copies,
-                         const std::shared_ptr<const kit::CharacterArt>& art = nullptr);
+                         const std::shared_ptr<const kit::CharacterArt>& art = nullptr,
+                         const std::shared_ptr<const CoverArt>& cover_art = nullptr);
 
 // Registers the enemy and hostage templates and one template per level of levels (level 1
 // first). Each level template reads its hostage copies from assets_dir when it is created. With
 // art, the people are drawn by their models.
 void register_level_templates(eng::World& world, const std::vector<LevelData>& levels,
                               const std::filesystem::path& assets_dir,
-                              std::shared_ptr<const kit::CharacterArt> art = nullptr);
+                              std::shared_ptr<const kit::CharacterArt> art = nullptr,
+                              std::shared_ptr<const CoverArt> cover_art = nullptr);
 
 }  // namespace content

@@ -1,0 +1,57 @@
+// The levels' cover boxes drawn as props: a crate, sandbags or a steel container by the box's
+// material, each stretched to fill exactly the box its collider fills, with the box's plain
+// shape kept only as the stand-in.
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "content/art/art_data.h"
+#include "content/data/game_config.h"
+#include "content/levels/level_builder.h"
+#include "engine/core/object.h"
+#include "engine/render/mesh.h"
+#include "engine/render/model_description.h"
+#include "engine/render/scene_view.h"
+#include "support/kit_world.h"
+
+namespace content {
+namespace {
+
+TEST(CoverDressing, EveryPropFillsItsCoverBoxExactly) {
+  kit::test::KitWorld w;
+  const std::vector<LevelData> levels = load_story_levels(default_assets_dir());
+  const auto cover_art = load_cover_art(default_assets_dir());
+  int dressed = 0;
+  for (int number : {1, 7, 14}) {
+    const LevelData& level = levels[static_cast<std::size_t>(number - 1)];
+    eng::Object& root = build_level(w.world(), number, level, {}, nullptr, cover_art);
+    for (const GeometryPiece& piece : level.geometry) {
+      if (piece.kind != PieceKind::cover) continue;
+      const eng::Object* box = nullptr;
+      for (const eng::Object* child : root.children()) {
+        if (glm::distance(child->transform().position, piece.position) < 1e-4f &&
+            child->get_component<eng::MeshDescription>())
+          box = child;
+      }
+      ASSERT_NE(box, nullptr) << "level " << number;
+      const eng::Object* dressing = box->child("Dressing");
+      const bool has_prop = cover_art->by_material.count(piece.material) > 0;
+      ASSERT_EQ(dressing != nullptr, has_prop) << "level " << number << " material " << piece.material;
+      EXPECT_EQ(box->get_component<eng::MeshDescription>()->stand_in, has_prop);
+      if (!has_prop) continue;
+      ++dressed;
+      const eng::Model& model = *dressing->get_component<eng::ModelDescription>()->model;
+      // The model's bounds, placed by the dressing in the box's space, are the box's extents.
+      const glm::mat4 place = dressing->transform().matrix();
+      const glm::vec3 lo = glm::vec3(place * glm::vec4(model.bounds_min, 1.0f));
+      const glm::vec3 hi = glm::vec3(place * glm::vec4(model.bounds_max, 1.0f));
+      EXPECT_LT(glm::distance(lo, -piece.size * 0.5f), 1e-3f) << "level " << number << " " << piece.material;
+      EXPECT_LT(glm::distance(hi, piece.size * 0.5f), 1e-3f) << "level " << number << " " << piece.material;
+    }
+  }
+  EXPECT_GT(dressed, 10);
+}
+
+}  // namespace
+}  // namespace content
