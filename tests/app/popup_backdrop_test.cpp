@@ -18,8 +18,8 @@ struct Box {
 
 struct PopUp {
   const char* name;
-  const char* path;
-  Box card;  // where the pop-up's own card lies on the 1280x720 screen
+  const char* open;  // console commands that bring it up
+  Box card;          // where the pop-up's own card lies on the 1280x720 screen
 };
 
 class PopUpBackdrop : public ::testing::TestWithParam<PopUp> {};
@@ -29,7 +29,7 @@ eng::PixelImage picture(const testing_support::ScratchFolder& scratch, const Pop
   const std::string shot = scratch.file(std::string(over_modes ? "modes" : "menu") + ".png").string();
   const auto result = testing_support::run_korvalent(
       {"--headless", "--console", "--save-dir", scratch.file(over_modes ? "save-modes" : "save-menu").string()},
-      std::string("frames 5\npress Hide\n") + (over_modes ? "press playbtn\nframes 2\n" : "") + "open " + p.path +
+      std::string("frames 5\npress Hide\n") + (over_modes ? "press playbtn\nframes 2\n" : "") + p.open +
           "\nframes 2\nscreenshot " + shot + "\n");
   EXPECT_EQ(result.exit_code, 0) << result.err;
   return eng::load_png(shot, shot);
@@ -61,12 +61,14 @@ TEST_P(PopUpBackdrop, NothingOfTheScreenBelowShowsThroughTheCard) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, PopUpBackdrop,
-                         ::testing::Values(PopUp{"Settings", "Menus/SettingsMenu", {230, 100, 1050, 620}},
-                                           PopUp{"MoreGames", "Menus/MoreGamesMenu", {260, 80, 1020, 640}},
-                                           PopUp{"Quit", "Menus/QuitMenu", {320, 200, 960, 520}},
-                                           PopUp{
-                                               "DailyRewards", "Menus/DailyRewardsLandscapeCustom", {0, 0, 1280, 720}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PopUpBackdrop,
+    ::testing::Values(
+        PopUp{"Settings", "open Menus/SettingsMenu", {230, 100, 1050, 620}},
+        PopUp{"MoreGames", "open Menus/MoreGamesMenu", {260, 80, 1020, 640}},
+        PopUp{"Quit", "open Menus/QuitMenu", {320, 200, 960, 520}},
+        PopUp{"DailyRewards", "open Menus/DailyRewardsLandscapeCustom", {0, 0, 1280, 720}},
+        PopUp{"AdCard", "ads video ready\ncall AdsManager.showVideoNetworkDisplayNetworkAds", {0, 0, 1280, 720}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

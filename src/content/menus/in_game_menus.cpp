@@ -97,7 +97,7 @@ eng::Object& build_other_options(eng::World& world, const MenuTemplateInfo& info
   const glm::vec2 size{300.0f, 80.0f};
   make_button(root, {.name = "WatchForHealth",
                      .label = "WATCH FOR HEALTH",
-                     .position = {-170.0f, 20.0f},
+                     .position = {0.0f, 20.0f},
                      .size = size,
                      .target = &script,
                      .on_click = "WatchForHealth",

@@ -105,7 +105,7 @@ bool DesktopAdStage::show_card(std::string title, std::string detail, std::funct
     root.keep_across_loads();
     root.add_component<eng::Canvas>().sort_order = kCardSortOrder;
     eng::stretch_to_parent(root.add_component<eng::RectLayout>());
-    root.add_component<eng::Image>().colour = {0.03f, 0.03f, 0.05f, 0.97f};
+    root.add_component<eng::Image>().colour = {0.03f, 0.03f, 0.05f, 1.0f};
     auto& card = root.add_component<AdCard>();
     card.stage = weak_from_this();
 
