@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstring>
 #include <mutex>
 
@@ -14,6 +15,8 @@ struct Faults {
   int read_code = SQLITE_OK;
   int shm_code = SQLITE_OK;
   int failed_writes = 0;
+  int kill_target = -1;
+  int kill_countdown = 0;
 };
 
 std::mutex g_mutex;
@@ -32,6 +35,7 @@ FaultyFile* as_faulty(sqlite3_file* file) { return reinterpret_cast<FaultyFile*>
 
 int take_write_fault(int target) {
   std::lock_guard lock(g_mutex);
+  if (target >= 0 && target == g_faults.kill_target && --g_faults.kill_countdown == 0) raise(SIGKILL);
   if (target < 0 || g_faults.write_code[target] == SQLITE_OK || g_faults.write_count[target] == 0) return SQLITE_OK;
   if (g_faults.write_count[target] > 0) --g_faults.write_count[target];
   ++g_faults.failed_writes;
@@ -172,6 +176,12 @@ void FaultyVfs::fail_writes(FaultTarget target, int result_code, int count) {
   const int i = target == FaultTarget::database ? 0 : 1;
   g_faults.write_code[i] = result_code;
   g_faults.write_count[i] = count;
+}
+
+void FaultyVfs::kill_at_write(FaultTarget target, int nth) {
+  std::lock_guard lock(g_mutex);
+  g_faults.kill_target = target == FaultTarget::database ? 0 : 1;
+  g_faults.kill_countdown = nth;
 }
 
 void FaultyVfs::fail_reads(int result_code) {

@@ -21,6 +21,8 @@ class FaultyVfs {
 
   // The next count writes to target fail with result_code; count -1 fails them all.
   void fail_writes(FaultTarget target, int result_code, int count = -1);
+  // The process kills itself (SIGKILL) at the nth write to target from now, before it lands.
+  void kill_at_write(FaultTarget target, int nth);
   // Reads of the database file fail with result_code.
   void fail_reads(int result_code);
   // Mapping the shared-memory index fails with result_code, as when no "-shm" can be made.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,6 +118,44 @@ INSTANTIATE_TEST_SUITE_P(Faults, LastingWriteFaultTest,
                          ::testing::Values(LastingFault{"DiskFull", SQLITE_FULL, "database or disk is full"},
                                            LastingFault{"IoError", SQLITE_IOERR_WRITE, "disk I/O error"}),
                          [](const auto& info) { return info.param.name; });
+
+// A kill at each write of a group's commit to the WAL in turn, until the commit outruns the kill.
+TEST_F(SqliteStoreFaultTest, AKillAtAnyWalWriteOfAGroupKeepsAllOfItOrNone) {
+  int kills = 0;
+  for (int nth = 1; nth < 50; ++nth) {
+    fs::remove_all(save_dir());
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      Log quiet;
+      SqliteStoreOptions options;
+      options.vfs = test::FaultyVfs::kName;
+      options.background_checkpoints = false;  // only the group's own writes hit the WAL
+      SqliteStore store(save_dir(), quiet, options);
+      store.set_int("TotalCash", 500);
+      faults_.kill_at_write(test::FaultTarget::wal, nth);
+      StoreGroup purchase(store);
+      store.set_int("TotalCash", 200);
+      store.set_int("PlayerLock3", 1);
+      store.set_string("note", std::string(6000, 'n'));  // spans pages: several WAL writes
+      _exit(purchase.commit_or_undo() ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    auto store = open(false);
+    const bool whole = store->get_int("TotalCash") == 200 && store->has_key("PlayerLock3") && store->has_key("note");
+    const bool none = store->get_int("TotalCash") == 500 && !store->has_key("PlayerLock3") && !store->has_key("note");
+    EXPECT_TRUE(whole || none) << "killed at WAL write " << nth;
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_TRUE(whole);
+      break;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    ++kills;
+  }
+  EXPECT_GE(kills, 3) << "the group's commit took fewer WAL writes than expected";
+}
 
 // At start-up, errors of the disk rather than of the file: the save stays where it is.
 struct StartUpFault {
