@@ -68,6 +68,9 @@ void InventoryManager::start() {
   time().time_scale = 1.0f;
 
   eng::Store& saved = store();
+  // The first-run values are saved together: a kill part-way would leave the gun list half
+  // written, or the free grenade given without the mark that it was.
+  eng::StoreGroup first_run(saved);
   // The main menu grants its own first-run cash; this one applies only when the inventory is
   // the first to run.
   if (!saved.has_key("TotalCash")) saved.set_int("TotalCash", kFirstRunCash);
@@ -81,6 +84,7 @@ void InventoryManager::start() {
     saved.set_int("TotalGranades", 1);
     saved.set_int("FirstGranade", 1);
   }
+  first_run.commit();
 
   show_stored_totals();
   ShowStoreElement();

@@ -50,6 +50,8 @@ TEST(InventoryFirstVisit, AfterTheMainMenuKeepsItsCashGivesOneGrenadeAndOwnsOnly
   }
   EXPECT_FALSE(s.store().has_key("PlayerLock" + std::to_string(last)));
   EXPECT_FALSE(s.store().has_key("PlayerLock00"));
+  EXPECT_TRUE(s.memory_store().saved_together(
+      {"PlayerLock0", "PlayerLock1", "PlayerLock" + std::to_string(last - 1), "TotalGranades", "FirstGranade"}));
 
   EXPECT_EQ(Constants::currentWeapon, 0);
   EXPECT_EQ(s.text(kInv, "TotalCash"), "500");
