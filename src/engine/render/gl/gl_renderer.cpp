@@ -129,12 +129,19 @@ struct EffectVertex {
   glm::vec4 colour;
 };
 
-// A model's meshes in one vertex and one index buffer, uploaded at first sight.
+// A model's meshes in one vertex and one index buffer, uploaded at first sight. Meshes that
+// share a texture and skinning are one run of indices, drawn with one call: each vertex carries
+// its material's colour.
 struct GpuMesh {
   GLsizei count = 0;
   std::size_t first_index = 0;
-  int material = 0;
+  int texture = -1;  // index into Model::textures, -1 for none
   bool skinned = false;
+};
+
+struct GpuModelVertex {
+  ModelVertex vertex;
+  glm::vec4 colour{1.0f};
 };
 
 struct GpuModel {
@@ -558,23 +565,39 @@ struct GlRenderer::Gl {
     g.last_used = frame;
     if (g.vao) return g;
     g.model = model;
-    std::vector<ModelVertex> vertices;
-    std::vector<std::uint32_t> indices;
+    std::vector<GpuModelVertex> vertices;
+    std::map<std::pair<int, bool>, std::vector<std::uint32_t>> runs;
     for (const ModelMesh& mesh : model->meshes) {
       const auto base = static_cast<std::uint32_t>(vertices.size());
-      g.meshes.push_back({static_cast<GLsizei>(mesh.indices.size()), indices.size(), mesh.material, mesh.skinned});
-      vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-      for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+      glm::vec4 colour(1.0f);
+      int texture = -1;
+      if (mesh.material >= 0 && static_cast<std::size_t>(mesh.material) < model->materials.size()) {
+        const ModelMaterial& material = model->materials[static_cast<std::size_t>(mesh.material)];
+        colour = material.base_colour;
+        if (material.base_colour_texture >= 0 &&
+            static_cast<std::size_t>(material.base_colour_texture) < model->textures.size())
+          texture = material.base_colour_texture;
+      }
+      for (const ModelVertex& v : mesh.vertices) vertices.push_back({v, colour});
+      auto& run = runs[{texture, mesh.skinned}];
+      for (std::uint32_t i : mesh.indices) run.push_back(base + i);
+    }
+    std::vector<std::uint32_t> indices;
+    for (const auto& [key, run] : runs) {
+      g.meshes.push_back({static_cast<GLsizei>(run.size()), indices.size(), key.first, key.second});
+      indices.insert(indices.end(), run.begin(), run.end());
     }
     for (const PixelImage& image : model->textures) g.textures.push_back(usable(image) ? make_texture(image, true) : 0);
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuModelVertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
+    const auto stride = static_cast<GLsizei>(sizeof(GpuModelVertex));
     auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(kColour);
+    glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuModelVertex, colour)));
     glEnableVertexAttribArray(kPosition);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, position)));
     glEnableVertexAttribArray(kNormal);
@@ -615,18 +638,12 @@ struct GlRenderer::Gl {
       glUniformMatrix4fv(p["u_bones"], static_cast<GLsizei>(item.skin->size()), GL_FALSE,
                          glm::value_ptr((*item.skin)[0]));
     }
+    glUniform4fv(p["u_tint"], 1, glm::value_ptr(item.tint));
     for (const GpuMesh& m : g.meshes) {
       glUniform1i(p["u_skinned"], posable && m.skinned ? 1 : 0);
-      glm::vec4 colour = item.tint;
       GLuint texture = white;
-      if (m.material >= 0 && static_cast<std::size_t>(m.material) < item.model->materials.size()) {
-        const ModelMaterial& material = item.model->materials[static_cast<std::size_t>(m.material)];
-        colour *= material.base_colour;
-        const int t = material.base_colour_texture;
-        if (t >= 0 && static_cast<std::size_t>(t) < g.textures.size() && g.textures[static_cast<std::size_t>(t)])
-          texture = g.textures[static_cast<std::size_t>(t)];
-      }
-      glVertexAttrib4fv(kColour, glm::value_ptr(colour));
+      if (m.texture >= 0 && g.textures[static_cast<std::size_t>(m.texture)])
+        texture = g.textures[static_cast<std::size_t>(m.texture)];
       if (textured) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -636,6 +653,8 @@ struct GlRenderer::Gl {
       ++calls;
     }
     glUniform1i(p["u_skinned"], 0);
+    const glm::vec4 none(1.0f);
+    glUniform4fv(p["u_tint"], 1, glm::value_ptr(none));
   }
 
   // A sphere holding the model's bounds where it stands, with room for a pose that reaches out.
@@ -804,7 +823,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   const bool inset = scene.viewport.has_value();
   const float draw_distance = inset ? 1e6f : std::max(quality.draw_distance, 1.0f);
   // Beyond the draw distance the fog has all but swallowed the world anyway.
-  const float fog_density = inset ? 0.0f : std::max(env.fog_density, 4.0f / draw_distance);
+  const float fog_density = inset ? 0.0f : std::max(env.fog_density, 2.5f / draw_distance);
 
   // Everything visible, expanded into unit-shape instances; the shadow casters near the eye.
   std::vector<std::pair<PrimitiveShape, Instance>> expanded;
@@ -910,6 +929,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   glUniform1i(mesh["u_mesh_uv"], 0);
   glUniform1i(mesh["u_skinned"], 0);
   glUniform1f(mesh["u_emission"], 0.0f);
+  glUniform4f(mesh["u_tint"], 1.0f, 1.0f, 1.0f, 1.0f);
   glUniform1i(mesh["u_albedo"], 0);
   glUniform1i(mesh["u_shadow_map"], 1);
   glUniform1i(mesh["u_shadows"], shadows ? 1 : 0);

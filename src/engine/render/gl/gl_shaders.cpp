@@ -82,6 +82,7 @@ uniform float u_metres_per_repeat;
 uniform int u_mesh_uv;
 uniform int u_skinned;
 uniform mat4 u_bones[48];
+uniform vec4 u_tint;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -109,7 +110,7 @@ void main() {
     vec2 metres = axis.x > max(axis.y, axis.z) ? stretched.zy : (axis.y > axis.z ? stretched.xz : stretched.xy);
     v_uv = metres / u_metres_per_repeat;
   }
-  v_colour = a_colour;
+  v_colour = a_colour * u_tint;
   v_light_space = u_light_matrix * world;
   gl_Position = u_view_projection * world;
 }
