@@ -96,6 +96,19 @@ class OffscreenCapture {
     return renderer_->read_pixels(out, why);
   }
   int draw_calls() const { return renderer_ ? renderer_->draw_calls() : 0; }
+  // Draws the frame without reading it back, and waits until the GPU has finished it.
+  bool draw() {
+    std::string why;
+    if (!ready(why)) return false;
+    context_->make_current();
+    const int w = world_.screen().width;
+    const int h = world_.screen().height;
+    renderer_->set_target(context_->framebuffer(w, h));
+    renderer_->set_quality(render_quality(world_));
+    eng::UiPainter().paint_frame(world_, *renderer_, w, h);
+    renderer_->finish();
+    return true;
+  }
 
  private:
   bool ready(std::string& why) {
@@ -202,7 +215,12 @@ int GameHost::run_commands_headless() {
   add_combat_commands(console);
   add_reward_commands(console);
   auto offscreen = std::make_shared<OffscreenCapture>(*world_, assets_dir());
-  add_render_commands(console, [offscreen] { return offscreen->draw_calls(); });
+  add_render_commands(
+      console, [offscreen] { return offscreen->draw_calls(); },
+      [offscreen, &host] {
+        host.run_frames(1);
+        return offscreen->draw();
+      });
   add_screenshot_commands(console,
                           [offscreen](eng::PixelImage& out, std::string& why) { return offscreen->capture(out, why); });
   int code = 0;

@@ -3,7 +3,10 @@
 # from a fresh save, saving a screenshot of each screen into the folder given: the daily rewards
 # popup, main menu, mode selection, inventory, level selection with the first mission's
 # briefing, a started level with its HUD, the medikit shop refusing a purchase, the pause menu
-# and the level-clear menu.
+# and the level-clear menu. Then, headless through the same off-screen renderer (where every
+# console command sees the same frame until frames run), the 3D scenes: level 1 at its start, a
+# level-20 fight with the bot, a grenade's explosion, each quality preset of one frame, and a
+# survival wave.
 # Usage: scripts/screenshots.sh OUT_DIR [KORVALENT_EXE] [WIDTHxHEIGHT]
 # The size is the virtual screen's (default 1280x720); the game's window opens at 1280x720.
 # Needs xvfb-run (scripts/install-deps.sh --test installs it). Exits non-zero when any console
@@ -105,6 +108,30 @@ if grep -q '^error: ' "$work/answers.txt"; then
   grep '^error: ' "$work/answers.txt" >&2
   failed=1
 fi
+# The 3D scenes, headless: a screenshot draws the state the commands left, exactly.
+scenes() {
+  say "frames 3" "set UnlockedLevels 19" "let sceneToLoad 1" "open Menus/LevelSelectionMenu" "frames 2" \
+    "press SelectLevel1" "frames 1" "press StartMission" "wait 4" "screenshot \"$out/11-level-1-start.png\""
+  say "load Main_Menu" "frames 3" "set TotalGranades 3" "let sceneToLoad 1" "open Menus/LevelSelectionMenu" "frames 2" \
+    "press SelectLevel20" "frames 1" "press StartMission" "wait 4" "bot on" "wait 5" "frames 5" \
+    "screenshot \"$out/12-level-20-fight.png\"" "drawcalls"
+  for q in Low Medium High; do say "quality $q" "screenshot \"$out/13-quality-$q.png\"" "drawcalls"; done
+  say "quality High" "bot off" "press GRENADE" "wait 2.55" "screenshot \"$out/14-grenade-explosion.png\""
+  say "load Main_Menu" "frames 3" "let sceneToLoad 2" "load Gameplay" "frames 2" "bot on" "wait 8" \
+    "screenshot \"$out/15-survival-wave.png\"" "quit"
+}
+scenes | "$exe" --headless --console --save-dir "$work/scenes" --seed 3 >"$work/scenes.txt" 2>"$work/scenes.err" || {
+  echo "the headless scene run failed:" >&2
+  tail -5 "$work/scenes.err" >&2
+  failed=1
+}
+cat "$work/scenes.txt"
+if grep -q '^error: ' "$work/scenes.txt"; then
+  echo "console commands of the scene run failed:" >&2
+  grep '^error: ' "$work/scenes.txt" >&2
+  failed=1
+fi
+
 echo "screenshots in $out:"
 ls -1 "$out"
 exit "$failed"

@@ -1,5 +1,8 @@
 #include "console/render_commands.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "console/console.h"
@@ -8,7 +11,7 @@
 
 namespace app {
 
-void add_render_commands(Console& console, std::function<int()> draw_calls) {
+void add_render_commands(Console& console, std::function<int()> draw_calls, std::function<bool()> draw_frame) {
   eng::World& world = console.world();
   console.add("quality", "quality [NAME|INDEX]: prints or sets the graphics quality preset",
               [&world](const std::vector<std::string>& args) {
@@ -24,6 +27,28 @@ void add_render_commands(Console& console, std::function<int()> draw_calls) {
                   if (!quality->set_level(level)) return Reply::error("no quality preset " + args[0]);
                 }
                 return Reply::line("quality " + quality->current().name);
+              });
+  console.add("drawframes", "drawframes N: runs and draws N frames at full speed; prints fps and draw calls",
+              [draw_frame, draw_calls](const std::vector<std::string>& args) {
+                if (!draw_frame) return Reply::error("drawframes needs a renderer");
+                int n = 0;
+                try {
+                  n = args.size() == 1 ? std::stoi(args[0]) : 0;
+                } catch (const std::exception&) {
+                  n = 0;
+                }
+                if (n <= 0 || n > 100000) return Reply::error("usage: drawframes N (1 to 100000)");
+                const auto start = std::chrono::steady_clock::now();
+                int most = 0;
+                for (int i = 0; i < n; ++i) {
+                  if (!draw_frame()) return Reply::error("drawframes: the frame could not be drawn");
+                  most = std::max(most, draw_calls ? draw_calls() : 0);
+                }
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                char line[128];
+                std::snprintf(line, sizeof line, "drew %d frames: %.1f fps, at most %d draw calls", n,
+                              static_cast<double>(n) / std::max(seconds, 1e-9), most);
+                return Reply::line(line);
               });
   console.add("drawcalls", "drawcalls: the draw calls of the last frame drawn",
               [draw_calls = std::move(draw_calls)](const std::vector<std::string>&) {

@@ -791,6 +791,8 @@ void GlRenderer::set_quality(const eng::RenderQuality& quality) { gl_->quality =
 
 int GlRenderer::draw_calls() const { return gl_->last_calls; }
 
+void GlRenderer::finish() { glFinish(); }
+
 void GlRenderer::begin_frame(int width, int height, glm::vec4 background) {
   Gl& g = *gl_;
   g.width = width;
