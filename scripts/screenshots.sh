@@ -108,12 +108,13 @@ if grep -q '^error: ' "$work/answers.txt"; then
   grep '^error: ' "$work/answers.txt" >&2
   failed=1
 fi
-# The 3D scenes, headless: a screenshot draws the state the commands left, exactly.
+# The 3D scenes, headless: a screenshot draws the state the commands left, exactly. The second
+# mission start on a save shows an interstitial ad first; it is closed before the fight.
 scenes() {
   say "frames 3" "set UnlockedLevels 19" "let sceneToLoad 1" "open Menus/LevelSelectionMenu" "frames 2" \
     "press SelectLevel1" "frames 1" "press StartMission" "wait 4" "screenshot \"$out/11-level-1-start.png\""
   say "load Main_Menu" "frames 3" "set TotalGranades 3" "let sceneToLoad 1" "open Menus/LevelSelectionMenu" "frames 2" \
-    "press SelectLevel20" "frames 1" "press StartMission" "wait 4" "bot on" "wait 5" "frames 5" \
+    "press SelectLevel20" "frames 1" "press StartMission" "wait 4" "adclose" "frames 2" "bot on" "wait 5" "frames 5" \
     "screenshot \"$out/12-level-20-fight.png\"" "drawcalls"
   for q in Low Medium High; do say "quality $q" "screenshot \"$out/13-quality-$q.png\"" "drawcalls"; done
   say "quality High" "bot off" "press GRENADE" "wait 2.55" "screenshot \"$out/14-grenade-explosion.png\""
