@@ -7,8 +7,10 @@
 //
 // Threads: the game calls every service on the main thread only, and hears every result a
 // service reports (an ad loaded or closed, a reward earned, a share done) on the main thread
-// only. A backend whose platform answers on another thread posts the answer with
-// eng::World::post_platform_event; the world runs it at its fixed point in the frame.
+// only. A backend whose platform answers on another thread posts the answer to
+// world.main_thread_queue() and raises the event from there; the world runs posted work at its
+// fixed point in the frame (see world.h). A backend stops its threads in its destructor, so
+// nothing posts to a world that is gone. The desktop stand-ins answer on the main thread.
 
 #include <memory>
 

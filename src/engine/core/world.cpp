@@ -272,6 +272,7 @@ void World::frame(double real_dt) {
   time_.level_time += static_cast<double>(time_.delta_time);
   audio_->advance(real_dt);
 
+  main_thread_queue_.run_posted();
   run_start_phase();
   run_fixed_steps();
   run_update(&Component::update);

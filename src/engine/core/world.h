@@ -4,15 +4,17 @@
 //
 // One frame, in this order:
 //   1. clocks advance (game time by real time × time_scale)
-//   2. start steps of components that have not started yet
-//   3. fixed physics steps (60 Hz of game time), each followed by its trigger events
-//   4. per-frame steps
-//   5. routines and timed calls that are due
-//   6. late steps
-//   7. drawing and the immediate-mode GUI pass
-//   8. end-of-frame routines
-//   9. destruction of what was destroyed this frame
-//  10. a requested scene load: everything not kept across loads is destroyed, the new scene is
+//   2. platform events: the work platform backends posted from their threads since the last
+//      frame (main_thread_queue()), in the order posted; this is the only place it runs
+//   3. start steps of components that have not started yet
+//   4. fixed physics steps (60 Hz of game time), each followed by its trigger events
+//   5. per-frame steps
+//   6. routines and timed calls that are due
+//   7. late steps
+//   8. drawing and the immediate-mode GUI pass
+//   9. end-of-frame routines
+//  10. destruction of what was destroyed this frame
+//  11. a requested scene load: everything not kept across loads is destroyed, the new scene is
 //      built, level time starts again at 0
 // Input for the frame is set before frame() is called and cleared after it.
 
@@ -27,6 +29,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/layer_services.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
@@ -139,6 +142,8 @@ class World final : private RoutineScheduler {
   Input& input() { return input_; }
   Gui& gui() { return gui_; }
   Random& random() { return random_; }
+  // Where platform backends post results that arrive on other threads; safe from any thread.
+  MainThreadQueue& main_thread_queue() { return main_thread_queue_; }
   Screen& screen() { return screen_; }
 
   // The services of one layer above the engine (see layer_services.h): null until that layer
@@ -207,6 +212,7 @@ class World final : private RoutineScheduler {
   Screen screen_;
   Time time_;
   std::array<std::unique_ptr<LayerServices>, kServiceLayerCount> layers_;
+  MainThreadQueue main_thread_queue_;
 
   std::vector<std::unique_ptr<Object>> objects_;  // every object, in creation order
   std::vector<Component*> components_;            // every component, in creation order

@@ -2,6 +2,9 @@
 // The display network: a banner, interstitials, native-express panels and one rewarded video.
 // Each ad unit has a unit id and is filled by loading an ad request into it; the network draws
 // what is shown over the game by itself.
+// Threads: called on the main thread only; every event and callback reaches the game on the
+// main thread (a backend answering from another thread posts through world.main_thread_queue();
+// see platform/platform.h).
 
 #include <memory>
 #include <string>

@@ -2,6 +2,9 @@
 // The exchange network: interstitials and incentivised interstitials, configured by an SDK key.
 // It reports back through event texts handed to the receiver object named at initialisation,
 // by calling that object's operation kExchangeEventOperation with the text.
+// Threads: called on the main thread only; every event and callback reaches the game on the
+// main thread (a backend answering from another thread posts through world.main_thread_queue();
+// see platform/platform.h).
 
 #include <string>
 #include <string_view>

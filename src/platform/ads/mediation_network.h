@@ -1,6 +1,9 @@
 #pragma once
 // The mediation network: interstitials fetched ahead, asked for availability and shown, and a
 // test suite for checking the integration on a device.
+// Threads: called on the main thread only; every event and callback reaches the game on the
+// main thread (a backend answering from another thread posts through world.main_thread_queue();
+// see platform/platform.h).
 
 #include <string>
 

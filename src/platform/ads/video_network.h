@@ -1,6 +1,9 @@
 #pragma once
 // The video network: full-screen video ads of a default placement, shown plainly or with a
 // callback that hears how the player left the ad. It loads its ads by itself once initialised.
+// Threads: called on the main thread only; every event and callback reaches the game on the
+// main thread (a backend answering from another thread posts through world.main_thread_queue();
+// see platform/platform.h).
 
 #include <functional>
 #include <string>

@@ -1,6 +1,9 @@
 #pragma once
 // The bridge to the Android platform classes: Java classes and objects reached by name. The game
 // sees only this interface; the desktop's recording bridge is in desktop_android_bridge.h.
+// Threads: called on the main thread only; every event and callback reaches the game on the
+// main thread (a backend answering from another thread posts through world.main_thread_queue();
+// see platform/platform.h).
 
 #include <cstdint>
 #include <string>

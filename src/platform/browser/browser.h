@@ -4,6 +4,9 @@
 // Only http:// and https:// addresses are opened; anything else (file:, javascript:, a bare
 // word, an address with blanks or control characters) is refused and logged. The desktop's
 // browser is in desktop_browser.h, the tests' in fake_browser.h.
+// Threads: called on the main thread only; every event and callback reaches the game on the
+// main thread (a backend answering from another thread posts through world.main_thread_queue();
+// see platform/platform.h).
 
 #include <memory>
 #include <string>

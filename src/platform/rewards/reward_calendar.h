@@ -4,6 +4,9 @@
 //
 // The calendar is one platform service. Its daily and timed components each carry a claim event
 // (every handler gets the claimed day or index) and a reward lookup by that number.
+// Threads: called on the main thread only; every event and callback reaches the game on the
+// main thread (a backend answering from another thread posts through world.main_thread_queue();
+// see platform/platform.h).
 
 #include <chrono>
 #include <cstdint>
