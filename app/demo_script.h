@@ -17,7 +17,7 @@ press StartMission
 wait 1
 state
 bot on
-wait 15
+wait 30
 state
 panels
 get UnlockedLevels
