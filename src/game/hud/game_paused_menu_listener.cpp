@@ -32,7 +32,7 @@ void GamePausedMenuListener::bind_operations(eng::OperationTable& ops) {
 void GamePausedMenuListener::update() { log().info("TIME  SCALEE    " + eng::format_float(time().time_scale)); }
 
 void GamePausedMenuListener::Resume() {
-  call_mode_controller(world(), "ShowEveryThing");
+  show_every_thing(world(), true);
   if (HudMenuListener* hud = HudMenuListener::Instance.get(); hud && &hud->world() == &world()) {
     if (eng::Object* canvas = hud->canvasPanel.get()) canvas->set_active(true);
     if (eng::Object* minimap = hud->miniMapPanel.get()) minimap->set_active(true);

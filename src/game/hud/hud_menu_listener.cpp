@@ -81,19 +81,26 @@ void show_message(eng::Object& box, std::string_view msg) {
 ModeController mode_controller(eng::World& world) {
   if (Constants::sceneToLoad == 1) {
     GameManager* story = GameManager::Instance.get();
-    if (story && &story->world() == &world) return {story, story->loadingPanel.get(), story->ending()};
+    if (story && &story->world() == &world) {
+      return {.script = story, .story = story, .loading_panel = story->loadingPanel.get(), .ending = story->ending()};
+    }
   }
   if (Constants::sceneToLoad == 2) {
     GameManagerSurvival* survival = GameManagerSurvival::Instance.get();
-    if (survival && &survival->world() == &world) return {survival, survival->loadingPanel.get(), survival->ending()};
+    if (survival && &survival->world() == &world) {
+      return {.script = survival,
+              .survival = survival,
+              .loading_panel = survival->loadingPanel.get(),
+              .ending = survival->ending()};
+    }
   }
   return {};
 }
 
-void call_mode_controller(eng::World& world, std::string_view operation) {
-  eng::Component* script = mode_controller(world).script;
-  if (!script || !script->operations()) return;
-  script->operations()->call(*script, operation, {});
+void show_every_thing(eng::World& world, bool shown) {
+  const ModeController mode = mode_controller(world);
+  if (GameManager* story = mode.story) shown ? story->ShowEveryThing() : story->HideEveryThing();
+  if (GameManagerSurvival* survival = mode.survival) shown ? survival->ShowEveryThing() : survival->HideEveryThing();
 }
 
 void HudMenuListener::bind_operations(eng::OperationTable& ops) {
@@ -204,7 +211,7 @@ eng::Routine HudMenuListener::GamePausedCoro() {
   set_shown(cover, true);
   co_await eng::realtime_seconds(3.5f);
   set_shown(cover, false);
-  call_mode_controller(w, "HideEveryThing");
+  show_every_thing(w, false);
   open_panel(w, menus::GamePauseMenu);
   w.time().time_scale = 0.0f;
   if (HudMenuListener* hud = self.get()) hud->pausing_ = false;

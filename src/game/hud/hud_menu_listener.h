@@ -115,16 +115,21 @@ class HudMenuListener : public eng::Script<HudMenuListener> {
   bool pausing_ = false;
 };
 
-// What the HUD and the pause menu use of the running mode's controller: the script (its
-// HideEveryThing / ShowEveryThing operations) and its loading cover. Empty for other modes.
+class GameManager;
+class GameManagerSurvival;
+
+// What the HUD and the pause menu use of the running mode's controller: the script (one of its
+// two Instance handles) and its loading cover. Empty for other modes.
 struct ModeController {
   eng::Component* script = nullptr;
+  GameManager* story = nullptr;             // set in story
+  GameManagerSurvival* survival = nullptr;  // set in survival
   eng::Object* loading_panel = nullptr;
   bool ending = false;  // a clear or fail sequence has begun
 };
 ModeController mode_controller(eng::World& world);
-// Calls a no-argument operation of the mode's controller by name, if there is one.
-void call_mode_controller(eng::World& world, std::string_view operation);
+// Calls the mode controller's ShowEveryThing (shown) or HideEveryThing, if there is one.
+void show_every_thing(eng::World& world, bool shown);
 
 // Shows box and writes msg into the first text label on it or below it.
 void show_message(eng::Object& box, std::string_view msg);
