@@ -146,6 +146,37 @@ TEST_F(ConsoleTest, ABadDataFileStopsTheGameWithOneLineNamingFileAndField) {
   EXPECT_EQ(result.out, "");
 }
 
+TEST_F(ConsoleTest, AnUnreadableNumberOrADeepValueStopsTheGameWithOneLine) {
+  const auto repeated = [](const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const fs::path assets = dir_ / "assets";
+  fs::copy(content::default_assets_dir(), assets, fs::copy_options::recursive);
+  struct Case {
+    std::string file;
+    std::string text;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"config.json", R"({ "loading_screen": { "min_seconds": 1e999, "tips": ["a"] } })",
+       "[error] assets/config.json: field \"loading_screen.min_seconds\": has a number too large to read"},
+      {"ads.json", "{ \"networks\": " + std::string(5000, '[') + std::string(5000, ']') + " }",
+       "[error] assets/ads.json: field \"networks" + repeated("[0]", 63) + "\": is nested more than 64 levels deep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::copy_file(content::default_assets_dir() / c.file, assets / c.file, fs::copy_options::overwrite_existing);
+    std::ofstream(assets / c.file, std::ios::trunc) << c.text;
+    auto result = run_korvalent(headless({"--console", "--assets", assets.string()}), "state\n");
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err, c.line + "\n");
+    EXPECT_EQ(result.out, "");
+    fs::copy_file(content::default_assets_dir() / c.file, assets / c.file, fs::copy_options::overwrite_existing);
+  }
+}
+
 TEST_F(ConsoleTest, WithoutADisplayTheGameRunsTheDemoHeadlessAndSaysSo) {
   auto result = run_korvalent({"--save-dir", (dir_ / "save").string()}, "");
   EXPECT_EQ(result.exit_code, 0) << result.err;
