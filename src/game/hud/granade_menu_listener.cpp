@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
@@ -73,14 +74,14 @@ void GranadeMenuListener::BuyGranades(int money) {
   }
   play_cue("buttonclick");
   eng::StoreGroup purchase(store());
-  store().set_int("TotalCash", store().get_int("TotalCash", 0) - money);
-  store().set_int("TotalGranades", store().get_int("TotalGranades", 0) + items);
+  store().set_int("TotalCash", eng::saturating_sub(store().get_int("TotalCash", 0), money));
+  store().set_int("TotalGranades", eng::saturating_add(store().get_int("TotalGranades", 0), items));
   if (!purchase.commit_or_undo()) {
     stop_all_routines();
     start_routine(ShowDialogue(std::string(kSavingStoppedMessage), kNotEnoughCashSeconds));
     return;
   }
-  if (kit::Weapon* grenade = grenadeWeaponComponent.get()) grenade->ammo += items;
+  if (kit::Weapon* grenade = grenadeWeaponComponent.get()) grenade->ammo = eng::saturating_add(grenade->ammo, items);
   if (cashText) cashText->text = std::to_string(store().get_int("TotalCash", 0));
   if (granadesTotal) granadesTotal->text = std::to_string(store().get_int("TotalGranades", 0));
 

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
@@ -197,7 +198,7 @@ void InventoryManager::Buy() {
     show_message("Not Enough Money!");
     return;
   }
-  const std::int32_t left = cash - price;
+  const std::int32_t left = eng::saturating_sub(cash, price);
   eng::StoreGroup purchase(store());
   store().set_int("TotalCash", left);
   store().set_int(lock_key(Index), 1);
@@ -262,7 +263,7 @@ void InventoryManager::AddCashWatchVideo() {
 }
 
 void InventoryManager::RewardForWatchVideo() {
-  const std::int32_t cash = store().get_int("TotalCash", 0) + watch_video_cash;
+  const std::int32_t cash = eng::saturating_add(store().get_int("TotalCash", 0), watch_video_cash);
   store().set_int("TotalCash", cash);
   _TotalCash = static_cast<float>(cash);
   if (TotalCash) TotalCash->text = std::to_string(cash);

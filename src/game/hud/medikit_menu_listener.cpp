@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
@@ -122,8 +123,8 @@ void MedikitMenuListener::BuyMedikits(int money) {
   }
   play_cue("buttonclick");
   eng::StoreGroup purchase(store());
-  store().set_int("TotalMedikits", store().get_int("TotalMedikits", 0) + items);
-  store().set_int("TotalCash", store().get_int("TotalCash", 0) - money);
+  store().set_int("TotalMedikits", eng::saturating_add(store().get_int("TotalMedikits", 0), items));
+  store().set_int("TotalCash", eng::saturating_sub(store().get_int("TotalCash", 0), money));
   if (!purchase.commit_or_undo()) {
     stop_all_routines();
     start_routine(ShowDialogue(std::string(kSavingStoppedMessage), kNotEnoughCashSeconds));

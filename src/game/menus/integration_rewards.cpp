@@ -1,7 +1,6 @@
 #include "game/menus/integration_rewards.h"
 
-#include <limits>
-
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
@@ -10,14 +9,6 @@
 namespace game {
 
 namespace {
-
-// Cash never wraps around: a reward on top of a huge balance stops at the largest integer.
-std::int32_t add_saturating(std::int32_t a, std::int32_t b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(sum);
-}
 
 // The handler holds a handle, so a claim can never reach a script that is already gone.
 template <class Script>
@@ -59,7 +50,7 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
   }
   log().info(reward->unit);
   log().info(std::to_string(reward->reward));
-  store().set_int("TotalCash", add_saturating(store().get_int("TotalCash", 0), reward->reward));
+  store().set_int("TotalCash", eng::saturating_add(store().get_int("TotalCash", 0), reward->reward));
   if (MainMenuListener* menu = MainMenuListener::instance.get()) menu->UpdateCash();
 }
 
@@ -93,7 +84,7 @@ void IntegrationTimedRewards::OnClaimPrizeTimedRewards(int index) {
   log().info(reward->unit);
   log().info(std::to_string(reward->reward));
   // Paid as the daily reward is: a claimed reward that paid nothing would be a broken promise.
-  store().set_int("TotalCash", add_saturating(store().get_int("TotalCash", 0), reward->reward));
+  store().set_int("TotalCash", eng::saturating_add(store().get_int("TotalCash", 0), reward->reward));
   if (MainMenuListener* menu = MainMenuListener::instance.get()) menu->UpdateCash();
 }
 

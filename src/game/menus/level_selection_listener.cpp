@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
@@ -104,7 +105,7 @@ void LevelSelectionListener::CloseMissionsPanel() {
 void LevelSelectionListener::SelectEnergy(int energy) { Constants::energyToReduce = energy; }
 
 void LevelSelectionListener::ReduceEnergy() {
-  store().set_int(kTotalEnergy, store().get_int(kTotalEnergy, 0) - Constants::energyToReduce);
+  store().set_int(kTotalEnergy, eng::saturating_sub(store().get_int(kTotalEnergy, 0), Constants::energyToReduce));
   if (EnergyManager* energy = EnergyManager::instance.get()) energy->UpdateEnergy();
 }
 
@@ -118,7 +119,7 @@ void LevelSelectionListener::StartMission() {
   if (level < 1 || level > level_count()) return;
   SelectEnergy(energy_cost(level));
   // The count on screen is one below the stored count.
-  const int shown = store().get_int(kTotalEnergy, 0) - 1;
+  const int shown = eng::saturating_sub(store().get_int(kTotalEnergy, 0), 1);
   if (shown < Constants::energyToReduce) {
     show_message(kNotEnoughEnergy);
     return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/text/format.h"
@@ -35,10 +36,11 @@ void modeselections::bind_operations(eng::OperationTable& ops) {
 
 void modeselections::start() {
   if (missionsProgress) {
-    // The level the story goes on with; once every level is cleared, the last one.
+    // The level the story goes on with; once every level is cleared, the last one. A tampered
+    // count shows as the nearest real progress.
     const StoryTable* story = story_table(world());
     const int levels = story && story->level_count() > 0 ? story->level_count() : kStoryLevels;
-    const int next = std::clamp(store().get_int("UnlockedLevels", 0) + 1, 1, levels);
+    const int next = std::clamp(eng::saturating_add(store().get_int("UnlockedLevels", 0), 1), 1, levels);
     missionsProgress->text = std::to_string(next) + "/" + std::to_string(levels);
   }
   if (longestSurvivalTime) {

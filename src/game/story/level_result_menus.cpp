@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/ui/widgets.h"
@@ -61,7 +62,7 @@ void LevelClearMenuScript::start() {
   if (Constants::sceneToLoad == 1) {
     const StoryTable* table = story_table(world());
     const int bonus = table ? table->bonus(Constants::selectedLevel) : 0;
-    s.set_int("TotalCash", s.get_int("TotalCash", 0) + bonus);
+    s.set_int("TotalCash", eng::saturating_add(s.get_int("TotalCash", 0), bonus));
     if (eng::Text* text = bonusCashText.get()) text->text = std::to_string(bonus);
   }
   clear.commit();

@@ -1,6 +1,7 @@
 #include "game/survival/my_wave_manager.h"
 
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
@@ -65,7 +66,8 @@ void MyWaveManager::CheckEnemiesStatus() {
   wave_running_ = false;
   totalEnemies += 1;
   show_message("Wave " + std::to_string(waveNumber) + " Ended");
-  store().set_int("TotalCash", store().get_int("TotalCash", 0) + waveNumber * 10 + 100);
+  const int pay = eng::saturating_add(eng::saturating_mul(waveNumber, 10), 100);
+  store().set_int("TotalCash", eng::saturating_add(store().get_int("TotalCash", 0), pay));
   start_routine(WaveLoading());
   invoke([this] { StartWave(); }, kNextWaveDelay);
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
@@ -39,7 +40,7 @@ class ClaimTime {
   std::optional<std::int64_t> elapsed() const {
     auto at = read();
     if (!at) return std::nullopt;
-    return to_epoch_seconds(world_.clock().now()) - *at;
+    return eng::saturating_sub(to_epoch_seconds(world_.clock().now()), *at);
   }
   std::int64_t now() const { return to_epoch_seconds(world_.clock().now()); }
 
@@ -75,7 +76,7 @@ class StoredDailyRewards : public DailyRewards {
   std::chrono::seconds time_to_next_claim() const override {
     auto elapsed = claimed_at_.elapsed();
     if (!elapsed) return seconds(0);
-    const std::int64_t wait = settings_.claim_interval.count() - *elapsed;
+    const std::int64_t wait = eng::saturating_sub<std::int64_t>(settings_.claim_interval.count(), *elapsed);
     return seconds(wait > 0 ? wait : 0);
   }
 
@@ -117,7 +118,8 @@ class StoredTimedRewards : public TimedRewards {
     if (index < 0 || index >= count()) return seconds(0);
     auto elapsed = ClaimTime(world_, timed_claimed_at_key(index)).elapsed();
     if (!elapsed) return seconds(0);
-    const std::int64_t wait = settings_.timed[static_cast<std::size_t>(index)].wait.count() - *elapsed;
+    const std::int64_t wait =
+        eng::saturating_sub<std::int64_t>(settings_.timed[static_cast<std::size_t>(index)].wait.count(), *elapsed);
     return seconds(wait > 0 ? wait : 0);
   }
 
