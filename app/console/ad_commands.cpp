@@ -2,6 +2,8 @@
 
 #include "console/console.h"
 #include "engine/core/world.h"
+#include "engine/text/format.h"
+#include "game/ads/exchange_event.h"
 #include "platform/ads/ad_networks.h"
 
 namespace app {
@@ -67,7 +69,7 @@ void add_ad_commands(Console& console) {
     std::string text = args[0];
     unquote(args[0], text);
     if (!controls->deliver_exchange_event(text)) return Reply::error("the exchange network has no event receiver");
-    return Reply::line("delivered " + text);
+    return Reply::line("delivered " + eng::clipped_text(text, game::kShownEventBytes));
   });
 
   console.add("adclose", "adclose: closes the ad on screen with its close control", [&world](const Args& args) {

@@ -44,6 +44,29 @@ TEST(AdConsole, ReadinessShowsCardsCloseAndExchangeEventsAreDelivered) {
       << result.err;
 }
 
+TEST(AdConsole, AHugeExchangeEventIsReadAndLoggedInBoundedPieces) {
+  // Eight megabytes of empty fields after the keyword: every log line and reply shows at most the
+  // first few hundred bytes and says how long the text was.
+  const fs::path save = fs::temp_directory_path() / ("korvalent-ads-huge-" + std::to_string(::getpid()));
+  fs::remove_all(save);
+  const std::string text = "REWARDAPPROVED|tag|" + std::string(8'000'000, '|');
+  const auto result = testing_support::run_korvalent({"--headless", "--console", "--save-dir", save.string()},
+                                                     "frames 1\nadevent \"" + text + "\"\n");
+  std::error_code ec;
+  const auto log_size = fs::file_size(save / "korvalent.log", ec);
+  fs::remove_all(save);
+  EXPECT_EQ(result.exit_code, 0);
+  const std::string shown = text.substr(0, 256) + "... (8000019 bytes)";
+  EXPECT_TRUE(has_line(result.out, "delivered " + shown)) << result.out.substr(0, 400);
+  EXPECT_TRUE(has_line(result.err, "[info] Exchange network event: " + shown)) << result.err.substr(0, 400);
+  EXPECT_TRUE(
+      has_line(result.err, "[error] Exchange network reward approval ignored, amount is not a number: " + shown))
+      << result.err.substr(0, 400);
+  EXPECT_LT(result.err.size(), 20'000u);
+  EXPECT_LT(result.out.size(), 20'000u);
+  EXPECT_LT(log_size, 20'000u);
+}
+
 }  // namespace
 
 namespace {

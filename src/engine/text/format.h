@@ -1,7 +1,9 @@
 #pragma once
 // Number formatting shared by log lines, labels and the console.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -12,5 +14,9 @@ std::string format_double(double value);
 
 // Whole number of a float rounded half to even, as the game rounds seconds for display.
 int round_to_int(float value);
+
+// text itself when it has at most max_bytes bytes; else its first max_bytes at most, cut at a
+// UTF-8 character boundary, followed by "... (N bytes)". Keeps outside text in log lines bounded.
+std::string clipped_text(std::string_view text, std::size_t max_bytes);
 
 }  // namespace eng

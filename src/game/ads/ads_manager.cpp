@@ -1,14 +1,12 @@
 #include "game/ads/ads_manager.h"
 
-#include <charconv>
-#include <cmath>
 #include <utility>
-#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/text/format.h"
+#include "game/ads/exchange_event.h"
 
 namespace game {
 
@@ -18,24 +16,6 @@ constexpr std::string_view kExchangeEventPrefix = "Exchange network event: ";
 constexpr std::string_view kVideoFetchFailed = "Video network rewarded ad failed to fetch";
 
 bool contains(std::string_view text, std::string_view piece) { return text.find(piece) != std::string_view::npos; }
-
-std::vector<std::string_view> split_fields(std::string_view text) {
-  std::vector<std::string_view> fields;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t bar = text.find('|', begin);
-    fields.push_back(text.substr(begin, bar == std::string_view::npos ? std::string_view::npos : bar - begin));
-    if (bar == std::string_view::npos) return fields;
-    begin = bar + 1;
-  }
-}
-
-// A decimal number filling the whole field; infinities and not-a-number are refused.
-bool parse_amount(std::string_view field, double& amount) {
-  if (field.empty()) return false;
-  auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), amount);
-  return ec == std::errc() && end == field.data() + field.size() && std::isfinite(amount);
-}
 
 }  // namespace
 
@@ -520,35 +500,27 @@ void AdsManager::HandleVideoNetworkResult(platform::VideoResult result) {
 }
 
 void AdsManager::onExchangeNetworkEventReceived(const std::string& text) {
-  log().info(std::string(kExchangeEventPrefix) + text);
-  if (contains(text, "REWARDAPPROVED")) {
-    handle_reward_approval(text);
-  } else if (contains(text, "LOADEDREWARDED")) {
-    log().info("LOADED REWARDED");
-  } else if (contains(text, "LOADREWARDEDFAILED")) {
-    log().info("LOAD REWARDED FAILED");
-  } else if (contains(text, "HIDDENREWARDED")) {
-    LoadExchangeNetworkRewardedVideo();
-    log().info("HIDDEN REWARDED");
+  // The text comes from outside the game: its log lines show a bounded part of it.
+  const std::string shown = eng::clipped_text(text, kShownEventBytes);
+  log().info(std::string(kExchangeEventPrefix) + shown);
+  const ExchangeEvent event = parse_exchange_event(text);
+  switch (event.kind) {
+    case ExchangeEventKind::reward_approved:
+      if (!event.reward_valid) {
+        log().error("Exchange network reward approval ignored, " + event.problem + ": " + shown);
+        return;
+      }
+      // Read and deliberately not credited: no panel of the game takes exchange network rewards.
+      log().info("REWARD APPROVED INFO");
+      break;
+    case ExchangeEventKind::loaded_rewarded: log().info("LOADED REWARDED"); break;
+    case ExchangeEventKind::load_rewarded_failed: log().info("LOAD REWARDED FAILED"); break;
+    case ExchangeEventKind::hidden_rewarded:
+      LoadExchangeNetworkRewardedVideo();
+      log().info("HIDDEN REWARDED");
+      break;
+    case ExchangeEventKind::other: break;
   }
-}
-
-void AdsManager::handle_reward_approval(const std::string& text) {
-  // "REWARDAPPROVED|<tag>|<amount>|<currency>": the three fields follow the keyword's field.
-  const std::vector<std::string_view> fields = split_fields(text);
-  std::size_t keyword = 0;
-  while (keyword < fields.size() && !contains(fields[keyword], "REWARDAPPROVED")) ++keyword;
-  double amount = 0.0;
-  if (fields.size() < keyword + 4) {
-    log().error("Exchange network reward approval ignored, expected tag|amount|currency: " + text);
-    return;
-  }
-  if (!parse_amount(fields[keyword + 2], amount)) {
-    log().error("Exchange network reward approval ignored, amount is not a number: " + text);
-    return;
-  }
-  // Read and deliberately not credited: no panel of the game takes exchange network rewards.
-  log().info("REWARD APPROVED INFO");
 }
 
 }  // namespace game

@@ -136,7 +136,6 @@ class AdsManager : public eng::Script<AdsManager> {
   bool mediation_available() const;
   bool exchange_preloaded() const;
   void show_video_untested();
-  void handle_reward_approval(const std::string& text);
 
   bool rewardedHandlersAttached_ = false;
   // Paid when the display network's rewarded video shown for it reports the reward.
