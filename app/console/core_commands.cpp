@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/text/format.h"
+#include "engine/time/clock.h"
 #include "engine/ui/widgets.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/constants.h"
@@ -96,8 +97,11 @@ bool parse_shift(std::string_view text, std::chrono::seconds& out) {
   while (i < text.size()) {
     long long n = 0;
     std::size_t start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') n = n * 10 + (text[i++] - '0');
-    if (i == start || i >= text.size() || n > 10'000'000) return false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      n = n * 10 + (text[i++] - '0');
+      if (n > 10'000'000) return false;
+    }
+    if (i == start || i >= text.size()) return false;
     switch (text[i++]) {
       case 'd': total += n * 86400; break;
       case 'h': total += n * 3600; break;
@@ -105,6 +109,8 @@ bool parse_shift(std::string_view text, std::chrono::seconds& out) {
       case 's': total += n; break;
       default: return false;
     }
+    // Each piece adds at most 10 million days, so refusing here keeps the sum in range.
+    if (total > eng::kLongestClockShift.count()) return false;
   }
   out = std::chrono::seconds(sign * total);
   return true;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -98,6 +100,26 @@ TEST_F(ConsoleTest, AScriptWithoutErrorsExitsZeroAndClockShifts) {
   auto result = run_korvalent(headless({"--script", (dir_ / "ok.txt").string()}), "");
   EXPECT_EQ(result.exit_code, 0) << result.out;
   EXPECT_EQ(result.out.rfind("clock = ", 0), 0u) << result.out;
+}
+
+TEST_F(ConsoleTest, AClockShiftBeyondAHundredYearsIsRefusedAndShiftsStayInRange) {
+  // Twenty digits once overflowed while the shift was read; thousands of years overflowed the
+  // clock's nanoseconds.
+  auto result = run_korvalent(headless({"--console"}),
+                              "clock +1h35555555555555555555550m\nclock +40000d\nclock +9999999d\n"
+                              "clock +36000d\nclock +36000d\nclock +36000d\nclock -10d\n");
+  EXPECT_EQ(result.exit_code, 0);
+  std::vector<std::string> lines;
+  std::istringstream in(result.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 7u) << result.out;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[i], "error: usage: clock +1h30m | -5m");
+  // Shifts of almost a hundred years each stop at a hundred years from the machine's time; going
+  // back ten days from there is exact.
+  EXPECT_NE(lines[3].substr(0, 21), lines[4].substr(0, 21)) << result.out;
+  EXPECT_EQ(lines[4].substr(0, 21), lines[5].substr(0, 21)) << result.out;  // the same day
+  EXPECT_NE(lines[5], lines[6]);
+  EXPECT_EQ(lines[6].rfind("clock = 2", 0), 0u) << lines[6];
 }
 
 TEST_F(ConsoleTest, AValueSetSurvivesAKillRightAfterTheWrite) {
