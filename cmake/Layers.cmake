@@ -24,6 +24,14 @@ if(KORVALENT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Everything is built with libFuzzer's coverage hooks so the fuzz targets see into every layer.
+# clang 14's function sanitizer misreads the calls a coroutine frame makes, so it stays off.
+if(KORVALENT_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 set(KORVALENT_VIEW_ROOT "${CMAKE_BINARY_DIR}/layer_include")
 
 # Builds the include view of a layer: ${KORVALENT_VIEW_ROOT}/<name>/<layer> for each layer it

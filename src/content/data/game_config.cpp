@@ -16,7 +16,9 @@ std::string display_name(const std::filesystem::path& assets_dir, std::string_vi
   return (assets_dir.filename() / std::string(file)).string();
 }
 
-GameConfig read_config(const std::filesystem::path& assets_dir) {
+}  // namespace
+
+GameConfig load_game_config(const std::filesystem::path& assets_dir) {
   DataNode root = load_data_file(assets_dir / "config.json", display_name(assets_dir, "config.json"));
   GameConfig config;
   DataNode loading = root["loading_screen"];
@@ -25,7 +27,7 @@ GameConfig read_config(const std::filesystem::path& assets_dir) {
   return config;
 }
 
-std::vector<SoundData> read_sounds(const std::filesystem::path& assets_dir) {
+std::vector<SoundData> load_sound_table(const std::filesystem::path& assets_dir) {
   DataNode root = load_data_file(assets_dir / "sounds.json", display_name(assets_dir, "sounds.json"));
   std::vector<SoundData> sounds;
   for (const DataNode& entry : root["sounds"].as_array(1)) {
@@ -47,13 +49,11 @@ std::vector<SoundData> read_sounds(const std::filesystem::path& assets_dir) {
   return sounds;
 }
 
-}  // namespace
-
 ContentData load_content_data(const std::filesystem::path& assets_dir) {
   ContentData data;
   data.assets_dir = assets_dir;
-  data.config = read_config(assets_dir);
-  data.sounds = read_sounds(assets_dir);
+  data.config = load_game_config(assets_dir);
+  data.sounds = load_sound_table(assets_dir);
   data.levels = load_story_levels(assets_dir);
   data.ads = load_ads_config(assets_dir);
   data.story = load_story_data(assets_dir);

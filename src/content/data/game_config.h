@@ -46,6 +46,11 @@ struct ContentData {
   std::shared_ptr<const CoverArt> cover_art;         // props on the levels' cover boxes
 };
 
+// Reads assets_dir/config.json. Throws DataError on the first bad field.
+GameConfig load_game_config(const std::filesystem::path& assets_dir);
+// Reads the sound table assets_dir/sounds.json and checks each clip. Throws DataError.
+std::vector<SoundData> load_sound_table(const std::filesystem::path& assets_dir);
+
 // Reads every data file of assets/. Throws DataError on the first bad field.
 ContentData load_content_data(const std::filesystem::path& assets_dir);
 
