@@ -166,8 +166,14 @@ bool GameHost::set_up(bool with_sound_device) {
   const std::filesystem::path save_dir = options_.save_dir.empty() ? default_save_dir() : options_.save_dir;
   std::error_code ec;
   std::filesystem::create_directories(save_dir, ec);
-  auto file_sink = std::make_shared<eng::FileSink>((save_dir / "korvalent.log").string());
-  if (file_sink->is_open()) log_->add_sink(file_sink);
+  const std::filesystem::path log_file = save_dir / "korvalent.log";
+  auto file_sink = std::make_shared<eng::FileSink>(log_file.string());
+  if (file_sink->is_open()) {
+    log_->add_sink(file_sink);
+  } else {
+    log_->error("the log file " + log_file.string() + " cannot be written (" + file_sink->error() +
+                "): logging to standard error only");
+  }
 
   world_ = std::make_unique<eng::World>(log_);
   // A fixed seed repeats a run exactly; without one every run plays differently.

@@ -122,6 +122,21 @@ TEST_F(ConsoleTest, AClockShiftBeyondAHundredYearsIsRefusedAndShiftsStayInRange)
   EXPECT_EQ(lines[6].rfind("clock = 2", 0), 0u) << lines[6];
 }
 
+TEST_F(ConsoleTest, ALogFileThatIsASymbolicLinkIsNotFollowed) {
+  fs::create_directories(dir_ / "save");
+  const fs::path target = dir_ / "elsewhere.txt";
+  std::ofstream(target) << "precious\n";
+  fs::create_symlink(target, dir_ / "save" / "korvalent.log");
+  auto result = run_korvalent(headless({"--console"}), "call AudioManager.SetMasterVolume 0.5\n");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(has_line(result.err, "[error] the log file " + (dir_ / "save" / "korvalent.log").string() +
+                                       " cannot be written (it is a symbolic link): logging to standard error only"))
+      << result.err;
+  EXPECT_TRUE(has_line(result.err, "[error] Volume   0.5")) << result.err;
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious\n");
+}
+
 TEST_F(ConsoleTest, AValueSetSurvivesAKillRightAfterTheWrite) {
   {
     LiveProcess game(headless({"--console"}));

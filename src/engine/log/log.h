@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: plain lines at info or error level, handed to every sink as they happen.
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -49,17 +50,32 @@ class StreamSink : public LogSink {
 };
 
 // Appends every line to a file (the log beside the save); flushed per line so a kill keeps it.
+// The file is capped: once a line would take it past max_bytes it becomes "<path>.1" (replacing
+// the older one) and a new file starts, so a game that logs every frame never fills the disk.
+// A symbolic link at path (or at "<path>.1") is never followed: the sink stays closed rather
+// than write through it.
 class FileSink : public LogSink {
  public:
-  explicit FileSink(const std::string& path);
+  static constexpr std::size_t kDefaultMaxBytes = 4 * 1024 * 1024;
+
+  explicit FileSink(const std::string& path, std::size_t max_bytes = kDefaultMaxBytes);
   ~FileSink() override;
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
   void write(const LogLine& line) override;
   bool is_open() const { return file_ != nullptr; }
+  // Why the file could not be opened; empty when it is open.
+  const std::string& error() const { return error_; }
 
  private:
+  void open();
+  void rotate();
+
+  std::string path_;
+  std::size_t max_bytes_;
+  std::size_t size_ = 0;
   std::FILE* file_ = nullptr;
+  std::string error_;
 };
 
 // Keeps every line in memory, for tests and the console.
