@@ -39,6 +39,20 @@ TEST_F(RewardConsoleTest, ADailyRewardIsClaimedOncePerDayAndPaysIntoTheCash) {
   EXPECT_TRUE(has_line(out, "error: no timed reward 9 (there are 2)")) << out;
 }
 
+TEST_F(RewardConsoleTest, ADamagedClaimTimeIsOneErrorLineWhileThePanelIsOpen) {
+  const auto result = testing_support::run_korvalent(
+      {"--headless", "--console", "--save-dir", (dir_ / "save").string()},
+      "set RewardCalendar.DailyClaimedAt \"not a time\"\nframes 3\nopen Menus/DailyRewardsLandscapeCustom\n"
+      "frames 60\nfind DailyRewards\n");
+  EXPECT_EQ(result.exit_code, 0);
+  std::size_t errors = 0;
+  for (std::size_t at = 0;
+       (at = result.err.find("[error] Reward calendar: unreadable claim time", at)) != std::string::npos; ++at) {
+    ++errors;
+  }
+  EXPECT_EQ(errors, 1u) << result.err;
+}
+
 TEST_F(RewardConsoleTest, AHeadlessScreenshotIsAPictureOfTheScreen) {
   const fs::path shot = dir_ / "menu.png";
   const auto result = testing_support::run_korvalent(

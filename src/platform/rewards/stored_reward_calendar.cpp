@@ -1,6 +1,7 @@
 #include "platform/rewards/stored_reward_calendar.h"
 
 #include <charconv>
+#include <map>
 
 #include "engine/core/saturating.h"
 #include "engine/core/world.h"
@@ -18,21 +19,42 @@ std::int64_t to_epoch_seconds(eng::DateTime t) {
   return std::chrono::duration_cast<seconds>(t.time_since_epoch()).count();
 }
 
+// The damaged values already logged, by key: panels read the claim times every frame, and one
+// damaged value is one error line, not one per frame. A key that reads well again is forgotten,
+// so damage that comes back is logged again.
+class DamageReports {
+ public:
+  // True the first time this text is reported under key.
+  bool first_report(const std::string& key, const std::string& text) {
+    auto [it, added] = reported_.try_emplace(key, text);
+    if (added) return true;
+    if (it->second == text) return false;
+    it->second = text;
+    return true;
+  }
+  void readable(const std::string& key) { reported_.erase(key); }
+
+ private:
+  std::map<std::string, std::string> reported_;
+};
+
 // A claim time kept as decimal epoch seconds (the store's integers are 32-bit).
 class ClaimTime {
  public:
-  ClaimTime(eng::World& world, std::string key) : world_(world), key_(std::move(key)) {}
+  ClaimTime(eng::World& world, std::string key, DamageReports& reports)
+      : world_(world), key_(std::move(key)), reports_(reports) {}
 
-  // The stored time; nothing when never claimed. A damaged value is logged and read as never.
+  // The stored time; nothing when never claimed. A damaged value is logged once and read as never.
   std::optional<std::int64_t> read() const {
     if (!world_.store().has_key(key_)) return std::nullopt;
     const std::string text = world_.store().get_string(key_);
     std::int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) {
-      world_.log().error("Reward calendar: unreadable claim time under " + key_);
+      if (reports_.first_report(key_, text)) world_.log().error("Reward calendar: unreadable claim time under " + key_);
       return std::nullopt;
     }
+    reports_.readable(key_);
     return value;
   }
   void write(std::int64_t value) { world_.store().set_string(key_, std::to_string(value)); }
@@ -47,12 +69,13 @@ class ClaimTime {
  private:
   eng::World& world_;
   std::string key_;
+  DamageReports& reports_;
 };
 
 class StoredDailyRewards : public DailyRewards {
  public:
-  StoredDailyRewards(eng::World& world, const RewardCalendarSettings& settings)
-      : world_(world), settings_(settings), claimed_at_(world, std::string(kDailyClaimedAtKey)) {}
+  StoredDailyRewards(eng::World& world, const RewardCalendarSettings& settings, DamageReports& reports)
+      : world_(world), settings_(settings), claimed_at_(world, std::string(kDailyClaimedAtKey), reports) {}
 
   int day_count() const override { return static_cast<int>(settings_.days.size()); }
 
@@ -105,7 +128,8 @@ class StoredDailyRewards : public DailyRewards {
 
 class StoredTimedRewards : public TimedRewards {
  public:
-  StoredTimedRewards(eng::World& world, const RewardCalendarSettings& settings) : world_(world), settings_(settings) {}
+  StoredTimedRewards(eng::World& world, const RewardCalendarSettings& settings, DamageReports& reports)
+      : world_(world), settings_(settings), reports_(reports) {}
 
   int count() const override { return static_cast<int>(settings_.timed.size()); }
 
@@ -116,7 +140,7 @@ class StoredTimedRewards : public TimedRewards {
 
   std::chrono::seconds time_to_next_claim(int index) const override {
     if (index < 0 || index >= count()) return seconds(0);
-    auto elapsed = ClaimTime(world_, timed_claimed_at_key(index)).elapsed();
+    auto elapsed = ClaimTime(world_, timed_claimed_at_key(index), reports_).elapsed();
     if (!elapsed) return seconds(0);
     const std::int64_t wait =
         eng::saturating_sub<std::int64_t>(settings_.timed[static_cast<std::size_t>(index)].wait.count(), *elapsed);
@@ -129,7 +153,7 @@ class StoredTimedRewards : public TimedRewards {
 
   bool claim(int index) override {
     if (!can_claim(index)) return false;
-    ClaimTime at(world_, timed_claimed_at_key(index));
+    ClaimTime at(world_, timed_claimed_at_key(index), reports_);
     eng::StoreGroup group(world_.store());
     at.write(at.now());
     world_.log().info("Reward calendar: timed reward " + std::to_string(index) + " claimed");
@@ -141,17 +165,19 @@ class StoredTimedRewards : public TimedRewards {
  private:
   eng::World& world_;
   const RewardCalendarSettings& settings_;
+  DamageReports& reports_;
 };
 
 class StoredRewardCalendar : public RewardCalendar {
  public:
   StoredRewardCalendar(eng::World& world, RewardCalendarSettings settings)
-      : settings_(std::move(settings)), daily_(world, settings_), timed_(world, settings_) {}
+      : settings_(std::move(settings)), daily_(world, settings_, reports_), timed_(world, settings_, reports_) {}
   DailyRewards& daily() override { return daily_; }
   TimedRewards& timed() override { return timed_; }
 
  private:
   RewardCalendarSettings settings_;
+  DamageReports reports_;  // before the rewards, which keep a reference
   StoredDailyRewards daily_;
   StoredTimedRewards timed_;
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -134,6 +135,35 @@ TEST_F(StoredCalendar, ADamagedClaimTimeIsLoggedAndReadAsNeverClaimed) {
   EXPECT_TRUE(daily().can_claim());
   EXPECT_TRUE(capture->contains(eng::LogLevel::error,
                                 "Reward calendar: unreadable claim time under RewardCalendar.DailyClaimedAt"));
+}
+
+TEST_F(StoredCalendar, ADamagedValueIsLoggedOnceUntilItChangesOrIsRepaired) {
+  auto capture = std::make_shared<eng::CaptureSink>();
+  log_->add_sink(capture);
+  const std::string daily_line = "Reward calendar: unreadable claim time under RewardCalendar.DailyClaimedAt";
+  const std::string timed_line = "Reward calendar: unreadable claim time under " + platform::timed_claimed_at_key(1);
+  const auto read_all_many_times = [&] {
+    for (int frame = 0; frame < 60; ++frame) {
+      daily().can_claim();
+      daily().time_to_next_claim();
+      timed().can_claim(1);
+    }
+  };
+  world_.store().set_string(platform::kDailyClaimedAtKey, "yesterday");
+  world_.store().set_string(platform::timed_claimed_at_key(1), "12abc");
+  read_all_many_times();
+  EXPECT_EQ(capture->count(daily_line), 1u);
+  EXPECT_EQ(capture->count(timed_line), 1u);
+  // Other damage is news; the same damage after a repair is news again.
+  world_.store().set_string(platform::kDailyClaimedAtKey, "tomorrow");
+  read_all_many_times();
+  EXPECT_EQ(capture->count(daily_line), 2u);
+  world_.store().set_string(platform::kDailyClaimedAtKey, "1800000000");
+  read_all_many_times();
+  world_.store().set_string(platform::kDailyClaimedAtKey, "tomorrow");
+  read_all_many_times();
+  EXPECT_EQ(capture->count(daily_line), 3u);
+  EXPECT_EQ(capture->count(timed_line), 1u);
 }
 
 TEST(ClaimEvent, AHandlerRemovedDuringAClaimStillHearsThatClaimButNoLaterOne) {
