@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "content/data/data_file.h"
-#include "content/levels/level_builder.h"
 #include "content/levels/level_data.h"
 #include "fuzz_support.h"
 
@@ -14,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto file = fuzz::scratch_assets() / "levels" / "level01.json";
     content::load_level_file(file, "assets/levels/level01.json");
-    content::load_hostage_copies(file, "assets/levels/level01.json");
   } catch (const content::DataError&) {}
   return 0;
 }

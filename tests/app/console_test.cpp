@@ -214,6 +214,24 @@ TEST_F(ConsoleTest, AnUnreadableNumberOrADeepValueStopsTheGameWithOneLine) {
   }
 }
 
+TEST_F(ConsoleTest, ABadHostageCopyStopsTheGameAtStartNamingTheFileItCameFrom) {
+  const fs::path assets = dir_ / "mydata";
+  fs::copy(content::default_assets_dir(), assets, fs::copy_options::recursive);
+  std::ifstream in(assets / "levels" / "level14.json");
+  std::string level((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  const auto at = level.find("\"template\": \"Girl\"");
+  ASSERT_NE(at, std::string::npos);
+  level.replace(at, 18, "\"template\": \"Boy\"");
+  std::ofstream(assets / "levels" / "level14.json", std::ios::trunc) << level;
+  auto result = run_korvalent(headless({"--console", "--assets", assets.string()}), "state\n");
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.err,
+            "[error] mydata/levels/level14.json: field \"hostage_copies[0].template\": expected \"Girl\", found "
+            "\"Boy\"\n");
+  EXPECT_EQ(result.out, "");
+}
+
 TEST_F(ConsoleTest, WithoutADisplayTheGameRunsTheDemoHeadlessAndSaysSo) {
   auto result = run_korvalent({"--save-dir", (dir_ / "save").string()}, "");
   EXPECT_EQ(result.exit_code, 0) << result.err;

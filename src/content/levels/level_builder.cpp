@@ -75,28 +75,6 @@ void dress_cover(eng::Object& box, const GeometryPiece& piece, const CoverArt& a
 
 std::string level_template_path(int level) { return "Levels/Level" + std::to_string(level); }
 
-std::vector<HostageCopy> load_hostage_copies(const std::filesystem::path& file, std::string display_name) {
-  const DataNode root = load_data_file(file, std::move(display_name));
-  std::vector<HostageCopy> copies;
-  const auto list = root.optional("hostage_copies");
-  if (!list) return copies;
-  const std::vector<float> area = root["area"]["size"].as_floats(3);
-  for (const DataNode& node : list->as_array()) {
-    const DataNode name = node["template"];
-    if (name.as_name() != kHostageName) name.fail("expected \"Girl\", found \"" + name.as_name() + "\"");
-    const DataNode position = node["position"];
-    const std::vector<float> p = position.as_floats(3);
-    if (std::abs(p[0]) > area[0] / 2 || p[1] < 0.0f || p[1] > area[1] || std::abs(p[2]) > area[2] / 2) {
-      position.fail("is outside the playable area");
-    }
-    HostageCopy copy;
-    copy.position = {p[0], p[1], p[2]};
-    if (auto facing = node.optional("facing")) copy.facing = facing->as_float(-360.0f, 360.0f);
-    copies.push_back(copy);
-  }
-  return copies;
-}
-
 namespace {
 
 // How each enemy weapon fights; ranges left at 0 keep the kit's defaults.
@@ -166,7 +144,7 @@ kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn) {
   return t;
 }
 
-eng::Object& build_level(eng::World& world, int number, const LevelData& level, const std::vector<HostageCopy>& copies,
+eng::Object& build_level(eng::World& world, int number, const LevelData& level,
                          const std::shared_ptr<const kit::CharacterArt>& art,
                          const std::shared_ptr<const CoverArt>& cover_art) {
   eng::Object& root = world.create("Level" + std::to_string(number));
@@ -224,7 +202,7 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level, 
         {.position = hostage.position, .rotation_degrees = yaw(hostage.facing), .name = hostage.name, .art = art},
         &root);
   }
-  for (const HostageCopy& copy : copies) {
+  for (const HostageCopy& copy : level.hostage_copies) {
     eng::Object* girl = world.instantiate(kHostageTemplatePath);
     if (!girl) continue;
     girl->set_parent(&root);
@@ -250,8 +228,7 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level, 
 }
 
 void register_level_templates(eng::World& world, const std::vector<LevelData>& levels,
-                              const std::filesystem::path& assets_dir, std::shared_ptr<const kit::CharacterArt> art,
-                              std::shared_ptr<const CoverArt> cover_art) {
+                              std::shared_ptr<const kit::CharacterArt> art, std::shared_ptr<const CoverArt> cover_art) {
   world.templates().add(std::string(kEnemyTemplatePath),
                         [art](eng::World& w) -> eng::Object& { return build_enemy(w, art); });
   world.templates().add(std::string(kHostageTemplatePath),
@@ -259,18 +236,9 @@ void register_level_templates(eng::World& world, const std::vector<LevelData>& l
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const LevelData* level = &levels[i];
-    world.templates().add(level_template_path(number),
-                          [level, number, assets_dir, art, cover_art](eng::World& w) -> eng::Object& {
-                            const std::string name = story_level_file_name(number);
-                            const std::filesystem::path file = assets_dir / "levels" / name;
-                            std::vector<HostageCopy> copies;
-                            try {
-                              copies = load_hostage_copies(file, "assets/levels/" + name);
-                            } catch (const DataError& e) {
-                              w.log().error(e.what());
-                            }
-                            return build_level(w, number, *level, copies, art, cover_art);
-                          });
+    world.templates().add(level_template_path(number), [level, number, art, cover_art](eng::World& w) -> eng::Object& {
+      return build_level(w, number, *level, art, cover_art);
+    });
   }
 }
 

@@ -43,16 +43,6 @@ class LevelLight : public eng::Component {
   float intensity = 1.0f;
 };
 
-// A second hostage of a level: made at run time from the hostage template named "Girl".
-struct HostageCopy {
-  glm::vec3 position{0.0f};
-  float facing = 0.0f;
-};
-
-// Reads the "hostage_copies" of a level file (absent: none). Each entry names the template
-// ("template": "Girl") and gives a feet position inside the area and a facing. Throws DataError.
-std::vector<HostageCopy> load_hostage_copies(const std::filesystem::path& file, std::string display_name);
-
 // The path of story level n's template: "Levels/Level7".
 std::string level_template_path(int level);
 
@@ -61,15 +51,13 @@ std::string level_template_path(int level);
 kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn);
 
 // Builds one level's objects under a new top-level root named "Level<n>".
-eng::Object& build_level(eng::World& world, int number, const LevelData& level, const std::vector<HostageCopy>& copies,
+eng::Object& build_level(eng::World& world, int number, const LevelData& level,
                          const std::shared_ptr<const kit::CharacterArt>& art = nullptr,
                          const std::shared_ptr<const CoverArt>& cover_art = nullptr);
 
 // Registers the enemy and hostage templates and one template per level of levels (level 1
-// first). Each level template reads its hostage copies from assets_dir when it is created. With
-// art, the people are drawn by their models.
+// first). With art, the people are drawn by their models.
 void register_level_templates(eng::World& world, const std::vector<LevelData>& levels,
-                              const std::filesystem::path& assets_dir,
                               std::shared_ptr<const kit::CharacterArt> art = nullptr,
                               std::shared_ptr<const CoverArt> cover_art = nullptr);
 

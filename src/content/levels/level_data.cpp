@@ -269,6 +269,20 @@ LevelData read_level(const DataNode& root) {
     }
   }
 
+  if (auto copies = root.optional("hostage_copies")) {
+    for (const DataNode& node : copies->as_array()) {
+      const DataNode name = node["template"];
+      if (name.as_name() != kHostageName) name.fail("expected \"Girl\", found \"" + name.as_name() + "\"");
+      HostageCopy copy;
+      const DataNode position_node = node["position"];
+      copy.position = read_position(position_node);
+      require_inside_area(position_node, copy.position, area);
+      require_clear_body(position_node, copy.position, level.geometry);
+      copy.facing = read_facing(node);
+      level.hostage_copies.push_back(copy);
+    }
+  }
+
   if (auto triggers = root.optional("triggers")) {
     for (const DataNode& node : triggers->as_array()) {
       LevelTrigger trigger;

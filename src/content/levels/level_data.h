@@ -27,6 +27,8 @@
 //         "single_body": false }   // optional (default false): no ragdoll, so no death report
 //     ],
 //     "hostages": [ { "name": "Girl", "position": [5, 0, 12], "facing": 0 } ],   // optional
+//     "hostage_copies": [          // optional: further hostages made from the template "Girl"
+//       { "template": "Girl", "position": [3, 0, 14], "facing": 90 } ],
 //     "triggers": [                // optional
 //       { "script": "EdgeClimbTriggerActivate",
 //         "position": [0, 3.5, 8], "rotation": [0, 0, 0], "size": [2, 2, 2],
@@ -102,6 +104,13 @@ struct HostageSpawn {
   float facing = 0.0f;
 };
 
+// A further hostage of a level: made when the level is built from the hostage template named
+// "Girl", so it is called "Girl(Clone)".
+struct HostageCopy {
+  glm::vec3 position{0.0f};
+  float facing = 0.0f;
+};
+
 // A trigger volume carrying a script; for EdgeClimbTriggerActivate, entering the box enables the
 // box collider of geometry[target].
 struct LevelTrigger {
@@ -123,6 +132,7 @@ struct LevelData {
   PlayerSpawn player_spawn;
   std::vector<EnemySpawn> enemy_spawns;  // in file order, the order enemies are created
   std::vector<HostageSpawn> hostages;
+  std::vector<HostageCopy> hostage_copies;
   std::vector<LevelTrigger> triggers;
 };
 

@@ -53,7 +53,7 @@ StoryData load_story_file(const std::filesystem::path& file, std::string display
 }
 
 StoryData load_story_data(const std::filesystem::path& assets_dir) {
-  return load_story_file(assets_dir / "story.json", "assets/story.json");
+  return load_story_file(assets_dir / "story.json", (assets_dir.filename() / "story.json").string());
 }
 
 game::StoryTable make_story_table(const StoryData& story) {

@@ -334,31 +334,45 @@ TEST_F(StorySetTest, AStoryLevelThatCouldNeverBeClearedIsRefused) {
 
 namespace {
 
-// A level's second hostage is written as a copy of the hostage template; a copy of anything
-// else, or one outside the area, is refused naming the field.
+// A level's second hostage is written as a copy of the hostage template; the level loader reads
+// and checks the copies with every other field, naming the field of a bad one.
 TEST_F(LevelFileTest, HostageCopiesNameTheGirlTemplateAndStandInsideTheArea) {
   json level = good_level();
   level["hostage_copies"] = json::parse(R"([ { "template": "Girl", "position": [3, 0, 14], "facing": 90 } ])");
-  const auto copies = content::load_hostage_copies(write("copies.json", level.dump()), "levels/copies.json");
+  const auto copies = content::load_level_file(write("copies.json", level.dump()), "levels/copies.json").hostage_copies;
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0].position, glm::vec3(3, 0, 14));
   EXPECT_FLOAT_EQ(copies[0].facing, 90.0f);
-  EXPECT_TRUE(content::load_hostage_copies(write("none.json", good_level().dump()), "levels/none.json").empty());
+  EXPECT_TRUE(
+      content::load_level_file(write("none.json", good_level().dump()), "levels/none.json").hostage_copies.empty());
 
   const auto refusal_of = [&](const char* entry) -> std::string {
     json bad = good_level();
     bad["hostage_copies"] = json::array({json::parse(entry)});
     try {
-      content::load_hostage_copies(write("bad.json", bad.dump()), "levels/bad.json");
+      content::load_level_file(write("bad.json", bad.dump()), "levels/bad.json");
     } catch (const content::DataError& e) {
       return e.what();
     }
     return "";
   };
-  EXPECT_NE(refusal_of(R"({ "template": "Boy", "position": [3, 0, 14] })").find("hostage_copies[0].template"),
-            std::string::npos);
-  EXPECT_NE(refusal_of(R"({ "template": "Girl", "position": [300, 0, 14] })").find("hostage_copies[0].position"),
-            std::string::npos);
+  struct Case {
+    const char* entry;
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"({ "template": "Boy", "position": [3, 0, 14] })",
+       "levels/bad.json: field \"hostage_copies[0].template\": expected \"Girl\", found \"Boy\""},
+      {R"({ "position": [3, 0, 14] })", "levels/bad.json: field \"hostage_copies[0].template\": is missing"},
+      {R"({ "template": "Girl", "position": [300, 0, 14] })",
+       "levels/bad.json: field \"hostage_copies[0].position\": "},
+      {R"({ "template": "Girl", "position": [3, 0, 14], "facing": "north" })",
+       "levels/bad.json: field \"hostage_copies[0].facing\": expected a number from -360 to 360, found \"north\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(refusal_of(c.entry).rfind(c.error, 0), 0u) << refusal_of(c.entry);
+  }
 }
 
 }  // namespace

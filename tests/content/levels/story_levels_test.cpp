@@ -42,9 +42,8 @@ class StoryLevelsTest : public ::testing::Test {
     levels_ = nullptr;
   }
   static const std::vector<LevelData>& levels() { return *levels_; }
-  static std::vector<content::HostageCopy> copies(int number) {
-    const std::string name = content::story_level_file_name(number);
-    return content::load_hostage_copies(content::default_assets_dir() / "levels" / name, name);
+  static const std::vector<content::HostageCopy>& copies(int number) {
+    return levels()[static_cast<std::size_t>(number - 1)].hostage_copies;
   }
 
  private:
