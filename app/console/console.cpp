@@ -43,6 +43,8 @@ void Console::add(std::string name, std::string usage, Handler handler) {
 }
 
 Reply Console::execute(std::string_view line) {
+  // A script written on another system ends its lines with CR LF; the CR is no part of a value.
+  if (line.ends_with('\r')) line.remove_suffix(1);
   std::vector<std::string> words;
   Reply reply;
   if (!split_command(line, words)) {

@@ -137,6 +137,19 @@ TEST_F(ConsoleTest, ALogFileThatIsASymbolicLinkIsNotFollowed) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious\n");
 }
 
+TEST_F(ConsoleTest, AScriptWithCrLfLineEndsReadsEveryValue) {
+  std::ofstream(dir_ / "crlf.txt", std::ios::binary)
+      << "set TotalCash 500\r\nset ratio 0.25\r\nset name \"two words\"\r\nframes 2\r\nget TotalCash\r\n"
+         "get ratio\r\nget name\r\n\r\n# a comment\r\n";
+  auto result = run_korvalent(headless({"--script", (dir_ / "crlf.txt").string()}), "");
+  EXPECT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_EQ(result.out.find('\r'), std::string::npos);
+  EXPECT_TRUE(has_line(result.out, "ran 2 frames")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "TotalCash = 500")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "ratio = 0.25")) << result.out;
+  EXPECT_TRUE(has_line(result.out, "name = \"two words\"")) << result.out;
+}
+
 TEST_F(ConsoleTest, AValueSetSurvivesAKillRightAfterTheWrite) {
   {
     LiveProcess game(headless({"--console"}));

@@ -35,7 +35,13 @@ std::vector<SoundData> load_sound_table(const std::filesystem::path& assets_dir)
     sound.name = entry["name"].as_name();
     DataNode clip = entry["clip"];
     sound.clip = clip.as_asset_path(assets_dir);
-    if (auto wav = eng::read_wav_info(sound.clip.string()); !wav) clip.fail(wav.error);
+    if (auto wav = eng::read_wav_info(sound.clip.string()); !wav) clip.fail(clip.as_name() + ": " + wav.error);
+    // Cues are played by name: a second entry of the same name could never be heard.
+    for (std::size_t earlier = 0; earlier < sounds.size(); ++earlier) {
+      if (sounds[earlier].name == sound.name) {
+        entry["name"].fail("\"" + sound.name + "\" is already the name of sounds[" + std::to_string(earlier) + "]");
+      }
+    }
     sound.volume = entry["volume"].as_float(0.0f, 1.0f);
     sound.loop = entry["loop"].as_bool();
     sounds.push_back(std::move(sound));

@@ -68,6 +68,8 @@ TEST_F(ContentDataTest, ABadSoundTableIsRefusedWithOneLineNamingTheFileAndField)
        "assets/sounds.json: field \"sounds[0].clip\": "},
       {R"({ "name": "click", "clip": "sounds/buttonclick.wav", "volume": 1.0, "loop": false })",
        "assets/sounds.json: field \"sounds\": has no entry named \"buttonclick\""},
+      {R"({ "name": "back", "clip": "sounds/buttonclick.wav", "volume": 1.0, "loop": false })",
+       "assets/sounds.json: field \"sounds[1].name\": \"back\" is already the name of sounds[0]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_entry);
@@ -93,7 +95,8 @@ TEST_F(ContentDataTest, BrokenOrMissingFilesAreNamed) {
 TEST_F(ContentDataTest, ASpoiledClipIsRefusedAtLoadNotAtFirstPlay) {
   scratch_.write("assets/sounds/back.wav", "RIFF....WAVEjunk");
   const std::string error = error_of_loading();
-  EXPECT_EQ(error.rfind("assets/sounds.json: field \"sounds[1].clip\": ", 0), 0u) << error;
+  EXPECT_EQ(error,
+            "assets/sounds.json: field \"sounds[1].clip\": sounds/back.wav: has no format chunk");
 }
 
 }  // namespace
