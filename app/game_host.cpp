@@ -8,16 +8,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "backends/desktop_platform.h"
 #include "console/ad_commands.h"
 #include "console/combat_commands.h"
 #include "console/console.h"
 #include "console/console_overlay.h"
+#include "console/line_reader.h"
 #include "console/render_commands.h"
 #include "console/reward_commands.h"
 #include "console/screenshot_commands.h"
@@ -272,18 +275,10 @@ int GameHost::run_window() {
     painter.paint_frame(world, *renderer, window->width(), window->height());
   });
 
-  // Commands typed on standard input reach the main thread through this queue.
-  std::mutex mutex;
-  std::deque<std::string> lines;
-  if (options_.console) {
-    std::thread([&mutex, &lines] {
-      std::string line;
-      while (std::getline(std::cin, line)) {
-        std::lock_guard lock(mutex);
-        lines.push_back(line);
-      }
-    }).detach();
-  }
+  // Commands typed on standard input reach the main thread through this reader, which stops
+  // and joins its thread when the window closes.
+  std::optional<LineReader> stdin_lines;
+  if (options_.console) stdin_lines.emplace(STDIN_FILENO);
 
   // The console key opens the console over the game; its lines join the same queue.
   ConsoleOverlay overlay(*world_);
@@ -375,12 +370,9 @@ int GameHost::run_window() {
   while (!world_->quit_requested()) {
     one_frame();
     if (next_script_line < script_lines.size()) console.run_and_print(script_lines[next_script_line++]);
-    std::deque<std::string> pending;
-    {
-      std::lock_guard lock(mutex);
-      pending.swap(lines);
+    if (stdin_lines) {
+      for (const auto& line : stdin_lines->take()) console.run_and_print(line);
     }
-    for (const auto& line : pending) console.run_and_print(line);
     while (!typed_lines.empty()) {
       const std::string line = std::move(typed_lines.front());
       typed_lines.pop_front();
