@@ -3,6 +3,7 @@
 # (default 3). Each target starts from a scratch copy of its committed seed corpus plus its
 # regression inputs; crashes land in build/fuzz/findings/<target>/ and fail the run.
 # Usage: scripts/fuzz.sh SECONDS [TARGET...]     (targets: the names in fuzz/corpus/)
+#        JOBS=N and BUILD_JOBS=N set how many targets run and how many compilers build at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,7 @@ if [[ ${#targets[@]} -eq 0 ]]; then
 fi
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzzer}"
+cmake --build --preset fuzz -j "${BUILD_JOBS:-$(scripts/build-jobs.sh)}" --target "${targets[@]/%/_fuzzer}"
 
 out=build/fuzz/findings
 run_one() {
