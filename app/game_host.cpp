@@ -192,6 +192,10 @@ bool GameHost::set_up(bool with_sound_device) {
   world_->set_store(std::move(store));
 
   const std::filesystem::path assets = assets_dir();
+  if (std::error_code missing; !std::filesystem::is_directory(assets, missing)) {
+    log_->error("the game's data folder " + assets.string() + " is missing; name it with --assets DIR");
+    return false;
+  }
   std::shared_ptr<const content::ContentData> data;
   try {
     data = std::make_shared<const content::ContentData>(content::load_content_data(assets));

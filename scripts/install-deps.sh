@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth glslang-tools)
+  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth glslang-tools desktop-file-utils)
 fi
 
 missing=()

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/data/game_config.h"
 #include "process.h"
 
 namespace {
@@ -58,7 +59,7 @@ struct Tables {
 };
 
 Tables load_tables() {
-  const fs::path assets = fs::path(KORVALENT_ASSET_DIR);
+  const fs::path assets = content::default_assets_dir();
   Tables tables;
   std::ifstream story_file(assets / "story.json");
   const nlohmann::json story = nlohmann::json::parse(story_file);

@@ -75,6 +75,15 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   return data;
 }
 
-std::filesystem::path default_assets_dir() { return KORVALENT_ASSET_DIR; }
+std::filesystem::path assets_dir_beside(const std::filesystem::path& executable) {
+  return (executable.parent_path() / KORVALENT_ASSETS_FROM_BINDIR).lexically_normal();
+}
+
+std::filesystem::path default_assets_dir() {
+  // The running program's own file, whatever folder it was started from.
+  std::error_code ec;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return assets_dir_beside(ec ? std::filesystem::current_path(ec) / "korvalent" : executable);
+}
 
 }  // namespace content

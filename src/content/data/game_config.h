@@ -54,7 +54,10 @@ std::vector<SoundData> load_sound_table(const std::filesystem::path& assets_dir)
 // Reads every data file of assets/. Throws DataError on the first bad field.
 ContentData load_content_data(const std::filesystem::path& assets_dir);
 
-// Where the assets are: the given folder if any, else the one this build was made from.
+// The assets folder seen from an executable, in the layout cmake --install makes and the build
+// tree mirrors: <executable's folder>/../share/korvalent/assets.
+std::filesystem::path assets_dir_beside(const std::filesystem::path& executable);
+// The assets folder beside the running executable (the game, a test or a tool).
 std::filesystem::path default_assets_dir();
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "content/data/data_file.h"
+#include "content/data/game_config.h"
 #include "content/guns/gun_data.h"
 #include "support/bad_data_file.h"
 
@@ -15,7 +16,7 @@ namespace content {
 namespace {
 
 TEST(GunDataTest, TheBuildsTableHoldsElevenUsableGuns) {
-  const auto guns = load_gun_stats(std::filesystem::path(KORVALENT_ASSET_DIR));
+  const auto guns = load_gun_stats(content::default_assets_dir());
   ASSERT_EQ(guns.size(), 11u);
   std::set<std::string> names;
   for (const auto& g : guns) {

@@ -9,11 +9,12 @@
 #include "ad_world.h"
 #include "content/ads/ads_config.h"
 #include "content/data/data_file.h"
+#include "content/data/game_config.h"
 #include "support/bad_data_file.h"
 
 namespace {
 
-std::filesystem::path build_assets() { return KORVALENT_ASSET_DIR; }
+std::filesystem::path build_assets() { return content::default_assets_dir(); }
 
 // A copy of the build's ads.json with one change, in a folder of its own.
 class AdsConfigFile : public ::testing::Test {
