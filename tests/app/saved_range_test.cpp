@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"missionsProgress: \"1/20\""}},
         RangeCase{"Energy",
                   "set totalenergy -2147483648\nframes 3\nlet sceneToLoad 1\nopen Menus/LevelSelectionMenu\n"
-                  "frames 2\npress SelectLevel1\npress StartMission\nframes 2\nget totalenergy\n",
-                  {"pressed StartMission", "totalenergy = -2147483648"}},
+                  "frames 2\ntext energyText\npress SelectLevel1\npress StartMission\nframes 2\nget totalenergy\n",
+                  {"energyText: \"-2147483648/10\"", "pressed StartMission", "totalenergy = -2147483648"}},
         RangeCase{"DamagedClaimTime",
                   "set RewardCalendar.DailyClaimedAt \"-9223372036854775808\"\nframes 3\nclaim daily\n"
                   "frames 2\nget RewardCalendar.DailyDay\n",

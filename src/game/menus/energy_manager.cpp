@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
@@ -100,8 +101,10 @@ void EnergyManager::CheckEnergy() {
 
 void EnergyManager::UpdateEnergy() {
   currentEnergy = store().get_int(kTotalEnergy, 0);
-  if (eng::Text* text = energyText.get()) text->text = std::to_string(currentEnergy - 1) + "/10";
-  const int lit = std::clamp(currentEnergy - 1, 0, static_cast<int>(Energy.size()));
+  // The count on screen is one below the stored count (negative once spent below nothing).
+  const int shown = eng::saturating_sub(currentEnergy, 1);
+  if (eng::Text* text = energyText.get()) text->text = std::to_string(shown) + "/10";
+  const int lit = std::clamp(shown, 0, static_cast<int>(Energy.size()));
   for (int i = 0; i < lit; ++i) {
     if (eng::Image* image = Energy[static_cast<std::size_t>(i)].get()) image->object().set_active(true);
   }
