@@ -25,7 +25,7 @@ TEST(CoverDressing, EveryPropFillsItsCoverBoxExactly) {
   int dressed = 0;
   for (int number : {1, 7, 14}) {
     const LevelData& level = levels[static_cast<std::size_t>(number - 1)];
-    eng::Object& root = build_level(w.world(), number, level, {}, nullptr, cover_art);
+    eng::Object& root = build_level(w.world(), number, level, nullptr, cover_art);
     for (const GeometryPiece& piece : level.geometry) {
       if (piece.kind != PieceKind::cover) continue;
       const eng::Object* box = nullptr;
