@@ -23,7 +23,7 @@ Script* in_world(const eng::Handle<Script>& instance, const eng::World& world) {
 
 }  // namespace
 
-void enemy_death_hook(eng::World& world, eng::Object&) {
+void enemy_death_hook(eng::World& world, eng::Object& character) {
   // Every ragdoll death counts, whichever side the character was on.
   if (Constants::sceneToLoad == 1) {
     Constants::enemiesLeft -= 1;
@@ -32,7 +32,10 @@ void enemy_death_hook(eng::World& world, eng::Object&) {
       if (GameManager* manager = in_world(GameManager::Instance, world)) manager->UpdateGameStatus();
     }
   } else if (Constants::sceneToLoad == 2) {
-    if (MyWaveManager* spawner = in_world(MyWaveManager::Instance, world)) spawner->CheckEnemiesStatus();
+    if (MyWaveManager* spawner = in_world(MyWaveManager::Instance, world)) {
+      spawner->CheckEnemiesStatus();
+      spawner->remove_body_later(character);
+    }
   }
 }
 

@@ -72,6 +72,15 @@ void MyWaveManager::CheckEnemiesStatus() {
   invoke([this] { StartWave(); }, kNextWaveDelay);
 }
 
+void MyWaveManager::remove_body_later(eng::Object& body) {
+  // The body may be gone before the call comes (a scene load, another owner): the handle says so.
+  invoke(
+      [this, handle = eng::Handle<eng::Object>(&body)] {
+        if (eng::Object* dead = handle.get()) world().destroy(*dead);
+      },
+      kBodyLifetime);
+}
+
 eng::Routine MyWaveManager::WaveLoading() {
   co_await eng::seconds(3.0f);
   if (eng::Object* overlay = FakeLoading.get()) overlay->set_active(true);

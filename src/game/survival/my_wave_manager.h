@@ -3,7 +3,8 @@
 // each wave is one enemy bigger than the last, its enemies created at randomly chosen spawn points
 // tagged "enemyspawner". The enemy death hook reports every death; when a wave's count runs out
 // the spawner announces its end, pays 100 + 10 × the wave number into "TotalCash", shows the
-// between-waves overlay and sends the next wave 12 seconds of game time after that death.
+// between-waves overlay and sends the next wave 12 seconds of game time after that death. Dead
+// bodies are cleared away a few seconds after they fall.
 
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ class MyWaveManager : public eng::Script<MyWaveManager> {
   void StartWave();
   // Counts one reported death against the running wave and ends the wave when none are left.
   void CheckEnemiesStatus();
+  // Takes a dead character's body out of the world once it has lain there for kBodyLifetime
+  // seconds of game time, so a long run does not pile up ragdolls in the physics world.
+  void remove_body_later(eng::Object& body);
+
+  static constexpr float kBodyLifetime = 8.0f;
 
   // True from a wave's start until its last enemy is reported dead.
   bool wave_running() const { return wave_running_; }

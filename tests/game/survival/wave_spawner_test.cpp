@@ -81,7 +81,7 @@ TEST(Waves, TheBotFightsTheFirstWaveAndTheNextComesTwelveSecondsAfterTheLastDeat
   const double second = wait_for_wave(s, 2, 4.5);
   EXPECT_NEAR(second - ended, 12.0, kDueSlack);
   EXPECT_EQ(s.living_enemies().size(), 4u);
-  EXPECT_EQ(s.enemies().size(), 7u);
+  EXPECT_EQ(s.enemies().size(), 4u) << "wave 1's bodies are cleared away before wave 2 comes";
   EXPECT_TRUE(s.game().log().contains(eng::LogLevel::info, "Wave Number 2"));
   EXPECT_EQ(s.messages_saying("Wave Number 2").size(), 1u);
   EXPECT_EQ(s.cash(), cash + 110);
@@ -226,6 +226,28 @@ TEST(Waves, AnyRagdollDeathDuringAWaveCountsAgainstIt) {
   // The enemy still standing is left to the next wave's fight.
   wait_for_wave(s, 2, 13.0);
   EXPECT_EQ(s.living_enemies().size(), 5u);
+}
+
+TEST(Waves, ADeadBodyIsClearedAwayWithItsPhysicsBodiesAfterItHasLainAWhile) {
+  SurvivalWorld s;
+  kit::set_god_mode(s.world(), true);
+  wait_for_wave(s, 1, 6.0);
+  auto wave = s.living_enemies();
+  ASSERT_EQ(wave.size(), 3u);
+  const eng::Handle<eng::Object> body(wave[0]);
+  const kit::PhysicsWorld& physics = kit::PhysicsWorld::of(s.world());
+  SurvivalWorld::kill(*wave[0]);
+  s.frames(1);
+  const std::size_t with_body = physics.body_count();
+  constexpr double kLifetime = game::MyWaveManager::kBodyLifetime;
+  s.seconds(kLifetime - 0.5);
+  EXPECT_TRUE(body.get()) << "the body went before it had lain " << kLifetime << " s";
+  s.seconds(1.0);
+  EXPECT_FALSE(body.get()) << "the body is still there after " << kLifetime + 0.5 << " s";
+  EXPECT_LT(physics.body_count(), with_body);
+  // The rest of the wave still counts down to its end as before.
+  s.kill_living_enemies();
+  EXPECT_FALSE(s.spawner().wave_running());
 }
 
 TEST(Waves, PausingBetweenWavesDelaysTheNextByThePause) {
