@@ -22,6 +22,7 @@
 #include "console/console_overlay.h"
 #include "console/line_reader.h"
 #include "console/render_commands.h"
+#include "console/input_commands.h"
 #include "console/reward_commands.h"
 #include "console/screenshot_commands.h"
 #include "content/data/data_file.h"
@@ -31,6 +32,7 @@
 #include "demo_script.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/core/world.h"
+#include "engine/input/input_router.h"
 #include "engine/log/log.h"
 #include "engine/render/font_library.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -39,12 +41,28 @@
 #include "engine/render/picture_files.h"
 #include "engine/render/ui_painter.h"
 #include "engine/store/sqlite_store.h"
-#include "engine/ui/ui_input.h"
 #include "platform/quality/quality_settings.h"
 #include "save_notices.h"
 #include "window/sdl_window.h"
 
 namespace app {
+
+bool parse_screen_size(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    std::size_t used_w = 0;
+    std::size_t used_h = 0;
+    const int w = std::stoi(text.substr(0, x), &used_w);
+    const int h = std::stoi(text.substr(x + 1), &used_h);
+    if (used_w != x || used_h != text.size() - x - 1 || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 std::string default_save_dir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/korvalent";
@@ -179,6 +197,26 @@ bool GameHost::set_up(bool with_sound_device) {
   }
 
   world_ = std::make_unique<eng::World>(log_);
+  // Every device's input, and the console's input commands, reach the game through this queue.
+  router_ = std::make_shared<eng::InputRouter>(*world_);
+  world_->provide<eng::InputRouter>(router_);
+  // A press on a model shown in the UI (the armory's gun) tells the input what it hit.
+  router_->set_picker([world = world_.get()](glm::vec2 at) {
+    const eng::Screen& screen = world->screen();
+    return eng::pick_viewport_object(*world, at, static_cast<float>(screen.width), static_cast<float>(screen.height));
+  });
+  world_->set_input_hook([router = router_.get(), headless = !with_sound_device](eng::World& world) {
+    eng::Input& input = world.input();
+    // Headless there is no mouse to capture; the game sees it captured whenever it would be.
+    if (headless) {
+      input.set_pointer_locked(input.pointer_lock_wanted() && input.has_focus() && !input.key(eng::Key::free_cursor));
+    }
+    router->deliver();
+  });
+  if (!with_sound_device) {
+    world_->screen().width = options_.screen_width;
+    world_->screen().height = options_.screen_height;
+  }
   // A fixed seed repeats a run exactly; without one every run plays differently.
   world_->random().reseed(options_.seed ? *options_.seed : std::random_device{}());
   if (with_sound_device) {
@@ -236,6 +274,7 @@ int GameHost::run_commands_headless() {
       });
   add_screenshot_commands(console,
                           [offscreen](eng::PixelImage& out, std::string& why) { return offscreen->capture(out, why); });
+  add_input_commands(console, *router_);
   int code = 0;
   if (options_.script) {
     std::ifstream in(*options_.script);
@@ -254,6 +293,7 @@ int GameHost::run_commands_headless() {
 int GameHost::run_window() {
   std::string why;
   auto window = SdlWindow::open("Korvalent", 1280, 720, why);
+  if (window && options_.fullscreen) window->set_fullscreen(true);
   if (!window) {
     std::printf("No display available (%s): running the built-in demo script headless instead.\n", why.c_str());
     std::fflush(stdout);
@@ -273,7 +313,6 @@ int GameHost::run_window() {
     return 2;
   }
   const eng::UiPainter painter;
-  eng::UiInput ui_input(*world_);
   world_->set_draw_hook([&](eng::World& world) {
     renderer->set_quality(render_quality(world));
     painter.paint_frame(world, *renderer, window->width(), window->height());
@@ -290,12 +329,12 @@ int GameHost::run_window() {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  std::vector<PointerEvent> pointers;
+  world_->screen().width = window->width();
+  world_->screen().height = window->height();
   auto one_frame = [&] {
-    pointers.clear();
     TextEntry text;
-    if (!window->pump(world_->input(), &pointers, &text)) world_->request_quit();
-    if (world_->input().key_down(eng::Key::console)) {
+    if (!window->pump(*router_, &text)) world_->request_quit();
+    if (text.console_key) {
       overlay.toggle();
       window->set_text_entry(overlay.is_open());
     }
@@ -306,25 +345,12 @@ int GameHost::run_window() {
         if (std::string line = overlay.take_line(); !line.empty()) typed_lines.push_back(std::move(line));
       }
     }
-    world_->screen() = {window->width(), window->height()};
-    for (const PointerEvent& p : pointers) {
-      switch (p.kind) {
-        case PointerEvent::Kind::down:
-          // A press on a model shown in the UI (the armory's gun) tells the input what it hit.
-          world_->input().set_pressed_object(eng::pick_viewport_object(
-              *world_, p.position, static_cast<float>(window->width()), static_cast<float>(window->height())));
-          ui_input.pointer_down(p.pointer, p.position);
-          break;
-        case PointerEvent::Kind::move: ui_input.pointer_move(p.pointer, p.position); break;
-        case PointerEvent::Kind::up: ui_input.pointer_up(p.pointer, p.position); break;
-        case PointerEvent::Kind::cancel: ui_input.pointer_cancel(p.pointer); break;
-      }
-    }
     const auto now = Clock::now();
     // A long stall (a breakpoint, a dragged window) counts as a tenth of a second, no more.
     const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
     last = now;
     world_->frame(dt);
+    window->apply_requests(world_->input());
     window->present();
     // Where the display does not pace the swap (no vsync, a virtual display), keep to about
     // 60 frames a second rather than spinning a core.
@@ -359,6 +385,7 @@ int GameHost::run_window() {
   add_combat_commands(console);
   add_reward_commands(console);
   add_render_commands(console, [&renderer] { return renderer->draw_calls(); });
+  add_input_commands(console, *router_);
   // Draws the current state again into the back buffer and reads it before anything is shown.
   add_screenshot_commands(console, [&](eng::PixelImage& out, std::string& why) {
     painter.paint_frame(*world_, *renderer, window->width(), window->height());

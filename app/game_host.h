@@ -7,6 +7,7 @@
 #include "options.h"
 
 namespace eng {
+class InputRouter;
 class Log;
 class World;
 }  // namespace eng
@@ -33,6 +34,7 @@ class GameHost {
   Options options_;
   std::shared_ptr<eng::Log> log_;
   std::unique_ptr<eng::World> world_;
+  std::shared_ptr<eng::InputRouter> router_;
 };
 
 }  // namespace app

@@ -18,6 +18,15 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", options.seed, "Seed of the game's randomness");
   cli.add_option("--fixed-dt", options.fixed_dt, "Frame time of headless runs, in seconds")
       ->check(CLI::Range(1e-4, 1.0));
+  std::string screen;
+  cli.add_option("--screen", screen, "Screen size of headless runs, WIDTHxHEIGHT in pixels (default 1280x720)")
+      ->check([](const std::string& text) {
+        int w = 0;
+        int h = 0;
+        return app::parse_screen_size(text, w, h) ? std::string() : "expected WIDTHxHEIGHT, such as 2340x1080";
+      });
+  cli.add_flag("--fullscreen", options.fullscreen, "Start the window full screen");
   CLI11_PARSE(cli, argc, argv);
+  if (!screen.empty()) app::parse_screen_size(screen, options.screen_width, options.screen_height);
   return app::GameHost(std::move(options)).run();
 }

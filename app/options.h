@@ -16,7 +16,13 @@ struct Options {
   std::string assets_dir;             // empty: the build's assets folder
   std::optional<std::uint32_t> seed;
   double fixed_dt = 1.0 / 60.0;  // frame time of headless runs, seconds
+  int screen_width = 1280;       // screen of headless runs, pixels
+  int screen_height = 720;
+  bool fullscreen = false;  // the window starts full screen
 };
+
+// Reads "WIDTHxHEIGHT" (each 1 to 16384); false for anything else.
+bool parse_screen_size(const std::string& text, int& width, int& height);
 
 // The per-user data folder: $XDG_DATA_HOME/korvalent, else ~/.local/share/korvalent.
 std::string default_save_dir();

@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/input/input_router.h"
 
 namespace app {
 
 struct SdlWindow::Native {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  std::vector<eng::Touch> touches;         // the fingers down, as the game sees them
   std::map<SDL_FingerID, int> finger_ids;  // SDL's finger ids to small numbers from 1
+  std::map<SDL_JoystickID, SDL_GameController*> pads;
+  SDL_GameController* active_pad = nullptr;
 };
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& why) {
@@ -59,6 +61,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     return nullptr;
   }
   SDL_GL_SetSwapInterval(1);
+  // Without game controllers the game still plays with keys, mouse and touch.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   std::unique_ptr<SdlWindow> result(new SdlWindow());
   result->native_ = std::make_unique<Native>();
   result->native_->window = window;
@@ -69,30 +73,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
 
 SdlWindow::~SdlWindow() {
   if (!native_) return;
+  for (auto& [id, pad] : native_->pads) SDL_GameControllerClose(pad);
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_GL_DeleteContext(native_->context);
   SDL_DestroyWindow(native_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
-
-namespace {
-bool map_key(SDL_Keycode code, eng::Key& key) {
-  switch (code) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: key = eng::Key::back; return true;
-    case SDLK_p: key = eng::Key::pause; return true;
-    case SDLK_BACKQUOTE: key = eng::Key::console; return true;
-    case SDLK_r: key = eng::Key::reload; return true;
-    case SDLK_SPACE: key = eng::Key::jump; return true;
-    case SDLK_c: key = eng::Key::crouch; return true;
-    case SDLK_g: key = eng::Key::grenade; return true;
-    case SDLK_w: key = eng::Key::forward; return true;
-    case SDLK_s: key = eng::Key::backward; return true;
-    case SDLK_a: key = eng::Key::left; return true;
-    case SDLK_d: key = eng::Key::right; return true;
-    default: return false;
-  }
-}
-}  // namespace
 
 namespace {
 
@@ -114,6 +100,16 @@ int finger_number(std::map<SDL_FingerID, int>& ids, SDL_FingerID finger) {
   return n;
 }
 
+// SDL's mouse buttons (1 left, 2 middle, 3 right) as the engine counts them from 0.
+int mouse_button(Uint8 button) { return static_cast<int>(button) - 1; }
+
+// The back key of a phone and the console key have fixed names whatever the keyboard.
+std::string key_name(SDL_Keycode code) {
+  if (code == SDLK_AC_BACK) return "acback";
+  if (code == SDLK_BACKQUOTE) return "`";
+  return eng::normalize_key_name(SDL_GetKeyName(code));
+}
+
 }  // namespace
 
 void SdlWindow::set_text_entry(bool on) {
@@ -126,25 +122,12 @@ void SdlWindow::set_text_entry(bool on) {
   }
 }
 
-bool SdlWindow::pump(eng::Input& input, std::vector<PointerEvent>* pointers, TextEntry* text) {
+bool SdlWindow::pump(eng::InputRouter& router, TextEntry* text) {
   bool open = true;
   SDL_Event event;
-  float mouse_dx = 0.0f;
-  float mouse_dy = 0.0f;
   Native& n = *native_;
-  // Fingers that ended last frame are gone; the rest stand still until they move.
-  std::erase_if(n.touches, [](const eng::Touch& t) {
-    return t.phase == eng::TouchPhase::ended || t.phase == eng::TouchPhase::canceled;
-  });
-  for (auto& t : n.touches) {
-    t.phase = eng::TouchPhase::stationary;
-    t.delta_position = glm::vec2(0.0f);
-  }
-  auto emit = [pointers](PointerEvent::Kind kind, int pointer, glm::vec2 position) {
-    if (pointers) pointers->push_back({kind, pointer, position});
-  };
+  using T = eng::InputEvent::Type;
   while (SDL_PollEvent(&event)) {
-    eng::Key key{};
     const glm::vec2 scale = pixel_scale(n.window, width_, height_);
     auto mouse_at = [&](int x, int y) {
       return glm::vec2(static_cast<float>(x) * scale.x, static_cast<float>(height_) - static_cast<float>(y) * scale.y);
@@ -155,12 +138,16 @@ bool SdlWindow::pump(eng::Input& input, std::vector<PointerEvent>* pointers, Tex
     switch (event.type) {
       case SDL_QUIT: open = false; break;
       case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_BACKQUOTE) {
+          if (text && !event.key.repeat) text->console_key = true;
+          break;
+        }
         if (text_entry_ && text && event.key.keysym.sym != SDLK_BACKQUOTE) {
           if (event.key.keysym.sym == SDLK_BACKSPACE) ++text->erased;
           if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) text->submitted = true;
           break;
         }
-        if (!event.key.repeat && map_key(event.key.keysym.sym, key)) input.press_key(key);
+        if (!event.key.repeat) router.push(eng::InputEvent::key_event(key_name(event.key.keysym.sym), true));
         break;
       case SDL_TEXTINPUT:
         if (text_entry_ && text) {
@@ -169,66 +156,117 @@ bool SdlWindow::pump(eng::Input& input, std::vector<PointerEvent>* pointers, Tex
           }
         }
         break;
-      case SDL_KEYUP:
-        if (map_key(event.key.keysym.sym, key)) input.release_key(key);
+      case SDL_KEYUP: router.push(eng::InputEvent::key_event(key_name(event.key.keysym.sym), false)); break;
+      case SDL_MOUSEMOTION: {
+        // Touches also arrive as fingers; the game takes those and not their mouse copies.
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        eng::InputEvent e = eng::InputEvent::of(T::mouse_motion);
+        e.position = mouse_at(event.motion.x, event.motion.y);
+        e.motion = {static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)};
+        router.push(std::move(e));
         break;
-      case SDL_MOUSEMOTION:
-        mouse_dx += static_cast<float>(event.motion.xrel);
-        mouse_dy -= static_cast<float>(event.motion.yrel);
-        input.set_mouse_position(mouse_at(event.motion.x, event.motion.y));
-        // Touches also arrive as fingers; the UI takes those and not their mouse copies.
-        if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK)) {
-          emit(PointerEvent::Kind::move, 0, mouse_at(event.motion.x, event.motion.y));
-        }
-        break;
+      }
       case SDL_MOUSEBUTTONDOWN:
-        input.set_mouse_button(event.button.button - 1, true);
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-          emit(PointerEvent::Kind::down, 0, mouse_at(event.button.x, event.button.y));
-        }
+      case SDL_MOUSEBUTTONUP: {
+        if (event.button.which == SDL_TOUCH_MOUSEID) break;
+        eng::InputEvent e = eng::InputEvent::of(T::mouse_button, event.type == SDL_MOUSEBUTTONDOWN);
+        e.id = mouse_button(event.button.button);
+        e.position = mouse_at(event.button.x, event.button.y);
+        router.push(std::move(e));
         break;
-      case SDL_MOUSEBUTTONUP:
-        input.set_mouse_button(event.button.button - 1, false);
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-          emit(PointerEvent::Kind::up, 0, mouse_at(event.button.x, event.button.y));
-        }
-        break;
+      }
       case SDL_FINGERDOWN: {
         const int id = finger_number(n.finger_ids, event.tfinger.fingerId);
-        const glm::vec2 at = finger_at(event.tfinger.x, event.tfinger.y);
-        std::erase_if(n.touches, [id](const eng::Touch& t) { return t.finger_id == id; });
-        n.touches.push_back({id, at, glm::vec2(0.0f), eng::TouchPhase::began});
-        emit(PointerEvent::Kind::down, id, at);
+        router.push(eng::InputEvent::finger(T::finger_down, id, finger_at(event.tfinger.x, event.tfinger.y)));
         break;
       }
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         const int id = finger_number(n.finger_ids, event.tfinger.fingerId);
-        const glm::vec2 at = finger_at(event.tfinger.x, event.tfinger.y);
         const bool up = event.type == SDL_FINGERUP;
-        for (auto& t : n.touches) {
-          if (t.finger_id != id) continue;
-          t.delta_position += at - t.position;
-          t.position = at;
-          if (up)
-            t.phase = eng::TouchPhase::ended;
-          else if (t.phase != eng::TouchPhase::began)
-            t.phase = eng::TouchPhase::moved;
-        }
         if (up) n.finger_ids.erase(event.tfinger.fingerId);
-        emit(up ? PointerEvent::Kind::up : PointerEvent::Kind::move, id, at);
+        router.push(eng::InputEvent::finger(up ? T::finger_up : T::finger_move, id,
+                                            finger_at(event.tfinger.x, event.tfinger.y)));
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+        // The newest pad is the one that plays; an older one stays open until it is pulled out.
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+          n.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+          n.active_pad = pad;
+          router.push(eng::InputEvent::of(T::pad_added));
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = n.pads.find(event.cdevice.which); it != n.pads.end()) {
+          if (n.active_pad == it->second) n.active_pad = nullptr;
+          SDL_GameControllerClose(it->second);
+          n.pads.erase(it);
+          if (!n.active_pad && !n.pads.empty()) n.active_pad = n.pads.begin()->second;
+          if (!n.active_pad) router.push(eng::InputEvent::of(T::pad_removed));
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (const char* name =
+                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
+          router.push(eng::InputEvent::pad_button(name, event.type == SDL_CONTROLLERBUTTONDOWN));
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (const char* name =
+                SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(event.caxis.axis))) {
+          router.push(eng::InputEvent::pad_axis(name, static_cast<float>(event.caxis.value) / 32767.0f));
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND: router.push(eng::InputEvent::of(T::focus, false)); break;
+      case SDL_APP_DIDENTERFOREGROUND: router.push(eng::InputEvent::of(T::focus, true)); break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(n.window, &width_, &height_);
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            SDL_GL_GetDrawableSize(n.window, &width_, &height_);
+            eng::InputEvent e = eng::InputEvent::of(T::resized);
+            e.width = width_;
+            e.height = height_;
+            router.push(std::move(e));
+            break;
+          }
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: router.push(eng::InputEvent::of(T::focus, false)); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: router.push(eng::InputEvent::of(T::focus, true)); break;
+          default: break;
+        }
         break;
       default: break;
     }
   }
-  input.set_axis("Mouse X", mouse_dx);
-  input.set_axis("Mouse Y", mouse_dy);
-  input.set_touches(n.touches);
   return open;
+}
+
+void SdlWindow::apply_requests(eng::Input& input) {
+  Native& n = *native_;
+  const bool lock =
+      input.pointer_lock_wanted() && input.has_focus() && !input.key(eng::Key::free_cursor) && !text_entry_;
+  if (lock != input.pointer_locked()) {
+    SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    input.set_pointer_locked(lock);
+  }
+  const eng::Input::Rumble rumble = input.take_rumble();
+  if (rumble.strength > 0.0f && n.active_pad) {
+    const auto motor = static_cast<Uint16>(rumble.strength * 65535.0f);
+    SDL_GameControllerRumble(n.active_pad, motor, motor, static_cast<Uint32>(rumble.seconds * 1000.0f));
+  }
+}
+
+void SdlWindow::set_fullscreen(bool on) {
+  if (on == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(native_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+void SdlWindow::set_size(int width, int height) {
+  if (fullscreen_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(native_->window, width, height);
 }
 
 void SdlWindow::present() { SDL_GL_SwapWindow(native_->window); }

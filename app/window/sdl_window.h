@@ -1,6 +1,7 @@
 #pragma once
-// The desktop window: SDL2 with an OpenGL 3.3 context. Turns SDL's events into the engine's
-// input (keys, mouse, touches) and into pointer events for the UI, and shows each frame.
+// The desktop window: SDL2 with an OpenGL 3.3 context. Turns SDL's events (keys, mouse, touches,
+// game controllers, focus, size) into the engine's input events, captures the mouse in a fight,
+// passes rumble to the game controller, and shows each frame.
 
 #include <memory>
 #include <string>
@@ -10,25 +11,18 @@
 
 namespace eng {
 class Input;
+class InputRouter;
 class Log;
 }  // namespace eng
 
 namespace app {
 
-// A press, movement or release of the left mouse button or of a finger, in drawable pixels with
-// the origin at the bottom left (what eng::UiInput takes).
-struct PointerEvent {
-  enum class Kind { down, move, up, cancel };
-  Kind kind = Kind::down;
-  int pointer = 0;  // 0 the mouse, 1 and up fingers
-  glm::vec2 position{0.0f};
-};
-
 // Text typed into the window while text entry is on (the developer console's input line).
 struct TextEntry {
-  std::string typed;       // UTF-8, in the order typed
-  int erased = 0;          // backspace presses
-  bool submitted = false;  // Return pressed
+  std::string typed;         // UTF-8, in the order typed
+  int erased = 0;            // backspace presses
+  bool submitted = false;    // Return pressed
+  bool console_key = false;  // the console key went down (it opens and closes the console)
 };
 
 class SdlWindow {
@@ -39,9 +33,16 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Reads pending events into input, and pointer events into pointers when given; returns false
-  // once the window was asked to close.
-  bool pump(eng::Input& input, std::vector<PointerEvent>* pointers = nullptr, TextEntry* text = nullptr);
+  // Turns pending events into input events on the router (text typed while text entry is on
+  // into text); returns false once the window was asked to close.
+  bool pump(eng::InputRouter& router, TextEntry* text = nullptr);
+  // Captures the mouse (relative motion, cursor hidden) while the game wants it and the window
+  // has focus; passes a requested shake to the game controller.
+  void apply_requests(eng::Input& input);
+  void set_fullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  // Sets the window's size (in windowed mode).
+  void set_size(int width, int height);
   // While text entry is on, typing goes to the TextEntry instead of the game's keys (the
   // console key still reaches the game, to close the console).
   void set_text_entry(bool on);
@@ -58,6 +59,7 @@ class SdlWindow {
   int width_ = 0;
   int height_ = 0;
   bool text_entry_ = false;
+  bool fullscreen_ = false;
 };
 
 }  // namespace app

@@ -8,17 +8,20 @@
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
 #include "game/core/panels.h"
+#include "game/hud/ammo_counter.h"
 #include "game/hud/hud_menu_listener.h"
 #include "game/hud/image_health_script.h"
 #include "game/story/game_manager.h"
 #include "kit/player/player_rig.h"
 #include "kit/player/screen_flash.h"
+#include "kit/player/touch_controls.h"
 
 namespace content {
 
 // Laid out for the 1280x720 landscape reference around the kit's touch controls: the move stick
-// takes the left half and the fire, reload and grenade buttons the lower right, so the HUD keeps
-// to the top edge. Buttons sit inside groups named after the fields that show and hide them.
+// takes the lower left and the fire cluster the lower right, so the HUD keeps to the top edge.
+// The controls canvas fills the widened canvas, so corner buttons follow the screen's corners. Buttons sit inside
+// groups named after the fields that show and hide them.
 namespace {
 
 constexpr glm::vec2 kTop{0.5f, 1.0f};
@@ -105,6 +108,7 @@ eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*&
   }
 
   eng::Object& canvas = make_group(hud, {.name = "canvasPanel", .size = {1280.0f, 720.0f}});
+  eng::stretch_to_parent(*canvas.get_component<eng::RectLayout>());
   script.canvasPanel = &canvas;
   make_button(canvas, {.name = "PauseGame",
                        .label = "II",
@@ -140,6 +144,17 @@ eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*&
   script.AutoOn = &button_group(canvas, "AutoOn", {100.0f, -50.0f}, "AUTO ON", script, "AutoOnFunc", kUseColour);
   script.AutoOff =
       &button_group(canvas, "AutoOff", {100.0f, -50.0f}, "AUTO OFF", script, "AutoOffFunc", {0.3f, 0.3f, 0.32f, 0.9f});
+  eng::Text& ammo = make_text(canvas, {.name = "ammoText",
+                                       .text = "-",
+                                       .anchor = {1.0f, 0.0f},
+                                       .position = {-170.0f, 290.0f},
+                                       .size = {200.0f, 40.0f},
+                                       .font_size = 28,
+                                       .colour = {1.0f, 0.95f, 0.8f, 1.0f}});
+  ammo.object().add_component<game::AmmoCounter>();
+  // Drawn over the HUD; the HUD's buttons stay reachable through them.
+  kit::build_touch_controls(canvas);
+
   // Until the HUD starts and reads the store: the buy buttons and auto-fire on.
   use_medikit.set_active(false);
   use_grenade.set_active(false);

@@ -13,7 +13,7 @@
 //   on_disable     each time it stops being active and enabled (also before destruction)
 //   on_destroy     once, at the end of the frame it was destroyed in
 //
-// trigger_entered and application_quit are events, called when they happen.
+// trigger_entered, application_quit and application_pause are events, called when they happen.
 
 #include <cstdint>
 #include <functional>
@@ -86,6 +86,9 @@ class Component {
   virtual void on_destroy() {}
   virtual void trigger_entered(Object& /*other*/) {}
   virtual void application_quit() {}
+  // The app lost the player's attention (paused: window unfocused, app sent to the background)
+  // or got it back. A phone may end a paused app without a quit, so save here what quit saves.
+  virtual void application_pause(bool /*paused*/) {}
 
  private:
   friend class Object;

@@ -264,6 +264,7 @@ void World::perform_scene_load() {
 // ---- the frame --------------------------------------------------------------------------------
 
 void World::frame(double real_dt) {
+  if (input_hook_) input_hook_(*this);
   time_.frame_count += 1;
   time_.unscaled_delta_time = static_cast<float>(real_dt);
   time_.delta_time = static_cast<float>(real_dt * time_.time_scale);
@@ -345,6 +346,16 @@ void World::request_quit() {
     if (c->is_active_and_enabled()) c->application_quit();
   }
   quit_requested_ = true;
+}
+
+void World::set_application_paused(bool paused) {
+  if (paused == application_paused_) return;
+  application_paused_ = paused;
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->is_active_and_enabled()) c->application_pause(paused);
+  }
 }
 
 // ---- timed calls ------------------------------------------------------------------------------

@@ -16,7 +16,8 @@
 //  10. destruction of what was destroyed this frame
 //  11. a requested scene load: everything not kept across loads is destroyed, the new scene is
 //      built, level time starts again at 0
-// Input for the frame is set before frame() is called and cleared after it.
+// Input for the frame is set by the input hook at its start (or before frame() is called) and
+// cleared after it.
 
 #include <array>
 #include <cstdint>
@@ -46,8 +47,22 @@ class Log;
 class Store;
 
 struct Screen {
+  Screen() = default;
+  Screen(int w, int h) : width(w), height(h) {}
   int width = 1280;
   int height = 720;
+  // Pixels at each edge that the display's cut-outs and rounded corners may hide; controls stay
+  // inside them.
+  struct Insets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+  } safe_insets;
+  // A resolution the game asked for (a level's full-screen request); the platform may honour it
+  // or not, and width and height stay what the display really has.
+  int requested_width = 0;
+  int requested_height = 0;
 };
 
 // Something that advances with the fixed step and reports trigger events afterwards (physics).
@@ -123,11 +138,17 @@ class World final : private RoutineScheduler {
   // Runs frames of the fixed frame time (the time's fixed_delta_time unless frame_dt is given).
   void run_frames(int count, double frame_dt);
   void set_draw_hook(std::function<void(World&)> hook) { draw_hook_ = std::move(hook); }
+  // Runs first in every frame, to fill the frame's input (the input router's delivery).
+  void set_input_hook(std::function<void(World&)> hook) { input_hook_ = std::move(hook); }
   void set_fixed_stepper(FixedStepper* stepper) { fixed_stepper_ = stepper; }
 
   // Quitting: every active component hears application_quit, then the app ends its loop.
   void request_quit();
   bool quit_requested() const { return quit_requested_; }
+  // The app went to the background or lost focus (paused), or came back: every active component
+  // hears application_pause. Repeats of the same state are ignored.
+  void set_application_paused(bool paused);
+  bool application_paused() const { return application_paused_; }
 
   // Services.
   Time& time() { return time_; }
@@ -233,9 +254,11 @@ class World final : private RoutineScheduler {
   int scene_index_ = -1;
 
   std::function<void(World&)> draw_hook_;
+  std::function<void(World&)> input_hook_;
   FixedStepper* fixed_stepper_ = nullptr;
   double fixed_accumulator_ = 0.0;
   bool quit_requested_ = false;
+  bool application_paused_ = false;
 };
 
 }  // namespace eng

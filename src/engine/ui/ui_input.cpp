@@ -31,7 +31,7 @@ bool takes_pointer(const Object& object) {
     return true;
   }
   auto* image = object.get_component<Image>();
-  return usable(image) && image->colour.a > 0.0f;
+  return usable(image) && image->raycast_target && image->colour.a > 0.0f;
 }
 
 // The nearest control on the object or above it.

@@ -40,6 +40,9 @@ class Image : public Component {
   std::string sprite;  // name of the picture; empty draws a plain rectangle in colour
   glm::vec4 colour{1.0f};
   bool filled = false;  // draws only fill_amount of the picture, along fill_method
+  // False for a picture the pointer passes through (controls drawn over the game that read the
+  // touches themselves).
+  bool raycast_target = true;
   FillMethod fill_method = FillMethod::horizontal;
   void set_fill_amount(float amount) { fill_amount_ = std::clamp(amount, 0.0f, 1.0f); }
   float fill_amount() const { return fill_amount_; }

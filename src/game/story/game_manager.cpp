@@ -119,7 +119,8 @@ void GameManager::start() {
     return;
   }
   Instance = this;
-  world().screen() = eng::Screen{xx, yy};
+  world().screen().requested_width = xx;
+  world().screen().requested_height = yy;
   if (kit::Camera* cam = Cam.get()) cam->aspect = kAspect16By9;
   start_routine(DisableCloneMesh());
   if (eng::Object* environment = Environment.get()) environment->set_active(true);

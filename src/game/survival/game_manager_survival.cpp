@@ -54,7 +54,8 @@ void GameManagerSurvival::on_enable() {
 void GameManagerSurvival::start() {
   Instance = this;
   world().audio().set_master_volume(1.0f);
-  world().screen() = eng::Screen{xx, yy};
+  world().screen().requested_width = xx;
+  world().screen().requested_height = yy;
   if (kit::Camera* cam = Cam.get()) cam->aspect = kAspect16By9;
   start_routine(DisableCloneMesh());
   if (AudioManager* audio = AudioManager::Instance.get()) audio->SetBgMusicVolume("mainmenu", kMenuMusicUnderLevel);

@@ -39,6 +39,13 @@ void CharacterMotor::slide(glm::vec3 displacement) {
   self.set_world_position(centre - lift);
 }
 
+bool CharacterMotor::jump(float speed) {
+  if (!grounded_) return false;
+  vertical_speed_ = speed;
+  grounded_ = false;
+  return true;
+}
+
 void CharacterMotor::fixed_update() {
   const float dt = world().time().fixed_delta_time;
   glm::vec3 horizontal(velocity.x, 0.0f, velocity.z);
@@ -49,6 +56,14 @@ void CharacterMotor::fixed_update() {
   vertical_speed_ += gravity * dt;
   // Standing characters still probe a little below their feet, so they follow a ramp down.
   const float drop = -vertical_speed_ * dt + (grounded_ ? 0.05f : 0.0f);
+  if (drop < 0.0f) {
+    // Rising: move up as far as the ceiling lets it, then fall.
+    const glm::vec3 before = self.world_position();
+    slide(glm::vec3(0, -drop, 0));
+    if (self.world_position().y < before.y - drop - 1e-3f) vertical_speed_ = 0.0f;
+    grounded_ = false;
+    return;
+  }
   const glm::vec3 lift(0.0f, height * 0.5f, 0.0f);
   const glm::vec3 centre = self.world_position() + lift;
   auto hit = physics.sweep_capsule(radius, height, centre, centre - glm::vec3(0, drop, 0), mask, &self);

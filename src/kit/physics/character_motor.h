@@ -23,6 +23,8 @@ class CharacterMotor : public eng::Component {
   bool grounded() const { return grounded_; }
   // Drops any fall speed (after the object has been placed somewhere new).
   void stop() { vertical_speed_ = 0.0f; }
+  // Leaves the ground upwards at speed (metres per second); false in the air.
+  bool jump(float speed);
 
   float radius = 0.35f;
   float height = 1.8f;

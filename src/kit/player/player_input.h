@@ -13,6 +13,10 @@ struct PlayerInput {
   bool next_weapon = false;
   bool throw_grenade = false;
   bool jump = false;
+  bool aim = false;     // held: the view narrows and turning slows
+  bool crouch = false;  // toggles crouching
+  bool previous_weapon = false;
+  int weapon_slot = -1;  // 0, 1, 2: a weapon chosen by number (the gun, the melee weapon, the grenade)
 };
 
 }  // namespace kit

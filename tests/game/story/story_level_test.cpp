@@ -48,8 +48,8 @@ TEST(StoryLevel, LoadingGameplayBuildsLevelOnePlacesThePlayerArmsTheGunAndSpawns
   EXPECT_EQ(s.manager().hudMenu.get(), s.world().find_with_tag("HudMenu"));
   EXPECT_TRUE(s.manager().Environment->active_self());
   EXPECT_FLOAT_EQ(s.manager().Cam->aspect, 1.7777778f);
-  EXPECT_EQ(s.world().screen().width, 1280);
-  EXPECT_EQ(s.world().screen().height, 720);
+  EXPECT_EQ(s.world().screen().requested_width, 1280);
+  EXPECT_EQ(s.world().screen().requested_height, 720);
   EXPECT_EQ(s.world().find_with_tag("GameManager")->get_component<game::GameManager>(), &s.manager());
 }
 

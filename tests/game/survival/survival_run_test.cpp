@@ -41,8 +41,8 @@ TEST(SurvivalStart, ArmsTheChosenGunAndSetsUpScreenAndSound) {
   EXPECT_TRUE(list->weapon(5)->owned);
   ASSERT_NE(c.Cam.get(), nullptr);
   EXPECT_FLOAT_EQ(c.Cam->aspect, 1.7777778f);
-  EXPECT_EQ(s.world().screen().width, 1280);
-  EXPECT_EQ(s.world().screen().height, 720);
+  EXPECT_EQ(s.world().screen().requested_width, 1280);
+  EXPECT_EQ(s.world().screen().requested_height, 720);
   EXPECT_FLOAT_EQ(s.master_volume(), 1.0f);
   ASSERT_NE(c.Environment.get(), nullptr);
   EXPECT_TRUE(c.Environment->active_self());

@@ -1,0 +1,122 @@
+#include "engine/input/input_router.h"
+
+#include "engine/core/world.h"
+
+namespace eng {
+
+namespace {
+std::string mouse_key_name(int button) {
+  switch (button) {
+    case 0: return "mouseleft";
+    case 1: return "mousemiddle";
+    case 2: return "mouseright";
+    default: return "mouse" + std::to_string(button + 1);
+  }
+}
+}  // namespace
+
+InputRouter::InputRouter(World& world) : world_(world), ui_(world) {}
+
+void InputRouter::deliver() {
+  // Events pushed while these are applied (none today) wait for the next frame.
+  std::deque<InputEvent> events;
+  events.swap(queue_);
+  for (const InputEvent& e : events) apply(e);
+}
+
+void InputRouter::key(const std::string& name, bool down) {
+  Input& input = world_.input();
+  for (Key action : bindings_.actions_for(name)) {
+    if (down) {
+      if (!input.key(action)) input.press_key(action);
+    } else {
+      input.release_key(action);
+    }
+  }
+}
+
+void InputRouter::apply(const InputEvent& event) {
+  Input& input = world_.input();
+  using T = InputEvent::Type;
+  InputEvent e = event;
+  if (!e.positioned) {
+    auto it = fingers_.find(e.id);
+    if (it == fingers_.end()) return;  // a finger that is not down cannot lift
+    e.position = it->second;
+  }
+  switch (e.type) {
+    case T::finger_down:
+      fingers_[e.id] = e.position;
+      ui_.pointer_down(e.id, e.position);
+      input.begin_touch(e.id, e.position, ui_.captured(e.id));
+      break;
+    case T::finger_move:
+      if (!fingers_.contains(e.id)) return;
+      fingers_[e.id] = e.position;
+      ui_.pointer_move(e.id, e.position);
+      input.move_touch(e.id, e.position);
+      break;
+    case T::finger_up:
+      fingers_.erase(e.id);
+      ui_.pointer_up(e.id, e.position);
+      input.end_touch(e.id, false);
+      break;
+    case T::finger_cancel:
+      fingers_.erase(e.id);
+      ui_.pointer_cancel(e.id);
+      input.end_touch(e.id, true);
+      break;
+    case T::mouse_motion:
+      input.add_axis("Mouse X", e.motion.x);
+      input.add_axis("Mouse Y", e.motion.y);
+      if (!input.pointer_locked()) {
+        input.set_mouse_position(e.position);
+        if (input.mouse_button(0)) ui_.pointer_move(0, e.position);
+      }
+      break;
+    case T::mouse_button: {
+      const bool free = !input.pointer_locked();
+      if (free) input.set_mouse_position(e.position);
+      if (e.id == 0 && free) {
+        if (e.down) {
+          ui_.pointer_down(0, e.position);
+        } else {
+          ui_.pointer_up(0, e.position);
+        }
+      }
+      const bool was_on_ui = input.mouse_on_ui();
+      input.set_mouse_button(e.id, e.down);
+      if (e.id == 0 && e.down) {
+        input.set_mouse_on_ui(free && ui_.captured(0));
+        if (free && picker_) input.set_pressed_object(picker_(e.position));
+      }
+      // A click on a button is the button's: it is no shot.
+      const bool on_ui = e.id == 0 && (e.down ? input.mouse_on_ui() : was_on_ui);
+      if (!on_ui || !e.down) key(mouse_key_name(e.id), e.down);
+      break;
+    }
+    case T::key: key(normalize_key_name(e.name), e.down); break;
+    case T::pad_added: input.set_pad_connected(true); break;
+    case T::pad_removed: input.set_pad_connected(false); break;
+    case T::pad_button:
+      if (!input.pad_connected()) input.set_pad_connected(true);
+      input.set_pad_button(e.name, e.down);
+      break;
+    case T::pad_axis:
+      if (!input.pad_connected()) input.set_pad_connected(true);
+      input.set_pad_axis(e.name, e.value);
+      break;
+    case T::focus:
+      input.set_focus(e.down);
+      world_.set_application_paused(!e.down);
+      break;
+    case T::resized:
+      if (e.width > 0 && e.height > 0) {
+        world_.screen().width = e.width;
+        world_.screen().height = e.height;
+      }
+      break;
+  }
+}
+
+}  // namespace eng

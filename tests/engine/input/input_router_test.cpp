@@ -1,0 +1,188 @@
+// The one road of device input: key names through the rebindable bindings, mouse clicks and
+// fingers that land on the UI belonging to it (no shot, no look), and the gamepad's state.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/input/input_router.h"
+#include "engine/render/ui_fixture.h"
+
+namespace eng {
+namespace {
+
+using test::UiWorld;
+using T = InputEvent::Type;
+
+struct NameCase {
+  const char* raw;
+  const char* normal;
+};
+
+TEST(KeyNames, AreLowerCaseWithoutSpaces) {
+  for (const NameCase& c : {NameCase{"W", "w"}, NameCase{"Left Alt", "leftalt"}, NameCase{"left_alt", "leftalt"},
+                            NameCase{"Space", "space"}, NameCase{"1", "1"}}) {
+    EXPECT_EQ(normalize_key_name(c.raw), c.normal) << c.raw;
+  }
+}
+
+struct DefaultCase {
+  Key action;
+  const char* key;
+};
+
+TEST(KeyBindings, DefaultsAreTheUsualShooterKeys) {
+  const KeyBindings bindings;
+  for (const DefaultCase& c : {DefaultCase{Key::forward, "w"}, DefaultCase{Key::left, "a"},
+                               DefaultCase{Key::backward, "s"}, DefaultCase{Key::right, "d"},
+                               DefaultCase{Key::fire, "mouseleft"}, DefaultCase{Key::aim, "mouseright"},
+                               DefaultCase{Key::reload, "r"}, DefaultCase{Key::jump, "space"},
+                               DefaultCase{Key::crouch, "c"}, DefaultCase{Key::grenade, "g"},
+                               DefaultCase{Key::weapon_1, "1"}, DefaultCase{Key::weapon_2, "2"},
+                               DefaultCase{Key::weapon_3, "3"}, DefaultCase{Key::back, "escape"}}) {
+    EXPECT_EQ(bindings.key_for(c.action), c.key);
+  }
+}
+
+TEST(KeyBindings, RebindingSwapsWithTheKeysFormerActionAndTheBackKeyStays) {
+  KeyBindings bindings;
+  ASSERT_TRUE(bindings.bind(Key::jump, "J"));
+  EXPECT_EQ(bindings.key_for(Key::jump), "j");
+  EXPECT_TRUE(bindings.actions_for("space").empty());
+  // Taking a key another action holds gives that action the old key: none is left without one.
+  ASSERT_TRUE(bindings.bind(Key::jump, "w"));
+  EXPECT_EQ(bindings.key_for(Key::forward), "j");
+  EXPECT_EQ(bindings.actions_for("w"), std::vector<Key>{Key::jump});
+  // Escape is the back key on every keyboard.
+  EXPECT_FALSE(bindings.bind(Key::back, "b"));
+  EXPECT_FALSE(bindings.bind(Key::reload, "escape"));
+  EXPECT_EQ(bindings.key_for(Key::reload), "r");
+  bindings.reset();
+  EXPECT_EQ(bindings.key_for(Key::jump), "space");
+}
+
+class InputRouterTest : public ::testing::Test {
+ protected:
+  InputRouterTest() {
+    Object& canvas = ui_.canvas("Canvas");
+    ui_.button(canvas, "button", 0, 0, 200, 100);  // bottom left corner, 1280x720 screen
+    ui_.world().set_input_hook([this](World&) { router_.deliver(); });
+  }
+  Input& input() { return ui_.world().input(); }
+  void frame() { ui_.world().run_frames(1, 1.0 / 60.0); }
+  // Runs the frame's input delivery only, keeping what the frame would clear.
+  void deliver() { router_.deliver(); }
+  InputEvent mouse(bool down, glm::vec2 at) {
+    InputEvent e = InputEvent::of(T::mouse_button, down);
+    e.position = at;
+    return e;
+  }
+
+  UiWorld ui_;
+  InputRouter router_{ui_.world()};
+};
+
+TEST_F(InputRouterTest, KeysReachTheGameThroughTheBindings) {
+  router_.push(InputEvent::key_event("space", true));
+  deliver();
+  EXPECT_TRUE(input().key(Key::jump));
+  EXPECT_TRUE(input().key_down(Key::jump));
+  frame();
+  EXPECT_TRUE(input().key(Key::jump));
+  EXPECT_FALSE(input().key_down(Key::jump)) << "a press lasts one frame";
+  router_.push(InputEvent::key_event("space", false));
+  deliver();
+  EXPECT_FALSE(input().key(Key::jump));
+  router_.bindings().bind(Key::jump, "j");
+  router_.push(InputEvent::key_event("space", true));
+  router_.push(InputEvent::key_event("j", true));
+  deliver();
+  EXPECT_TRUE(input().key_down(Key::jump));
+  EXPECT_EQ(input().key(Key::jump), true);
+  router_.push(InputEvent::key_event("j", false));
+  deliver();
+  EXPECT_FALSE(input().key(Key::jump)) << "space no longer jumps";
+}
+
+TEST_F(InputRouterTest, AClickOnAButtonPressesItAndFiresNothing) {
+  router_.push(mouse(true, {50, 50}));
+  deliver();
+  EXPECT_TRUE(input().mouse_on_ui());
+  EXPECT_FALSE(input().key(Key::fire));
+  router_.push(mouse(false, {50, 50}));
+  deliver();
+  EXPECT_EQ(ui_.clicks().names, std::vector<std::string>{"button"});
+
+  router_.push(mouse(true, {600, 400}));  // the game's view
+  deliver();
+  EXPECT_FALSE(input().mouse_on_ui());
+  EXPECT_TRUE(input().key(Key::fire));
+  router_.push(mouse(false, {600, 400}));
+  deliver();
+  EXPECT_FALSE(input().key(Key::fire));
+}
+
+TEST_F(InputRouterTest, ACapturedMouseNeverReachesTheUi) {
+  input().set_pointer_locked(true);
+  router_.push(mouse(true, {50, 50}));
+  router_.push(mouse(false, {50, 50}));
+  deliver();
+  EXPECT_TRUE(ui_.clicks().names.empty());
+}
+
+TEST_F(InputRouterTest, AFingerOnAButtonIsTheButtonsAndLiftsWhereItLastWas) {
+  router_.push(InputEvent::finger(T::finger_down, 1, {50, 50}));
+  router_.push(InputEvent::finger(T::finger_down, 2, {600, 400}));
+  deliver();
+  ASSERT_EQ(input().touch_count(), 2);
+  EXPECT_TRUE(input().touch(0).on_ui);
+  EXPECT_FALSE(input().touch(1).on_ui);
+  frame();
+  InputEvent lift = InputEvent::finger(T::finger_up, 1, {});
+  lift.positioned = false;
+  router_.push(lift);
+  router_.push(InputEvent::finger(T::finger_move, 2, {650, 400}));
+  deliver();
+  EXPECT_EQ(ui_.clicks().names, std::vector<std::string>{"button"});
+  EXPECT_EQ(input().touch(0).phase, TouchPhase::ended);
+  EXPECT_EQ(input().touch(1).phase, TouchPhase::moved);
+  EXPECT_EQ(input().touch(1).delta_position, glm::vec2(50, 0));
+}
+
+TEST_F(InputRouterTest, PulledOutGamepadLetsGoOfItsSticksAndButtons) {
+  router_.push(InputEvent::of(T::pad_added));
+  router_.push(InputEvent::pad_axis("leftx", 0.8f));
+  router_.push(InputEvent::pad_axis("righttrigger", -0.5f));  // triggers do not go below 0
+  router_.push(InputEvent::pad_button("a", true));
+  deliver();
+  EXPECT_TRUE(input().pad_connected());
+  EXPECT_FLOAT_EQ(input().pad_axis("leftx"), 0.8f);
+  EXPECT_FLOAT_EQ(input().pad_axis("righttrigger"), 0.0f);
+  EXPECT_TRUE(input().pad_button_down("a"));
+  router_.push(InputEvent::of(T::pad_removed));
+  deliver();
+  EXPECT_FALSE(input().pad_connected());
+  EXPECT_FLOAT_EQ(input().pad_axis("leftx"), 0.0f);
+  EXPECT_FALSE(input().pad_button("a"));
+}
+
+TEST_F(InputRouterTest, FocusPausesTheAppAndResizingChangesTheScreen) {
+  router_.push(InputEvent::of(T::focus, false));
+  InputEvent resize = InputEvent::of(T::resized);
+  resize.width = 2340;
+  resize.height = 1080;
+  router_.push(resize);
+  deliver();
+  EXPECT_FALSE(input().has_focus());
+  EXPECT_TRUE(ui_.world().application_paused());
+  EXPECT_EQ(ui_.world().screen().width, 2340);
+  EXPECT_EQ(ui_.world().screen().height, 1080);
+  router_.push(InputEvent::of(T::focus, true));
+  deliver();
+  EXPECT_FALSE(ui_.world().application_paused());
+}
+
+}  // namespace
+}  // namespace eng
