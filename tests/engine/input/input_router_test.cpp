@@ -8,7 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input_router.h"
-#include "engine/render/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace eng {
 namespace {
