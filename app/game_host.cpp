@@ -25,9 +25,11 @@
 #include "console/input_commands.h"
 #include "console/reward_commands.h"
 #include "console/screenshot_commands.h"
+#include "console/settings_commands.h"
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
 #include "content/game_content.h"
+#include "content/settings/game_settings.h"
 #include "content/ui/notice.h"
 #include "demo_script.h"
 #include "engine/audio/audio_backend.h"
@@ -40,6 +42,7 @@
 #include "engine/render/model_viewport.h"
 #include "engine/render/picture_files.h"
 #include "engine/render/ui_painter.h"
+#include "engine/settings/settings.h"
 #include "engine/store/sqlite_store.h"
 #include "platform/quality/quality_settings.h"
 #include "save_notices.h"
@@ -205,11 +208,16 @@ bool GameHost::set_up(bool with_sound_device) {
     const eng::Screen& screen = world->screen();
     return eng::pick_viewport_object(*world, at, static_cast<float>(screen.width), static_cast<float>(screen.height));
   });
-  world_->set_input_hook([router = router_.get(), headless = !with_sound_device](eng::World& world) {
+  // Changed settings take effect at the start of the next frame.
+  world_->set_input_hook([this, router = router_.get(), headless = !with_sound_device](eng::World& world) {
     eng::Input& input = world.input();
     // Headless there is no mouse to capture; the game sees it captured whenever it would be.
     if (headless) {
       input.set_pointer_locked(input.pointer_lock_wanted() && input.has_focus() && !input.key(eng::Key::free_cursor));
+    }
+    if (settings_ && settings_->version() != applied_settings_) {
+      applied_settings_ = settings_->version();
+      content::apply_settings(world, *settings_);
     }
     router->deliver();
   });
@@ -241,8 +249,17 @@ bool GameHost::set_up(bool with_sound_device) {
     log_->error(e.what());
     return false;
   }
+  settings_ = std::make_shared<eng::Settings>(content::game_setting_defs(data->frontend), save_dir, *log_);
+  world_->provide<eng::Settings>(settings_);
+  // Auto-fire was once kept with the progress; a player's choice made then carries over.
+  if (!settings_->is_set(content::setting::kAutoFire) && world_->store().has_key(content::setting::kAutoFire)) {
+    settings_->set(content::setting::kAutoFire,
+                   world_->store().get_int(content::setting::kAutoFire, 1) == 1 ? "on" : "off");
+  }
   platform::install(*world_, make_desktop_platform(*world_, *data));
   content::install_game(*world_, std::move(data));
+  content::apply_settings(*world_, *settings_);
+  applied_settings_ = settings_->version();
   world_->load_scene_now(0);
   if (save_notice) content::show_notice(*world_, *save_notice, 10.0f);
   return true;
@@ -275,6 +292,7 @@ int GameHost::run_commands_headless() {
   add_screenshot_commands(console,
                           [offscreen](eng::PixelImage& out, std::string& why) { return offscreen->capture(out, why); });
   add_input_commands(console, *router_);
+  add_settings_commands(console, *settings_);
   int code = 0;
   if (options_.script) {
     std::ifstream in(*options_.script);
@@ -386,6 +404,7 @@ int GameHost::run_window() {
   add_reward_commands(console);
   add_render_commands(console, [&renderer] { return renderer->draw_calls(); });
   add_input_commands(console, *router_);
+  add_settings_commands(console, *settings_);
   // Draws the current state again into the back buffer and reads it before anything is shown.
   add_screenshot_commands(console, [&](eng::PixelImage& out, std::string& why) {
     painter.paint_frame(*world_, *renderer, window->width(), window->height());

@@ -1,6 +1,7 @@
 #pragma once
 // Sets the game up (log, save, audio, content) and runs it headless or in a window.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -9,6 +10,7 @@
 namespace eng {
 class InputRouter;
 class Log;
+class Settings;
 class World;
 }  // namespace eng
 
@@ -35,6 +37,8 @@ class GameHost {
   std::shared_ptr<eng::Log> log_;
   std::unique_ptr<eng::World> world_;
   std::shared_ptr<eng::InputRouter> router_;
+  std::shared_ptr<eng::Settings> settings_;
+  std::uint64_t applied_settings_ = 0;
 };
 
 }  // namespace app

@@ -275,9 +275,16 @@ void add_core_commands(Console& console) {
                 if (!audio) return Reply::error("no audio manager");
                 game::Sound* sound = audio->find(args[0]);
                 if (!sound || !sound->source) return Reply::error("no sound named " + args[0]);
-                return Reply::line(args[0] + ": " + (sound->source->is_playing() ? "playing" : "stopped") +
+                std::string line = args[0] + ": " + (sound->source->is_playing() ? "playing" : "stopped") +
                                    ", volume " + eng::format_float(sound->source->volume()) + ", global volume " +
-                                   eng::format_float(world.audio().master_volume()));
+                                   eng::format_float(world.audio().master_volume());
+                // The player's music or effects volume, when it is turned down, and a held output.
+                if (const float bus = world.audio().bus_volume(sound->source->bus); bus != 1.0f) {
+                  line += std::string(sound->source->bus == eng::AudioBus::music ? ", music" : ", effects") +
+                          " volume " + eng::format_float(bus);
+                }
+                if (world.audio().paused()) line += ", paused";
+                return Reply::line(line);
               });
 
   console.add("clock", "clock +1h30m | -5m: shifts the local clock", [&world](const Args& args) {

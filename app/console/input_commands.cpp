@@ -11,6 +11,7 @@
 #include "engine/input/input_router.h"
 #include "engine/text/format.h"
 #include "engine/ui/rect_layout.h"
+#include "kit/player/camera.h"
 #include "kit/player/player_controller.h"
 
 namespace app {
@@ -136,9 +137,56 @@ Reply player(Console& console) {
   // Yaw in degrees clockwise from the level's -z axis, as a compass turns.
   const float yaw = glm::degrees(std::atan2(forward.x, -forward.z));
   float pitch = 0.0f;
-  if (auto* controller = player->get_component<kit::PlayerController>()) pitch = controller->pitch_degrees();
+  bool crouching = false;
+  if (auto* controller = player->get_component<kit::PlayerController>()) {
+    pitch = controller->pitch_degrees();
+    crouching = controller->crouching();
+  }
+  float fov = 0.0f;
+  if (eng::Object* camera = console.world().find_with_tag("MainCamera")) {
+    if (auto* c = camera->get_component<kit::Camera>()) fov = c->field_of_view;
+  }
   return Reply::line("player: position " + fixed1(p.x) + " " + fixed1(p.y) + " " + fixed1(p.z) + " yaw " + fixed1(yaw) +
-                     " pitch " + fixed1(pitch));
+                     " pitch " + fixed1(pitch) + " fov " + fixed1(fov) + (crouching ? " crouching" : " standing"));
+}
+
+Reply mouse(Console& console, eng::InputRouter& router, const Args& args) {
+  const std::string usage = "usage: mouse move DX DY | mouse left|right|middle down|up [X Y]";
+  if (args.size() == 3 && args[0] == "move") {
+    float dx = 0.0f;
+    float dy = 0.0f;
+    if (!parse_number(args[1], dx) || !parse_number(args[2], dy)) return Reply::error(usage);
+    eng::InputEvent e = eng::InputEvent::of(T::mouse_motion);
+    e.motion = {dx, -dy};  // screen pixels grow downwards; the engine's y grows upwards
+    e.position = console.world().input().mouse_position() + e.motion;
+    router.push(std::move(e));
+    return Reply::line("mouse move " + args[1] + " " + args[2]);
+  }
+  if (args.size() != 2 && args.size() != 4) return Reply::error(usage);
+  int button = -1;
+  if (args[0] == "left") button = 0;
+  if (args[0] == "middle") button = 1;
+  if (args[0] == "right") button = 2;
+  bool down = false;
+  if (button < 0 || !parse_state(args[1], down)) return Reply::error(usage);
+  eng::InputEvent e = eng::InputEvent::of(T::mouse_button, down);
+  e.id = button;
+  e.position = console.world().input().mouse_position();
+  if (args.size() == 4) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!parse_number(args[2], x) || !parse_number(args[3], y)) return Reply::error(usage);
+    e.position = from_top_left(console.world(), x, y);
+  }
+  router.push(std::move(e));
+  return Reply::line("mouse " + args[0] + " " + args[1]);
+}
+
+Reply rumble(Console& console) {
+  const eng::Input::Rumble r = console.world().input().take_rumble();
+  if (r.strength <= 0.0f) return Reply::line("rumble: none");
+  return Reply::line("rumble: strength " + eng::format_float(r.strength) + " for " + eng::format_float(r.seconds) +
+                     " s");
 }
 
 }  // namespace
@@ -153,6 +201,10 @@ void add_input_commands(Console& console, eng::InputRouter& router) {
               [&router](const Args& args) { return key(router, args); });
   console.add("focus", "focus lost|gained: the window loses or gets the focus (the app goes to the background)",
               [&router](const Args& args) { return focus(router, args); });
+  console.add("mouse", "mouse move DX DY | mouse left|right|middle down|up [X Y]: the mouse (pixels from the top left)",
+              [&console, &router](const Args& args) { return mouse(console, router, args); });
+  console.add("rumble", "rumble: the shake the game asked of the gamepad or phone since the last look, taking it",
+              [&console](const Args&) { return rumble(console); });
   console.add("player", "player: the player's position, yaw and pitch (degrees)",
               [&console](const Args&) { return player(console); });
   console.add("where", "where NAME: the active object's rectangle on screen as X Y W H (pixels from the top left)",

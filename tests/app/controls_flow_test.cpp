@@ -215,3 +215,57 @@ TEST(ControlsCommands, BadInputCommandsAreRefusedWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    save_ = fs::temp_directory_path() / ("korvalent-lifecycle-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(save_);
+  }
+  void TearDown() override { fs::remove_all(save_); }
+  testing_support::ProcessResult play(const std::string& commands) {
+    return run_korvalent({"--headless", "--console", "--seed", "7", "--save-dir", save_.string()}, commands);
+  }
+  fs::path save_;
+};
+
+TEST_F(LifecycleTest, LosingTheFocusInAFightFreezesItAndComingBackShowsThePauseMenu) {
+  const auto result = play(std::string(kIntoLevelOne) +
+                           "timescale\nfocus lost\nframes 3\ntimescale\nsound mainmenu\npanels\n"
+                           "focus gained\nframes 1\ntimescale\nsound mainmenu\npanels\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto lost = result.out.find("focus lost");
+  const auto gained = result.out.find("focus gained");
+  ASSERT_NE(lost, std::string::npos);
+  ASSERT_NE(gained, std::string::npos);
+  const std::string before = result.out.substr(0, lost);
+  const std::string away = result.out.substr(lost, gained - lost);
+  const std::string back = result.out.substr(gained);
+  EXPECT_NE(before.find("timescale = 1"), std::string::npos);
+  EXPECT_NE(away.find("timescale = 0"), std::string::npos) << away;
+  EXPECT_NE(away.find(", paused"), std::string::npos) << "the sound is held while away";
+  EXPECT_EQ(away.find("GamePauseMenu"), std::string::npos) << "nothing opens while the player is away";
+  EXPECT_NE(back.find("timescale = 0"), std::string::npos);
+  EXPECT_EQ(back.find(", paused"), std::string::npos);
+  EXPECT_NE(back.find("GamePauseMenu(Clone) [PausedMenu]"), std::string::npos) << back;
+}
+
+TEST_F(LifecycleTest, GoingToTheBackgroundWritesTheEnergyClockAsQuittingWould) {
+  const auto result = play(
+      "frames 5\nlet sceneToLoad 1\nopen Menus/LevelSelectionMenu\nframes 2\nget sysString\n"
+      "clock +2h\nfocus lost\nframes 1\nget sysString\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  std::regex line("sysString = \"(-?[0-9]+)\"");
+  std::vector<long long> stored;
+  for (auto it = std::sregex_iterator(result.out.begin(), result.out.end(), line); it != std::sregex_iterator(); ++it) {
+    stored.push_back(std::stoll((*it)[1]));
+  }
+  ASSERT_EQ(stored.size(), 2u) << result.out;
+  // Two hours later, in 100 ns ticks (local times are stored with their sign bit set).
+  EXPECT_NEAR(static_cast<double>(std::llabs(stored[1] - stored[0])), 2.0 * 3600 * 1e7, 60 * 1e7) << result.out;
+}
+
+}  // namespace

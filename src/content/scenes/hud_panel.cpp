@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "game/core/panels.h"
 #include "game/hud/ammo_counter.h"
+#include "game/hud/focus_pause.h"
 #include "game/hud/hud_menu_listener.h"
 #include "game/hud/image_health_script.h"
 #include "game/story/game_manager.h"
@@ -100,6 +101,7 @@ eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*&
 
   // Added after the bar so the bar's start has taken its full scale when the HUD connects it.
   auto& script = hud.add_component<game::HudMenuListener>();
+  hud.add_component<game::FocusPause>();
   script.dialogPanel = &dialog;
   script.miniMapPanel = &minimap;
   script.healEffect = &glow.object();

@@ -22,6 +22,9 @@ struct AudioClip {
 
 using VoiceId = std::uint32_t;  // 0 is never a valid voice
 
+// The two volumes the player sets apart: music, and every other sound.
+enum class AudioBus { effects, music };
+
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
@@ -42,6 +45,22 @@ class AudioBackend {
 
   // Advances playback by real (unscaled) seconds; the silent backend ends finished clips here.
   virtual void advance(double real_seconds) = 0;
+
+  // A bus's volume, 0 to 1; players multiply their own volume by it.
+  void set_bus_volume(AudioBus bus, float volume);
+  float bus_volume(AudioBus bus) const { return bus == AudioBus::music ? music_volume_ : effects_volume_; }
+
+  // Holds every voice where it is (the app went to the background) or lets them go on.
+  void set_paused(bool paused);
+  bool paused() const { return paused_; }
+
+ protected:
+  virtual void pause_output(bool /*paused*/) {}
+
+ private:
+  float music_volume_ = 1.0f;
+  float effects_volume_ = 1.0f;
+  bool paused_ = false;
 };
 
 std::unique_ptr<AudioBackend> make_silent_audio_backend(Log& log);

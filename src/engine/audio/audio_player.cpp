@@ -6,15 +6,39 @@
 
 namespace eng {
 
+void AudioBackend::set_bus_volume(AudioBus bus, float volume) {
+  (bus == AudioBus::music ? music_volume_ : effects_volume_) = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioBackend::set_paused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  pause_output(paused);
+}
+
+float AudioPlayer::effective_volume() const { return volume_ * world().audio().bus_volume(bus); }
+
 void AudioPlayer::set_volume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (voice_) world().audio().set_volume(voice_, volume_);
+  if (voice_) {
+    applied_ = effective_volume();
+    world().audio().set_volume(voice_, applied_);
+  }
+}
+
+void AudioPlayer::update() {
+  if (!voice_) return;
+  if (const float v = effective_volume(); v != applied_) {
+    applied_ = v;
+    world().audio().set_volume(voice_, v);
+  }
 }
 
 void AudioPlayer::play() {
   AudioBackend& audio = world().audio();
   if (voice_) audio.stop(voice_);
-  voice_ = clip ? audio.play(clip, volume_, loop) : 0;
+  applied_ = effective_volume();
+  voice_ = clip ? audio.play(clip, applied_, loop) : 0;
 }
 
 void AudioPlayer::stop() {

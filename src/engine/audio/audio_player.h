@@ -17,8 +17,11 @@ class AudioPlayer : public Component {
 
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
+  AudioBus bus = AudioBus::effects;
 
   float volume() const { return volume_; }
+  // What the voice plays at: the player's volume times its bus's.
+  float effective_volume() const;
   // Takes effect at once on a playing voice.
   void set_volume(float volume);
 
@@ -28,9 +31,12 @@ class AudioPlayer : public Component {
   bool is_playing() const;
 
   void on_destroy() override { stop(); }
+  // Follows a change of the bus's volume on the voice playing.
+  void update() override;
 
  private:
   float volume_ = 1.0f;
+  float applied_ = -1.0f;  // the volume the voice was last given
   VoiceId voice_ = 0;
 };
 

@@ -127,6 +127,14 @@ class SdlMixerAudioBackend final : public AudioBackend {
   float master_volume() const override { return master_volume_; }
 
   // The device mixes on its own; here voices whose sound has ended let go of their clips.
+  void pause_output(bool paused) override {
+    if (paused) {
+      Mix_Pause(-1);
+    } else {
+      Mix_Resume(-1);
+    }
+  }
+
   void advance(double) override {
     for (auto it = voices_.begin(); it != voices_.end();) {
       if (Mix_Playing(it->second.channel) == 0) {

@@ -271,7 +271,7 @@ void World::frame(double real_dt) {
   time_.real_time += real_dt;
   time_.game_time += static_cast<double>(time_.delta_time);
   time_.level_time += static_cast<double>(time_.delta_time);
-  audio_->advance(real_dt);
+  if (!audio_->paused()) audio_->advance(real_dt);
 
   main_thread_queue_.run_posted();
   run_start_phase();
@@ -351,6 +351,8 @@ void World::request_quit() {
 void World::set_application_paused(bool paused) {
   if (paused == application_paused_) return;
   application_paused_ = paused;
+  // Nothing plays while the player is away; the fight's own pause is the game's to make.
+  audio_->set_paused(paused);
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];

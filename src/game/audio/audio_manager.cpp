@@ -26,6 +26,8 @@ void AudioManager::awake() {
     player.clip = sound.clip;
     player.set_volume(sound.volume);
     player.loop = sound.loop;
+    // The looping cues are the music; the music volume setting is theirs.
+    player.bus = sound.loop ? eng::AudioBus::music : eng::AudioBus::effects;
     sound.source = &player;
   }
 }

@@ -1,5 +1,7 @@
 #include "game/hud/hud_menu_listener.h"
 
+#include "game/hud/auto_fire_setting.h"
+
 #include <glm/vec4.hpp>
 
 #include "engine/core/object.h"
@@ -27,7 +29,6 @@ namespace {
 
 constexpr std::string_view kMedikitsKey = "TotalMedikits";
 constexpr std::string_view kGranadesKey = "TotalGranades";
-constexpr std::string_view kAutoOnKey = "AutoOn";
 constexpr float kHealAmount = 30.0f;
 constexpr float kFlashSeconds = 2.0f;
 constexpr float kMessageSeconds = 2.0f;
@@ -127,9 +128,7 @@ void HudMenuListener::start() {
   playerHealth = player ? player->get_component<kit::PlayerStatus>() : nullptr;
   if (!healEffectComponent && player) healEffectComponent = player->get_component_in_children<kit::ScreenFlash>();
 
-  eng::Store& s = store();
-  if (!s.has_key(kAutoOnKey)) s.set_int(kAutoOnKey, 1);
-  show_auto_fire(s.get_int(kAutoOnKey, 0) == 1);
+  show_auto_fire(auto_fire_on(world()));
 
   // Beside the HUD, so a full-screen ad freezes the fight even while the HUD is hidden.
   if (!runner().object().get_component<AdFreeze>()) runner().object().add_component<AdFreeze>();
@@ -336,12 +335,12 @@ void HudMenuListener::MoreOptions() {
 }
 
 void HudMenuListener::AutoOnFunc() {
-  store().set_int(kAutoOnKey, 0);
+  set_auto_fire(world(), false);
   show_auto_fire(false);
 }
 
 void HudMenuListener::AutoOffFunc() {
-  store().set_int(kAutoOnKey, 1);
+  set_auto_fire(world(), true);
   show_auto_fire(true);
 }
 

@@ -146,6 +146,10 @@ void EnergyManager::update() {
 
 void EnergyManager::application_quit() { write_stored_time(world().clock().now()); }
 
+void EnergyManager::application_pause(bool paused) {
+  if (paused) application_quit();
+}
+
 eng::DateTime EnergyManager::read_stored_time() {
   const std::string text = store().get_string(kSysString);
   if (auto time = parse_binary_date_text(text)) return *time;

@@ -52,6 +52,9 @@ class EnergyManager : public eng::Script<EnergyManager> {
   void start() override;
   void update() override;
   void application_quit() override;
+  // Going to the background is where a phone may end the app without a quit: the clock is
+  // written as at quit.
+  void application_pause(bool paused) override;
 
   // Turns the elapsed minutes into energy up to the cap and decides whether the countdown runs.
   void CheckEnergy();

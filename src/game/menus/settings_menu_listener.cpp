@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/settings/settings.h"
 #include "engine/text/format.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/panels.h"
@@ -44,6 +45,10 @@ void SettingsMenuListener::SetQuality(int qualityIndex) {
   }
   mark_quality(quality->level());
   log().info("Quality " + quality->current().name);
+  // The player's choice is a setting, kept for the next start.
+  if (auto* settings = world().service<eng::Settings>(); settings && settings->def("quality")) {
+    settings->set("quality", quality->current().name);
+  }
 }
 
 void SettingsMenuListener::SetVolume(float volume) {

@@ -35,13 +35,12 @@ struct DefaultCase {
 
 TEST(KeyBindings, DefaultsAreTheUsualShooterKeys) {
   const KeyBindings bindings;
-  for (const DefaultCase& c : {DefaultCase{Key::forward, "w"}, DefaultCase{Key::left, "a"},
-                               DefaultCase{Key::backward, "s"}, DefaultCase{Key::right, "d"},
-                               DefaultCase{Key::fire, "mouseleft"}, DefaultCase{Key::aim, "mouseright"},
-                               DefaultCase{Key::reload, "r"}, DefaultCase{Key::jump, "space"},
-                               DefaultCase{Key::crouch, "c"}, DefaultCase{Key::grenade, "g"},
-                               DefaultCase{Key::weapon_1, "1"}, DefaultCase{Key::weapon_2, "2"},
-                               DefaultCase{Key::weapon_3, "3"}, DefaultCase{Key::back, "escape"}}) {
+  for (const DefaultCase& c :
+       {DefaultCase{Key::forward, "w"}, DefaultCase{Key::left, "a"}, DefaultCase{Key::backward, "s"},
+        DefaultCase{Key::right, "d"}, DefaultCase{Key::fire, "mouseleft"}, DefaultCase{Key::aim, "mouseright"},
+        DefaultCase{Key::reload, "r"}, DefaultCase{Key::jump, "space"}, DefaultCase{Key::crouch, "c"},
+        DefaultCase{Key::grenade, "g"}, DefaultCase{Key::weapon_1, "1"}, DefaultCase{Key::weapon_2, "2"},
+        DefaultCase{Key::weapon_3, "3"}, DefaultCase{Key::back, "escape"}}) {
     EXPECT_EQ(bindings.key_for(c.action), c.key);
   }
 }

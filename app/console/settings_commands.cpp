@@ -1,0 +1,49 @@
+#include "console/settings_commands.h"
+
+#include "console/console.h"
+#include "engine/core/world.h"
+#include "engine/settings/settings.h"
+#include "platform/quality/quality_settings.h"
+
+namespace app {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+Reply setting(eng::Settings& settings, const Args& args) {
+  if (args.empty()) return Reply::error("usage: setting NAME [VALUE]");
+  const std::string& name = args[0];
+  if (!settings.def(name)) return Reply::error("no setting named '" + name + "' (try settings)");
+  if (args.size() > 1) {
+    // The rest of the line is the value, so "setting touch.FireButton -170 190 150 0.5" works.
+    std::string value;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      std::string word = args[i];
+      if (word.size() >= 2 && word.front() == '"' && word.back() == '"') word = word.substr(1, word.size() - 2);
+      value += (i > 1 ? " " : "") + word;
+    }
+    std::string why;
+    if (!settings.set(name, value, &why)) return Reply::error(why);
+  }
+  return Reply::line(name + " = " + settings.get(name));
+}
+
+}  // namespace
+
+void add_settings_commands(Console& console, eng::Settings& settings) {
+  console.add("setting", "setting NAME [VALUE]: shows a setting, or changes it (saved at once)",
+              [&settings](const Args& args) { return setting(settings, args); });
+  console.add("quality", "quality: the graphics quality preset in use", [&console](const Args&) {
+    platform::QualitySettings* quality = platform::quality_settings(console.world());
+    if (!quality) return Reply::error("no quality presets");
+    return Reply::line("quality: " + quality->current().name);
+  });
+  console.add("settings", "settings: every setting as name = value", [&settings](const Args&) {
+    Reply reply;
+    for (const auto& [name, value] : settings.all()) reply.lines.push_back(name + " = " + value);
+    return reply;
+  });
+}
+
+}  // namespace app
