@@ -47,6 +47,7 @@
 #include "platform/quality/quality_settings.h"
 #include "save_notices.h"
 #include "window/sdl_window.h"
+#include "window/window_settings.h"
 
 namespace app {
 
@@ -311,7 +312,6 @@ int GameHost::run_commands_headless() {
 int GameHost::run_window() {
   std::string why;
   auto window = SdlWindow::open("Korvalent", 1280, 720, why);
-  if (window && options_.fullscreen) window->set_fullscreen(true);
   if (!window) {
     std::printf("No display available (%s): running the built-in demo script headless instead.\n", why.c_str());
     std::fflush(stdout);
@@ -347,9 +347,25 @@ int GameHost::run_window() {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  // The window follows its settings whenever they change; --fullscreen wins for this run.
+  std::uint64_t window_settings_seen = 0;
+  WindowSettings shape;
+  auto follow_settings = [&] {
+    if (settings_->version() == window_settings_seen) return;
+    const bool first = window_settings_seen == 0;
+    window_settings_seen = settings_->version();
+    const WindowSettings before = shape;
+    shape = window_settings(*settings_);
+    window->set_fullscreen(shape.fullscreen || options_.fullscreen);
+    // A size dragged by hand stays until the player picks another resolution.
+    if (first || shape.width != before.width || shape.height != before.height)
+      window->set_size(shape.width, shape.height);
+  };
+  follow_settings();
   world_->screen().width = window->width();
   world_->screen().height = window->height();
   auto one_frame = [&] {
+    follow_settings();
     TextEntry text;
     if (!window->pump(*router_, &text)) world_->request_quit();
     if (text.console_key) {
@@ -370,9 +386,9 @@ int GameHost::run_window() {
     world_->frame(dt);
     window->apply_requests(world_->input());
     window->present();
-    // Where the display does not pace the swap (no vsync, a virtual display), keep to about
-    // 60 frames a second rather than spinning a core.
-    const auto frame_end = now + std::chrono::microseconds(16'600);
+    // The frame-rate cap; it also keeps a display that does not pace the swap (no vsync, a
+    // virtual display) from spinning a core.
+    const auto frame_end = now + shape.frame_budget;
     if (Clock::now() < frame_end) std::this_thread::sleep_until(frame_end);
   };
 

@@ -240,3 +240,49 @@ INSTANTIATE_TEST_SUITE_P(Table, EachSetting, ::testing::ValuesIn(cases()), [](co
 });
 
 }  // namespace
+
+namespace {
+
+const char* kIntoControls =
+    "frames 5\n"
+    "open Menus/SettingsMenu\n"
+    "frames 2\n"
+    "press ShowControls\n"
+    "frames 2\n";
+
+class ControlsPanelTest : public SettingsFlowTest {};
+
+TEST_F(ControlsPanelTest, TheLayoutEditorMovesResizesAndResetsAControlAndTheFightUsesIt) {
+  auto edit = run(std::string(kIntoControls) +
+                      "press EditLayout\nframes 2\nwhere FireButton\n"
+                      // Dragged 210 px left and 130 px up.
+                      "touch down 1 1110 530\nframes 1\ntouch move 1 900 400\nframes 1\ntouch up 1\nframes 1\n"
+                      "press Bigger\nframes 1\npress LessOpaque\nframes 1\nsetting touch.FireButton\n"
+                      "press \"Toggle invert_y\"\nframes 1\nsetting invert_y\n",
+                  save_);
+  ASSERT_EQ(edit.exit_code, 0) << edit.out;
+  EXPECT_TRUE(has(edit.out, "touch.FireButton = -380 320 160 0.45\n")) << edit.out;
+  EXPECT_TRUE(has(edit.out, "invert_y = on\n"));
+  auto fight = run(std::string(kIntoLevelOne) + "where FireButton\n", save_);
+  EXPECT_TRUE(has(fight.out, "FireButton: 820 320 160 160")) << fight.out;
+  auto reset = run(std::string(kIntoControls) +
+                       "press EditLayout\nframes 2\npress ResetLayout\nframes 1\n"
+                       "setting touch.FireButton\nsetting invert_y\n",
+                   save_);
+  EXPECT_TRUE(has(reset.out, "touch.FireButton = -170 190 150 0.55\n")) << reset.out;
+  EXPECT_TRUE(has(reset.out, "invert_y = on\n")) << "the layout's reset keeps the other settings";
+}
+
+TEST_F(ControlsPanelTest, AKeyIsReboundByPressingItsButtonThenTheNewKeyAndEscapeKeepsTheOld) {
+  auto result =
+      run(std::string(kIntoControls) +
+              "press \"Listen jump\"\nframes 1\nkey j down\nframes 1\nkey j up\n"
+              "setting key.jump\n"
+              "press \"Listen reload\"\nframes 1\nkey escape down\nframes 1\nkey escape up\nsetting key.reload\n",
+          save_);
+  ASSERT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_TRUE(has(result.out, "key.jump = j\n"));
+  EXPECT_TRUE(has(result.out, "key.reload = r\n"));
+}
+
+}  // namespace

@@ -356,9 +356,18 @@ eng::Object& build_settings_menu(eng::World& world, const MenuTemplateInfo& info
                     .target = target,
                     .on_value_changed = "SetVolume"});
 
+  make_button(box, {.name = "ShowControls",
+                    .label = "CONTROLS",
+                    .anchor = {0.5f, 0.1f},
+                    .position = {-140.0f, 0.0f},
+                    .size = {240.0f, 64.0f},
+                    .target = target,
+                    .on_click = "ShowControls",
+                    .argument = {}});
   make_button(box, {.name = "Close",
                     .label = "CLOSE",
                     .anchor = {0.5f, 0.1f},
+                    .position = {140.0f, 0.0f},
                     .size = {240.0f, 64.0f},
                     .target = target,
                     .on_click = "Close",

@@ -29,6 +29,8 @@ const std::vector<MenuTemplate>& templates() {
       {{game::menus::QuitMenu, game::tags::QuitMenu}, build_quit_menu},
       {{game::menus::MoreGamesMenu, ""}, build_more_games_menu},
       {{game::menus::SettingsMenu, game::tags::SettingsMenu}, build_settings_menu},
+      {{game::menus::ControlsMenu, game::tags::ControlsMenu}, build_controls_menu},
+      {{game::menus::TouchLayoutMenu, game::tags::TouchLayoutMenu}, build_touch_layout_menu},
       {{game::menus::GamePauseMenu, game::tags::PausedMenu}, build_game_pause_menu},
       {{game::menus::MedikitPanel, game::tags::MedikitMenu}, build_medikit_panel},
       {{game::menus::GranadePanel, game::tags::GranadeMenu}, build_granade_panel},

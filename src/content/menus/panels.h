@@ -21,6 +21,8 @@ eng::Object& build_mode_selection(eng::World& world, const MenuTemplateInfo& inf
 eng::Object& build_quit_menu(eng::World& world, const MenuTemplateInfo& info, const ContentData& data);
 eng::Object& build_more_games_menu(eng::World& world, const MenuTemplateInfo& info, const ContentData& data);
 eng::Object& build_settings_menu(eng::World& world, const MenuTemplateInfo& info, const ContentData& data);
+eng::Object& build_controls_menu(eng::World& world, const MenuTemplateInfo& info, const ContentData& data);
+eng::Object& build_touch_layout_menu(eng::World& world, const MenuTemplateInfo& info, const ContentData& data);
 
 // Level selection: the twenty level buttons with their locks, chapters, the briefing panel, the
 // mode sub-panel with the chosen gun, and the energy panel across the top. Texts and tables come

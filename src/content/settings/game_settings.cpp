@@ -56,27 +56,7 @@ eng::SettingDef text(std::string name, std::string fallback, std::function<bool(
   return d;
 }
 
-bool parse_place(std::string_view text, kit::TouchPlace& place) {
-  std::istringstream in{std::string(text)};
-  kit::TouchPlace p;
-  if (!(in >> p.position.x >> p.position.y >> p.size >> p.opacity)) return false;
-  std::string rest;
-  if (in >> rest) return false;
-  if (p.size < 40.0f || p.size > 400.0f || p.opacity < 0.0f || p.opacity > 1.0f) return false;
-  if (std::abs(p.position.x) > 4000.0f || std::abs(p.position.y) > 4000.0f) return false;
-  place = p;
-  return true;
-}
-
 }  // namespace
-
-std::string place_text(const kit::TouchPlace& place) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%g %g %g %g", static_cast<double>(place.position.x),
-                static_cast<double>(place.position.y), static_cast<double>(place.size),
-                static_cast<double>(place.opacity));
-  return text;
-}
 
 bool parse_resolution(const std::string& text, int& width, int& height) {
   int w = 0;
@@ -133,10 +113,10 @@ std::vector<eng::SettingDef> game_setting_defs(const FrontEndConfig& frontend) {
   }
   for (const kit::TouchControlDef& control : kit::touch_control_defs()) {
     defs.push_back(text(
-        std::string(kTouchPrefix) + std::string(control.name), place_text(control.place),
+        std::string(kTouchPrefix) + std::string(control.name), kit::place_text(control.place),
         [](std::string_view value) {
           kit::TouchPlace place;
-          return parse_place(value, place);
+          return kit::parse_place(value, place);
         },
         "X Y SIZE OPACITY of this on-screen control"));
   }
@@ -164,7 +144,7 @@ void apply_settings(eng::World& world, const eng::Settings& settings) {
   for (const kit::TouchControlDef& control : kit::touch_control_defs()) {
     const std::string name = std::string(kTouchPrefix) + std::string(control.name);
     kit::TouchPlace place;
-    if (settings.is_set(name) && parse_place(settings.get(name), place))
+    if (settings.is_set(name) && kit::parse_place(settings.get(name), place))
       controls->places[std::string(control.name)] = place;
   }
 

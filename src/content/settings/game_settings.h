@@ -14,10 +14,6 @@ namespace eng {
 class World;
 }
 
-namespace kit {
-struct TouchPlace;
-}
-
 namespace content {
 
 struct FrontEndConfig;
@@ -46,9 +42,6 @@ inline constexpr const char* kTouchPrefix = "touch.";  // touch.FireButton = X Y
 
 // Every setting of the game; the quality's choices are the configured presets.
 std::vector<eng::SettingDef> game_setting_defs(const FrontEndConfig& frontend);
-
-// A control's place as its setting stores it: "X Y SIZE OPACITY".
-std::string place_text(const kit::TouchPlace& place);
 
 // Reads "WIDTHxHEIGHT"; false for anything else.
 bool parse_resolution(const std::string& text, int& width, int& height);

@@ -129,6 +129,7 @@ Input::Rumble Input::take_rumble() {
 
 void Input::end_frame() {
   keys_down_.clear();
+  key_name_down_.clear();
   mouse_buttons_down_.clear();
   pad_.pressed.clear();
   for (auto& [name, value] : axes_) value = 0.0f;

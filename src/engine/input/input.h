@@ -105,6 +105,10 @@ class Input {
   bool key_down(Key key) const { return keys_down_.contains(key); }
   void press_key(Key key);
   void release_key(Key key) { keys_held_.erase(key); }
+  // The name of the last key that went down this frame, bound or not (for rebinding); empty
+  // when none did.
+  const std::string& key_name_down() const { return key_name_down_; }
+  void set_key_name_down(std::string name) { key_name_down_ = std::move(name); }
 
   // The gamepad (the last one connected).
   const Gamepad& pad() const { return pad_; }
@@ -153,6 +157,7 @@ class Input {
   Handle<Object> pressed_object_;
   std::set<Key> keys_held_;
   std::set<Key> keys_down_;
+  std::string key_name_down_;
   Gamepad pad_;
   bool has_focus_ = true;
   bool pointer_lock_wanted_ = false;

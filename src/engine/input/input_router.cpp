@@ -26,6 +26,7 @@ void InputRouter::deliver() {
 
 void InputRouter::key(const std::string& name, bool down) {
   Input& input = world_.input();
+  if (down) input.set_key_name_down(name);
   for (Key action : bindings_.actions_for(name)) {
     if (down) {
       if (!input.key(action)) input.press_key(action);

@@ -27,6 +27,8 @@ inline constexpr std::string_view OtherOptions = "Menus/OtherOptions";
 inline constexpr std::string_view LevelClearMenu = "Menus/LevelClearMenu";
 inline constexpr std::string_view LevelFailMenu = "Menus/LevelFailMenu";
 inline constexpr std::string_view Loading = "Menus/Loading";
+inline constexpr std::string_view ControlsMenu = "Menus/ControlsMenu";
+inline constexpr std::string_view TouchLayoutMenu = "Menus/TouchLayoutMenu";
 }  // namespace menus
 
 // Panel root tags.
@@ -36,6 +38,8 @@ inline constexpr std::string_view InventoryMenu = "InventoryMenu";
 inline constexpr std::string_view ModeMenu = "ModeMenu";
 inline constexpr std::string_view QuitMenu = "QuitMenu";
 inline constexpr std::string_view SettingsMenu = "SettingsMenu";
+inline constexpr std::string_view ControlsMenu = "ControlsMenu";
+inline constexpr std::string_view TouchLayoutMenu = "TouchLayoutMenu";
 inline constexpr std::string_view PausedMenu = "PausedMenu";
 inline constexpr std::string_view MedikitMenu = "MedikitMenu";
 inline constexpr std::string_view GranadeMenu = "GranadeMenu";

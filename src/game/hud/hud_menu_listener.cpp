@@ -182,6 +182,9 @@ void HudMenuListener::show_auto_fire(bool on) {
 
 void HudMenuListener::update() {
   follow_grenades_thrown_by_kit();
+  // The settings panel may turn auto-fire on or off under the pause menu: the switch follows.
+  if (eng::Object* on = AutoOn.get(); on && on->active_self() != auto_fire_on(world()))
+    show_auto_fire(!on->active_self());
   // A shop, the rescue options or an ad has the fight frozen and the screen: no key acts then.
   if (time().time_scale == 0.0f) return;
   const eng::Input& input = world().input();

@@ -17,6 +17,7 @@ constexpr float kCloseDelay = 0.3f;
 void SettingsMenuListener::bind_operations(eng::OperationTable& ops) {
   ops.add("SetQuality", &SettingsMenuListener::SetQuality);
   ops.add("SetVolume", &SettingsMenuListener::SetVolume);
+  ops.add("ShowControls", &SettingsMenuListener::ShowControls);
   ops.add("Close", &SettingsMenuListener::Close);
   ops.add("CloseAfterWait", &SettingsMenuListener::CloseAfterWait);
 }
@@ -53,6 +54,11 @@ void SettingsMenuListener::SetQuality(int qualityIndex) {
 
 void SettingsMenuListener::SetVolume(float volume) {
   if (AudioManager* audio = AudioManager::Instance.get()) audio->SetMasterVolume(volume);
+}
+
+void SettingsMenuListener::ShowControls() {
+  if (AudioManager* audio = AudioManager::Instance.get()) audio->Play("buttonclick");
+  open_panel(world(), menus::ControlsMenu);
 }
 
 void SettingsMenuListener::Close() {

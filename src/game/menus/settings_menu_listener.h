@@ -22,6 +22,8 @@ class SettingsMenuListener : public eng::Script<SettingsMenuListener> {
   void SetQuality(int qualityIndex);
   // Forwards the slider's value to the audio manager's master volume; no sound.
   void SetVolume(float volume);
+  // Plays "buttonclick" and opens the controls panel on top.
+  void ShowControls();
   // Plays "back" and closes the panel 0.3 s later.
   void Close();
   void CloseAfterWait();

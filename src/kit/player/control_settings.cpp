@@ -1,20 +1,44 @@
 #include "kit/player/control_settings.h"
 
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
 #include "engine/core/world.h"
 
 namespace kit {
 
+std::string place_text(const TouchPlace& place) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%g %g %g %g", static_cast<double>(place.position.x),
+                static_cast<double>(place.position.y), static_cast<double>(place.size),
+                static_cast<double>(place.opacity));
+  return text;
+}
+
+bool parse_place(std::string_view text, TouchPlace& place) {
+  std::istringstream in{std::string(text)};
+  TouchPlace p;
+  if (!(in >> p.position.x >> p.position.y >> p.size >> p.opacity)) return false;
+  std::string rest;
+  if (in >> rest) return false;
+  if (p.size < 40.0f || p.size > 400.0f || p.opacity < 0.0f || p.opacity > 1.0f) return false;
+  if (std::abs(p.position.x) > 4000.0f || std::abs(p.position.y) > 4000.0f) return false;
+  place = p;
+  return true;
+}
+
 const std::vector<TouchControlDef>& touch_control_defs() {
   // Right-thumb controls cluster round the fire button; the top band stays the HUD's.
   static const std::vector<TouchControlDef> defs = {
-      {"MoveStick", "", {0.0f, 0.0f}, {{210.0f, 190.0f}, 240.0f, 0.35f}},
-      {"FireButton", "FIRE", {1.0f, 0.0f}, {{-170.0f, 190.0f}, 150.0f, 0.55f}},
-      {"AimButton", "AIM", {1.0f, 0.0f}, {{-335.0f, 115.0f}, 100.0f, 0.5f}},
-      {"ReloadButton", "R", {1.0f, 0.0f}, {{-330.0f, 255.0f}, 90.0f, 0.5f}},
-      {"JumpButton", "JUMP", {1.0f, 0.0f}, {{-75.0f, 330.0f}, 100.0f, 0.5f}},
-      {"CrouchButton", "C", {1.0f, 0.0f}, {{-65.0f, 75.0f}, 90.0f, 0.5f}},
-      {"GrenadeButton", "G", {1.0f, 0.0f}, {{-215.0f, 365.0f}, 90.0f, 0.5f}},
-      {"SwitchWeaponButton", "SWAP", {1.0f, 0.0f}, {{-330.0f, 400.0f}, 80.0f, 0.5f}},
+      {"MoveStick", "", "touch_stick", {0.0f, 0.0f}, {{210.0f, 190.0f}, 240.0f, 0.35f}},
+      {"FireButton", "FIRE", "touch_fire", {1.0f, 0.0f}, {{-170.0f, 190.0f}, 150.0f, 0.55f}},
+      {"AimButton", "AIM", "touch_aim", {1.0f, 0.0f}, {{-335.0f, 115.0f}, 100.0f, 0.5f}},
+      {"ReloadButton", "R", "touch_reload", {1.0f, 0.0f}, {{-330.0f, 255.0f}, 90.0f, 0.5f}},
+      {"JumpButton", "JUMP", "touch_jump", {1.0f, 0.0f}, {{-75.0f, 330.0f}, 100.0f, 0.5f}},
+      {"CrouchButton", "C", "touch_crouch", {1.0f, 0.0f}, {{-65.0f, 75.0f}, 90.0f, 0.5f}},
+      {"GrenadeButton", "G", "grenade", {1.0f, 0.0f}, {{-215.0f, 365.0f}, 90.0f, 0.5f}},
+      {"SwitchWeaponButton", "SWAP", "touch_switch", {1.0f, 0.0f}, {{-330.0f, 400.0f}, 80.0f, 0.5f}},
   };
   return defs;
 }

@@ -28,11 +28,17 @@ struct TouchPlace {
 };
 
 struct TouchControlDef {
-  std::string_view name;   // the UI object's name
-  std::string_view label;  // drawn on it until its icon exists
-  glm::vec2 anchor;        // (0, 0) the bottom left corner, (1, 0) the bottom right
-  TouchPlace place;        // out of the box
+  std::string_view name;    // the UI object's name
+  std::string_view label;   // drawn on it until its icon exists
+  std::string_view sprite;  // its icon
+  glm::vec2 anchor;         // (0, 0) the bottom left corner, (1, 0) the bottom right
+  TouchPlace place;         // out of the box
 };
+
+// A control's place as text, "X Y SIZE OPACITY" (how the settings keep it), and back; false for
+// text that is not four numbers in range.
+std::string place_text(const TouchPlace& place);
+bool parse_place(std::string_view text, TouchPlace& place);
 
 // Every on-screen control but the look area, in drawing order.
 const std::vector<TouchControlDef>& touch_control_defs();

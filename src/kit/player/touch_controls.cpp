@@ -28,8 +28,8 @@ eng::Rect screen_rect_of(const eng::Object& object, const eng::Screen& screen) {
 
 }  // namespace
 
-eng::Object& build_touch_controls(eng::Object& parent) {
-  eng::Object& root = parent.add_child(std::string(kRoot));
+eng::Object& build_touch_controls(eng::Object& parent, std::string root_name) {
+  eng::Object& root = parent.add_child(std::move(root_name));
   eng::stretch_to_parent(root.add_component<eng::RectLayout>());
 
   // The look area first, so the buttons draw over it.
@@ -47,7 +47,7 @@ eng::Object& build_touch_controls(eng::Object& parent) {
     auto& layout = control.add_component<eng::RectLayout>();
     layout.anchor_min = layout.anchor_max = def.anchor;
     auto& image = control.add_component<eng::Image>();
-    image.sprite = "touch/" + std::string(def.name);
+    image.sprite = std::string(def.sprite);
     image.raycast_target = false;
     if (!def.label.empty()) {
       eng::Object& label = control.add_child(std::string(def.name) + "Label");
@@ -62,7 +62,7 @@ eng::Object& build_touch_controls(eng::Object& parent) {
       auto& knob_layout = knob.add_component<eng::RectLayout>();
       knob_layout.size = glm::vec2(def.place.size * kKnobSize);
       auto& knob_image = knob.add_component<eng::Image>();
-      knob_image.sprite = "touch/MoveStickKnob";
+      knob_image.sprite = "touch_knob";
       knob_image.raycast_target = false;
     }
   }

@@ -12,6 +12,7 @@
 // firing go together. A finger that lands on a HUD button is the button's (eng::Touch::on_ui).
 
 #include <map>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -30,9 +31,9 @@ namespace kit {
 
 struct ControlSettings;
 
-// Builds the controls under parent (a group that fills the screen) and returns their root,
-// "TouchControls".
-eng::Object& build_touch_controls(eng::Object& parent);
+// Builds the controls under parent (a group that fills the screen) and returns their root, named
+// root_name ("TouchControls" for the ones that play).
+eng::Object& build_touch_controls(eng::Object& parent, std::string root_name = "TouchControls");
 // Moves, sizes and tints the built controls as the settings say.
 void apply_touch_layout(eng::Object& root, const ControlSettings& settings, const eng::Screen& screen);
 
