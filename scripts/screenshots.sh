@@ -7,6 +7,9 @@
 # console command sees the same frame until frames run), the 3D scenes: level 1 at its start, a
 # level-20 fight with the bot, a grenade's explosion, each quality preset of one frame, and a
 # survival wave.
+# and the level-clear menu. A second walk pictures the touch controls over the HUD (with a
+# thumb on the move stick) on a 1280x720 and a 2340x1080 screen, the controls panel and the
+# touch layout editor.
 # Usage: scripts/screenshots.sh OUT_DIR [KORVALENT_EXE] [WIDTHxHEIGHT]
 # The size is the virtual screen's (default 1280x720); the game's window opens at 1280x720.
 # Needs xvfb-run (scripts/install-deps.sh --test installs it). Exits non-zero when any console
@@ -132,6 +135,46 @@ if grep -q '^error: ' "$work/scenes.txt"; then
   grep '^error: ' "$work/scenes.txt" >&2
   failed=1
 fi
+# The touch controls on a screen of the given size: the window is made that size through the
+# resolution setting, a thumb rests on the move stick and a finger on the fire button.
+walk_touch() {
+  local w="$1" h="$2" tag="${1}x${2}"
+  local sx=$((210 * h / 720)) sy=$((h - 190 * h / 720))
+  say "frames 30" "press Hide" "frames 5" "let sceneToLoad 1" "open Menus/LevelSelectionMenu" "frames 5" \
+    "press SelectLevel1" "frames 2" "press StartMission"
+  sleep 3
+  say "god on" "where FireButton" "where MoveStick" \
+    "touch down 1 $sx $sy" "frames 2" "touch move 1 $((sx + 40 * h / 720)) $((sy - 50 * h / 720))" "frames 2"
+  shot "16-touch-hud-$tag"
+  say "touch up 1" "frames 2"
+  if [[ "$tag" == "1280x720" ]]; then
+    say "open Menus/SettingsMenu" "frames 5" "press ShowControls" "frames 5"
+    shot 17-controls-panel
+    say "press EditLayout" "frames 5" "touch down 2 1110 530" "frames 2" "touch move 2 960 440" "frames 3"
+    shot 18-touch-layout-editor
+    say "touch up 2" "frames 2"
+  fi
+  say "quit"
+}
+
+for size in 1280x720 2340x1080; do
+  w="${size%x*}"
+  h="${size#*x}"
+  mkdir -p "$work/save-$size"
+  printf 'resolution = %s\n' "$size" >"$work/save-$size/settings.txt"
+  status=0
+  walk_touch "$w" "$h" | SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 ${size}x24" \
+    "$exe" --console --save-dir "$work/save-$size" --seed 3 | tee "$work/touch-$size.txt" || status=$?
+  if [[ $status -ne 0 ]]; then
+    echo "the touch walk on $size failed (exit status $status)" >&2
+    failed=1
+  fi
+  if grep -q '^error: ' "$work/touch-$size.txt"; then
+    echo "console commands of the touch walk on $size failed:" >&2
+    grep '^error: ' "$work/touch-$size.txt" >&2
+    failed=1
+  fi
+done
 
 echo "screenshots in $out:"
 ls -1 "$out"

@@ -103,6 +103,8 @@ constexpr ExpectedTemplate kExpectedTemplates[] = {
     {"Menus/QuitMenu", "QuitMenu"},
     {"Menus/MoreGamesMenu", ""},
     {"Menus/SettingsMenu", "SettingsMenu"},
+    {"Menus/ControlsMenu", "ControlsMenu"},
+    {"Menus/TouchLayoutMenu", "TouchLayoutMenu"},
     {"Menus/GamePauseMenu", "PausedMenu"},
     {"Menus/MedikitPanel", "MedikitMenu"},
     {"Menus/GranadePanel", "GranadeMenu"},
