@@ -142,8 +142,10 @@ walk_touch() {
   local sx=$((210 * h / 720)) sy=$((h - 190 * h / 720))
   say "frames 30" "press Hide" "frames 5" "let sceneToLoad 1" "open Menus/LevelSelectionMenu" "frames 5" \
     "press SelectLevel1" "frames 2" "press StartMission"
-  sleep 3
-  say "god on" "where FireButton" "where MoveStick" \
+  # The loading screen first; a wide window draws more, so it gets longer.
+  sleep 8
+  # The interstitial that a mission start asks for, closed as the player would.
+  say "adclose" "frames 5" "god on" "where FireButton" "where MoveStick" \
     "touch down 1 $sx $sy" "frames 2" "touch move 1 $((sx + 40 * h / 720)) $((sy - 50 * h / 720))" "frames 2"
   shot "16-touch-hud-$tag"
   say "touch up 1" "frames 2"

@@ -23,7 +23,7 @@ namespace content {
 namespace {
 
 const glm::vec4 kDimmer{0.0f, 0.0f, 0.0f, 0.75f};
-const glm::vec4 kCard{0.09f, 0.12f, 0.16f, 0.97f};
+const glm::vec4 kCard{0.09f, 0.12f, 0.16f, 1.0f};
 const glm::vec4 kBackButton{0.32f, 0.12f, 0.12f, 0.95f};
 const glm::vec4 kCaption{0.7f, 0.75f, 0.8f, 1.0f};
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
@@ -57,11 +57,11 @@ Widget& setting_button(eng::Object& parent, const std::string& setting, const st
 
 void setting_slider(eng::Object& parent, const std::string& setting, const std::string& caption, glm::vec2 at) {
   eng::Object& row =
-      make_group(parent, {.name = "Setting " + setting, .anchor = kTopLeft, .position = at, .size = {520.0f, 46.0f}});
+      make_group(parent, {.name = "Setting " + setting, .anchor = kTopLeft, .position = at, .size = {480.0f, 46.0f}});
   make_text(row, {.name = "Caption",
                   .text = caption,
                   .anchor = {0.0f, 0.5f},
-                  .position = {95.0f, 0.0f},
+                  .position = {100.0f, 0.0f},
                   .size = {190.0f, 40.0f},
                   .font_size = 20,
                   .colour = kCaption,
@@ -107,7 +107,7 @@ eng::Object& build_controls_menu(eng::World& world, const MenuTemplateInfo& info
 
   using namespace setting;
   // Left column: switches and choices.
-  const float x1 = 170.0f;
+  const float x1 = 190.0f;
   float y = -100.0f;
   setting_button<game::SettingToggle>(box, kInvertY, "INVERT Y", {x1, y}, "Toggle");
   setting_button<game::SettingToggle>(box, kAimAssist, "AIM ASSIST", {x1, y -= kRowStep}, "Toggle");
@@ -121,7 +121,7 @@ eng::Object& build_controls_menu(eng::World& world, const MenuTemplateInfo& info
       "1280x720", "1600x900", "1920x1080", "2340x1080"};
 
   // Middle column: numbers.
-  const float x2 = 340.0f;
+  const float x2 = 600.0f;
   y = -100.0f;
   setting_slider(box, kTouchSensitivity, "TOUCH LOOK", {x2, y});
   setting_slider(box, kMouseSensitivity, "MOUSE LOOK", {x2, y -= kRowStep});
@@ -197,7 +197,7 @@ eng::Object& build_touch_layout_menu(eng::World& world, const MenuTemplateInfo& 
   eng::Object& root = make_panel(world, {.name = panel_name(info.path),
                                          .tag = std::string(info.tag),
                                          .sort_order = 38,
-                                         .backdrop = {0.12f, 0.15f, 0.18f, 0.98f}});
+                                         .backdrop = {0.12f, 0.15f, 0.18f, 1.0f}});
   auto& editor = root.add_component<game::TouchLayoutEditor>();
   eng::Object& area = make_group(root, {.name = "PreviewArea"});
   eng::stretch_to_parent(*area.get_component<eng::RectLayout>());
