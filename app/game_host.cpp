@@ -203,7 +203,7 @@ bool GameHost::set_up(bool with_sound_device) {
   world_ = std::make_unique<eng::World>(log_);
   // Every device's input, and the console's input commands, reach the game through this queue.
   router_ = std::make_shared<eng::InputRouter>(*world_);
-  world_->provide<eng::InputRouter>(router_);
+  world_->set_input_router(router_.get());
   // A press on a model shown in the UI (the armory's gun) tells the input what it hit.
   router_->set_picker([world = world_.get()](glm::vec2 at) {
     const eng::Screen& screen = world->screen();
@@ -251,7 +251,7 @@ bool GameHost::set_up(bool with_sound_device) {
     return false;
   }
   settings_ = std::make_shared<eng::Settings>(content::game_setting_defs(data->frontend), save_dir, *log_);
-  world_->provide<eng::Settings>(settings_);
+  world_->set_settings(settings_);
   // Auto-fire was once kept with the progress; a player's choice made then carries over.
   if (!settings_->is_set(content::setting::kAutoFire) && world_->store().has_key(content::setting::kAutoFire)) {
     settings_->set(content::setting::kAutoFire,

@@ -7,6 +7,7 @@
 #include "engine/core/layer_services.h"
 #include "kit/characters/combat_hooks.h"
 #include "kit/effects/combat_events.h"
+#include "kit/player/control_settings.h"
 
 namespace eng {
 class World;
@@ -22,6 +23,7 @@ struct Services final : eng::LayerServices {
   std::unique_ptr<PhysicsWorld> physics;
   CombatHooks hooks;
   CombatEvents events;
+  ControlSettings controls;  // the player's, as the app last applied them
 };
 
 // The world's kit services, made empty on first use.

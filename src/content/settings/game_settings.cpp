@@ -11,6 +11,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/input/input_router.h"
+#include "kit/kit_services.h"
 #include "kit/player/control_settings.h"
 #include "platform/quality/quality_settings.h"
 
@@ -125,11 +126,7 @@ std::vector<eng::SettingDef> game_setting_defs(const FrontEndConfig& frontend) {
 
 void apply_settings(eng::World& world, const eng::Settings& settings) {
   using namespace setting;
-  auto* controls = world.service<kit::ControlSettings>();
-  if (!controls) {
-    world.provide(std::make_shared<kit::ControlSettings>());
-    controls = world.service<kit::ControlSettings>();
-  }
+  kit::ControlSettings* controls = &kit::services(world).controls;
   controls->touch_sensitivity = settings.number(kTouchSensitivity);
   controls->mouse_sensitivity = settings.number(kMouseSensitivity);
   controls->pad_sensitivity = settings.number(kPadSensitivity);
@@ -148,7 +145,7 @@ void apply_settings(eng::World& world, const eng::Settings& settings) {
       controls->places[std::string(control.name)] = place;
   }
 
-  if (auto* router = world.service<eng::InputRouter>()) {
+  if (auto* router = world.input_router()) {
     router->bindings().reset();
     for (const eng::KeyAction& action : eng::key_actions()) {
       const std::string name = std::string(kKeyPrefix) + std::string(action.name);

@@ -43,6 +43,8 @@
 namespace eng {
 
 class AudioBackend;
+class InputRouter;
+class Settings;
 class Log;
 class Store;
 
@@ -161,6 +163,11 @@ class World final : private RoutineScheduler {
   AudioBackend& audio() const { return *audio_; }
   void set_audio(std::unique_ptr<AudioBackend> audio);
   Input& input() { return input_; }
+  // The player's settings and the input router, when the app made them (null in most tests).
+  Settings* settings() const { return settings_.get(); }
+  void set_settings(std::shared_ptr<Settings> settings) { settings_ = std::move(settings); }
+  InputRouter* input_router() const { return input_router_; }
+  void set_input_router(InputRouter* router) { input_router_ = router; }
   Gui& gui() { return gui_; }
   Random& random() { return random_; }
   // Where platform backends post results that arrive on other threads; safe from any thread.
@@ -227,6 +234,8 @@ class World final : private RoutineScheduler {
   std::unique_ptr<Store> store_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<AudioBackend> audio_;
+  std::shared_ptr<Settings> settings_;
+  InputRouter* input_router_ = nullptr;
   Input input_;
   Gui gui_;
   Random random_;

@@ -13,7 +13,7 @@ constexpr std::string_view kAutoOnKey = "AutoOn";
 }
 
 bool auto_fire_on(eng::World& world) {
-  if (const eng::Settings* settings = world.service<eng::Settings>(); settings && settings->def(kAutoOnKey)) {
+  if (const eng::Settings* settings = world.settings(); settings && settings->def(kAutoOnKey)) {
     return settings->toggle(kAutoOnKey);
   }
   eng::Store& store = world.store();
@@ -22,7 +22,7 @@ bool auto_fire_on(eng::World& world) {
 }
 
 void set_auto_fire(eng::World& world, bool on) {
-  if (eng::Settings* settings = world.service<eng::Settings>(); settings && settings->def(kAutoOnKey)) {
+  if (eng::Settings* settings = world.settings(); settings && settings->def(kAutoOnKey)) {
     settings->set(kAutoOnKey, on ? "on" : "off");
     return;
   }

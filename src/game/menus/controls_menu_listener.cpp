@@ -20,7 +20,7 @@ void ControlsMenuListener::EditLayout() {
 
 void ControlsMenuListener::ResetControls() {
   if (AudioManager* audio = AudioManager::Instance.get()) audio->Play("buttonclick");
-  eng::Settings* settings = world().service<eng::Settings>();
+  eng::Settings* settings = world().settings();
   if (!settings) return;
   for (const eng::SettingDef& def : settings->defs()) {
     if (!def.name.starts_with("touch.")) settings->reset(def.name);

@@ -31,7 +31,7 @@ void click() {
 
 }  // namespace
 
-eng::Settings* player_settings(eng::World& world) { return world.service<eng::Settings>(); }
+eng::Settings* player_settings(eng::World& world) { return world.settings(); }
 
 void SettingToggle::bind_operations(eng::OperationTable& ops) { ops.add("Toggle", &SettingToggle::Toggle); }
 

@@ -47,7 +47,7 @@ void SettingsMenuListener::SetQuality(int qualityIndex) {
   mark_quality(quality->level());
   log().info("Quality " + quality->current().name);
   // The player's choice is a setting, kept for the next start.
-  if (auto* settings = world().service<eng::Settings>(); settings && settings->def("quality")) {
+  if (auto* settings = world().settings(); settings && settings->def("quality")) {
     settings->set("quality", quality->current().name);
   }
 }

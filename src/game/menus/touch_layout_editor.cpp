@@ -54,14 +54,13 @@ kit::TouchPlace TouchLayoutEditor::place_of(const std::string& name) const {
   if (!def) return {};
   // The saved setting itself: the kit's copy follows it only from the next frame.
   kit::TouchPlace place = def->place;
-  if (const auto* settings = world().service<eng::Settings>())
+  if (const auto* settings = world().settings())
     kit::parse_place(settings->get(std::string(kPlacePrefix) + name), place);
   return place;
 }
 
 void TouchLayoutEditor::save(const std::string& name, const kit::TouchPlace& place) {
-  if (auto* settings = world().service<eng::Settings>())
-    settings->set(std::string(kPlacePrefix) + name, kit::place_text(place));
+  if (auto* settings = world().settings()) settings->set(std::string(kPlacePrefix) + name, kit::place_text(place));
 }
 
 std::string TouchLayoutEditor::control_at(glm::vec2 p) const {
@@ -161,7 +160,7 @@ void TouchLayoutEditor::LessOpaque() { change_selected(0.0f, -kOpacityStep); }
 
 void TouchLayoutEditor::ResetLayout() {
   if (AudioManager* audio = AudioManager::Instance.get()) audio->Play("buttonclick");
-  if (auto* settings = world().service<eng::Settings>()) settings->reset_all(kPlacePrefix);
+  if (auto* settings = world().settings()) settings->reset_all(kPlacePrefix);
 }
 
 void TouchLayoutEditor::Close() {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/world.h"
+#include "kit/kit_services.h"
 
 namespace kit {
 
@@ -57,8 +58,8 @@ TouchPlace ControlSettings::place_of(const TouchControlDef& def) const {
 
 const ControlSettings& control_settings(const eng::World& world) {
   static const ControlSettings defaults;
-  const ControlSettings* provided = world.service<ControlSettings>();
-  return provided ? *provided : defaults;
+  const Services* services = find_services(world);
+  return services ? services->controls : defaults;
 }
 
 }  // namespace kit
