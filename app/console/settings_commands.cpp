@@ -3,7 +3,6 @@
 #include "console/console.h"
 #include "engine/core/world.h"
 #include "engine/settings/settings.h"
-#include "platform/quality/quality_settings.h"
 
 namespace app {
 
@@ -34,11 +33,6 @@ Reply setting(eng::Settings& settings, const Args& args) {
 void add_settings_commands(Console& console, eng::Settings& settings) {
   console.add("setting", "setting NAME [VALUE]: shows a setting, or changes it (saved at once)",
               [&settings](const Args& args) { return setting(settings, args); });
-  console.add("quality", "quality: the graphics quality preset in use", [&console](const Args&) {
-    platform::QualitySettings* quality = platform::quality_settings(console.world());
-    if (!quality) return Reply::error("no quality presets");
-    return Reply::line("quality: " + quality->current().name);
-  });
   console.add("settings", "settings: every setting as name = value", [&settings](const Args&) {
     Reply reply;
     for (const auto& [name, value] : settings.all()) reply.lines.push_back(name + " = " + value);

@@ -130,8 +130,8 @@ std::vector<SettingCase> cases() {
        }},
       {"quality", "Low", "quality\n",
        [](auto& with, auto& without) {
-         EXPECT_TRUE(has(with, "quality: Low"));
-         EXPECT_FALSE(has(without, "quality: Low"));
+         EXPECT_TRUE(has(with, "quality Low")) << with;
+         EXPECT_FALSE(has(without, "quality Low"));
        }},
       {"ui_scale", "1.5", "where FireButton\n",
        [](auto& with, auto& without) { EXPECT_NEAR(fire_width(with), 1.5f * fire_width(without), 1.0f); }},
