@@ -29,7 +29,7 @@ void FocusPause::application_pause(bool paused) {
     if (eng::Object* canvas = hud->canvasPanel.get()) canvas->set_active(false);
     if (eng::Object* minimap = hud->miniMapPanel.get()) minimap->set_active(false);
   }
-  call_mode_controller(w, "HideEveryThing");
+  show_every_thing(w, false);
   open_panel(w, menus::GamePauseMenu);
   time().time_scale = 0.0f;
 }
