@@ -6,8 +6,7 @@
 # and the level-clear menu. Then, headless through the same off-screen renderer (where every
 # console command sees the same frame until frames run), the 3D scenes: level 1 at its start, a
 # level-20 fight with the bot, a grenade's explosion, each quality preset of one frame, and a
-# survival wave.
-# and the level-clear menu. A second walk pictures the touch controls over the HUD (with a
+# survival wave. A second walk pictures the touch controls over the HUD (with a
 # thumb on the move stick) on a 1280x720 and a 2340x1080 screen, the controls panel and the
 # touch layout editor.
 # Usage: scripts/screenshots.sh OUT_DIR [KORVALENT_EXE] [WIDTHxHEIGHT]
@@ -140,7 +139,9 @@ fi
 walk_touch() {
   local w="$1" h="$2" tag="${1}x${2}"
   local sx=$((210 * h / 720)) sy=$((h - 190 * h / 720))
-  say "frames 30" "press Hide" "frames 5" "let sceneToLoad 1" "open Menus/LevelSelectionMenu" "frames 5" \
+  # Every network ready, so the mission start's interstitial is surely up to be closed below.
+  say "frames 30" "press Hide" "frames 5" "ads display ready" "ads video ready" "ads mediation ready" \
+    "ads exchange ready" "let sceneToLoad 1" "open Menus/LevelSelectionMenu" "frames 5" \
     "press SelectLevel1" "frames 2" "press StartMission"
   # The loading screen first; a wide window draws more, so it gets longer.
   sleep 8
