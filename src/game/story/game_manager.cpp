@@ -119,6 +119,7 @@ void GameManager::start() {
     return;
   }
   Instance = this;
+  UpdateGunStatus();  // the HUD's picture shows the gun the level starts with
   world().screen().requested_width = xx;
   world().screen().requested_height = yy;
   if (kit::Camera* cam = Cam.get()) cam->aspect = kAspect16By9;

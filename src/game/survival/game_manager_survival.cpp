@@ -61,6 +61,7 @@ void GameManagerSurvival::start() {
   if (AudioManager* audio = AudioManager::Instance.get()) audio->SetBgMusicVolume("mainmenu", kMenuMusicUnderLevel);
   if (eng::Object* environment = Environment.get()) environment->set_active(true);
   hudMenu = world().find_with_tag(tags::HudMenu);
+  UpdateGunStatus();  // the HUD's picture shows the gun the run starts with
 }
 
 void GameManagerSurvival::FailMenu() {

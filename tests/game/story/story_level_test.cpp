@@ -227,6 +227,13 @@ TEST(StoryLevel, UpdateGunStatusShowsThePictureOfTheGunInHand) {
   EXPECT_EQ(s.manager().hudMenuWeaponImage->sprite, "gun2");
 }
 
+TEST(StoryLevel, TheHudShowsThePictureOfTheGunTheLevelStartsWith) {
+  StoryWorld s;
+  Constants::gunsImagesArray = {"gun0", "gun1", "gun2"};
+  s.play(1, 2);
+  EXPECT_EQ(s.manager().hudMenuWeaponImage->sprite, "gun2");
+}
+
 TEST(StoryLevel, InSurvivalTheControllerStepsAsideForTheSurvivalComponents) {
   StoryWorld s;
   s.play(1, 0, 2);
