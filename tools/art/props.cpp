@@ -7,36 +7,13 @@
 
 #include "art/mesh_builder.h"
 #include "art/palette.h"
+#include "art/parts_by_colour.h"
 
 namespace art {
 
 namespace {
 
-class Parts {
- public:
-  MeshBuilder& in(glm::vec4 colour) {
-    auto it = std::find(colours_.begin(), colours_.end(), colour);
-    const auto i = static_cast<std::size_t>(it - colours_.begin());
-    if (it == colours_.end()) {
-      colours_.push_back(colour);
-      builders_.emplace_back();
-    }
-    return builders_[i];
-  }
-  eng::Model finish(const std::string& name) {
-    eng::Model model;
-    model.name = name;
-    for (std::size_t i = 0; i < colours_.size(); ++i) {
-      model.materials.push_back({.name = "colour" + std::to_string(i), .base_colour = colours_[i]});
-      model.meshes.push_back(builders_[i].finish(name + std::to_string(i), static_cast<int>(i), false));
-    }
-    return model;
-  }
-
- private:
-  std::vector<glm::vec4> colours_;
-  std::vector<MeshBuilder> builders_;
-};
+using Parts = PartsByColour;
 
 // 1 × 1 × 1 m: planks with a frame and a cross brace on each side.
 eng::Model crate() {

@@ -6,24 +6,16 @@
 
 #include "art/mesh_builder.h"
 #include "art/palette.h"
+#include "art/parts_by_colour.h"
 #include "engine/assets/image_library.h"
 
 namespace art {
 
 namespace {
 
-// Pieces by colour, collected into one mesh per material.
-class Parts {
+// Pieces by colour, with the shapes guns are made of and the sockets every gun carries.
+class Parts : public PartsByColour {
  public:
-  MeshBuilder& in(glm::vec4 colour) {
-    auto it = std::find(colours_.begin(), colours_.end(), colour);
-    const auto i = static_cast<std::size_t>(it - colours_.begin());
-    if (it == colours_.end()) {
-      colours_.push_back(colour);
-      builders_.emplace_back();
-    }
-    return builders_[i];
-  }
   // A box given by its extents along z (front is the lower z) and its centre in x and y.
   void slab(glm::vec4 colour, float y, float height, float width, float z_front, float z_back) {
     in(colour).box({0.0f, y, (z_front + z_back) * 0.5f}, {width, height, z_back - z_front});
@@ -41,25 +33,16 @@ class Parts {
     b.set_place(glm::mat4(1.0f));
   }
   eng::Model finish(const std::string& name, float muzzle_y, float muzzle_z, glm::vec3 support) {
-    eng::Model model;
-    model.name = name;
-    for (std::size_t i = 0; i < colours_.size(); ++i) {
-      const bool metal = colours_[i] == palette::gun_metal || colours_[i] == palette::gun_steel;
-      model.materials.push_back({.name = "colour" + std::to_string(i),
-                                 .base_colour = colours_[i],
-                                 .metallic = metal ? 0.7f : 0.0f,
-                                 .roughness = metal ? 0.45f : 0.8f});
-      model.meshes.push_back(builders_[i].finish(name + std::to_string(i), static_cast<int>(i), false));
-    }
+    eng::Model model = PartsByColour::finish(name, [](eng::ModelMaterial& material) {
+      const bool metal = material.base_colour == palette::gun_metal || material.base_colour == palette::gun_steel;
+      material.metallic = metal ? 0.7f : 0.0f;
+      material.roughness = metal ? 0.45f : 0.8f;
+    });
     model.sockets.push_back(
         {.name = "muzzle", .joint = -1, .placement = glm::translate(glm::mat4(1.0f), {0.0f, muzzle_y, muzzle_z})});
     model.sockets.push_back({.name = "support", .joint = -1, .placement = glm::translate(glm::mat4(1.0f), support)});
     return model;
   }
-
- private:
-  std::vector<glm::vec4> colours_;
-  std::vector<MeshBuilder> builders_;
 };
 
 constexpr float kBore = 0.075f;  // height of the barrel's line above the grip
