@@ -10,17 +10,10 @@ namespace content {
 Services::Services() = default;
 Services::~Services() = default;
 
-Services& services(eng::World& world) {
-  if (Services* existing = find_services(world)) return *existing;
-  auto made = std::make_unique<Services>();
-  Services& services = *made;
-  world.set_layer_services(eng::ServiceLayer::content, std::move(made));
-  return services;
-}
+Services& services(eng::World& world) { return world.layer_services_or_make<Services>(eng::ServiceLayer::content); }
 
 Services* find_services(const eng::World& world) {
-  // Only services() fills this layer's slot, always with a Services.
-  return static_cast<Services*>(world.layer_services(eng::ServiceLayer::content));
+  return world.layer_services_as<Services>(eng::ServiceLayer::content);
 }
 
 }  // namespace content

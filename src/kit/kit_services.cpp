@@ -8,17 +8,8 @@ namespace kit {
 Services::Services() = default;
 Services::~Services() = default;
 
-Services& services(eng::World& world) {
-  if (Services* existing = find_services(world)) return *existing;
-  auto made = std::make_unique<Services>();
-  Services& services = *made;
-  world.set_layer_services(eng::ServiceLayer::kit, std::move(made));
-  return services;
-}
+Services& services(eng::World& world) { return world.layer_services_or_make<Services>(eng::ServiceLayer::kit); }
 
-Services* find_services(const eng::World& world) {
-  // Only services() fills this layer's slot, always with a Services.
-  return static_cast<Services*>(world.layer_services(eng::ServiceLayer::kit));
-}
+Services* find_services(const eng::World& world) { return world.layer_services_as<Services>(eng::ServiceLayer::kit); }
 
 }  // namespace kit

@@ -10,9 +10,6 @@ Services& install(eng::World& world, std::unique_ptr<Services> services) {
   return installed;
 }
 
-Services* services(const eng::World& world) {
-  // Only install() fills this layer's slot, always with a Services.
-  return static_cast<Services*>(world.layer_services(eng::ServiceLayer::platform));
-}
+Services* services(const eng::World& world) { return world.layer_services_as<Services>(eng::ServiceLayer::platform); }
 
 }  // namespace platform

@@ -178,6 +178,21 @@ class World final : private RoutineScheduler {
   // sets them; setting replaces (and destroys) the layer's previous services.
   LayerServices* layer_services(ServiceLayer layer) const { return layers_[static_cast<std::size_t>(layer)].get(); }
   void set_layer_services(ServiceLayer layer, std::unique_ptr<LayerServices> services);
+  // The layer's services as the struct that layer keeps there (only that layer fills its slot,
+  // always with one S), or null.
+  template <class S>
+  S* layer_services_as(ServiceLayer layer) const {
+    return static_cast<S*>(layer_services(layer));
+  }
+  // The layer's services, made empty on first use.
+  template <class S>
+  S& layer_services_or_make(ServiceLayer layer) {
+    if (S* existing = layer_services_as<S>(layer)) return *existing;
+    auto made = std::make_unique<S>();
+    S& services = *made;
+    set_layer_services(layer, std::move(made));
+    return services;
+  }
 
   // Routines and timed calls (used through Component).
   RoutineId start_routine(Component& owner, Routine routine);

@@ -8,23 +8,14 @@ namespace game {
 
 namespace {
 
-// Only services() fills this layer's slot, always with a Services.
-Services* find_services(const eng::World& world) {
-  return static_cast<Services*>(world.layer_services(eng::ServiceLayer::game));
-}
+Services* find_services(const eng::World& world) { return world.layer_services_as<Services>(eng::ServiceLayer::game); }
 
 }  // namespace
 
 Services::Services() = default;
 Services::~Services() = default;
 
-Services& services(eng::World& world) {
-  if (Services* existing = find_services(world)) return *existing;
-  auto made = std::make_unique<Services>();
-  Services& services = *made;
-  world.set_layer_services(eng::ServiceLayer::game, std::move(made));
-  return services;
-}
+Services& services(eng::World& world) { return world.layer_services_or_make<Services>(eng::ServiceLayer::game); }
 
 const StoryTable* story_table(const eng::World& world) {
   const Services* game = find_services(world);
