@@ -49,19 +49,16 @@ class DesktopPanelAd {
  public:
   DesktopPanelAd(const std::shared_ptr<DesktopAdStage>& stage, std::shared_ptr<ShownCounter> counter, std::string kind,
                  const std::string& object_name, const std::string& label, AdSize size, AdAnchor anchor)
-      : slot_(std::make_shared<DesktopLoadSlot>(stage)),
-        counter_(counter),
+      : slot_(stage),
+        counter_(std::move(counter)),
         kind_(std::move(kind)),
         panel_(&stage->make_panel(object_name, label, size, anchor)) {
-    slot_->on_result = [this](bool) { refresh(); };
+    slot_.on_result = [this](bool) { refresh(); };
   }
   // The panel object stays with the world, which removes it at teardown.
-  ~DesktopPanelAd() { slot_->on_result = {}; }
-  DesktopPanelAd(const DesktopPanelAd&) = delete;
-  DesktopPanelAd& operator=(const DesktopPanelAd&) = delete;
 
   void load() {
-    slot_->request();
+    slot_.request();
     refresh();
   }
   void show() {
@@ -72,7 +69,7 @@ class DesktopPanelAd {
     visible_ = false;
     refresh();
   }
-  DesktopLoadSlot& slot() { return *slot_; }
+  DesktopLoadSlot& slot() { return slot_; }
   bool on_screen() const {
     eng::Object* panel = panel_.get();
     return panel && panel->active_self();
@@ -82,12 +79,12 @@ class DesktopPanelAd {
   void refresh() {
     eng::Object* panel = panel_.get();
     if (!panel) return;
-    const bool up = visible_ && slot_->loaded();
+    const bool up = visible_ && slot_.loaded();
     if (up && !panel->active_self()) counter_->add(kind_);
     panel->set_active(up);
   }
 
-  std::shared_ptr<DesktopLoadSlot> slot_;
+  DesktopLoadSlot slot_;
   std::shared_ptr<ShownCounter> counter_;
   std::string kind_;
   eng::Handle<eng::Object> panel_;
@@ -122,36 +119,41 @@ class DesktopNativePanel : public DisplayNativePanel {
   DesktopPanelAd ad_;
 };
 
-class DesktopInterstitial : public DisplayInterstitial, public std::enable_shared_from_this<DesktopInterstitial> {
+class DesktopInterstitial : public DisplayInterstitial {
  public:
   DesktopInterstitial(std::shared_ptr<DesktopAdStage> stage, std::shared_ptr<ShownCounter> counter)
-      : stage_(std::move(stage)), slot_(std::make_shared<DesktopLoadSlot>(stage_)), counter_(counter) {}
-  void load(const AdRequest&) override { slot_->request(); }
-  bool is_loaded() const override { return slot_->loaded(); }
+      : stage_(std::move(stage)), slot_(stage_), counter_(std::move(counter)) {}
+  ~DesktopInterstitial() override { stage_->forget_card(this); }
+  DesktopInterstitial(const DesktopInterstitial&) = delete;
+  DesktopInterstitial& operator=(const DesktopInterstitial&) = delete;
+
+  void load(const AdRequest&) override { slot_.request(); }
+  bool is_loaded() const override { return slot_.loaded(); }
   void show() override {
-    if (!slot_->loaded()) return;
-    auto weak = weak_from_this();
-    if (!stage_->show_card("Display network: interstitial", kPlainDetail, [weak](double) {
-          if (auto self = weak.lock()) self->closed.emit();
-        })) {
+    if (!slot_.loaded()) return;
+    // The last thing the close action touches is the signal's emit, which copes with a handler
+    // that lets go of this interstitial.
+    if (!stage_->show_card(this, "Display network: interstitial", kPlainDetail, [this](double) { closed.emit(); })) {
       return;
     }
-    slot_->use();
+    slot_.use();
     counter_->add("interstitial");
   }
-  DesktopLoadSlot& slot() { return *slot_; }
+  DesktopLoadSlot& slot() { return slot_; }
 
  private:
   std::shared_ptr<DesktopAdStage> stage_;
-  std::shared_ptr<DesktopLoadSlot> slot_;
+  DesktopLoadSlot slot_;
   std::shared_ptr<ShownCounter> counter_;
 };
 
-class DesktopRewardedVideo : public DisplayRewardedVideo, public std::enable_shared_from_this<DesktopRewardedVideo> {
+// The display network keeps its one rewarded video for as long as it lives, so a handler of
+// its events never destroys it.
+class DesktopRewardedVideo : public DisplayRewardedVideo {
  public:
   DesktopRewardedVideo(std::shared_ptr<DesktopAdStage> stage, std::shared_ptr<ShownCounter> counter)
-      : stage_(std::move(stage)), slot_(std::make_shared<DesktopLoadSlot>(stage_)), counter_(counter) {
-    slot_->on_result = [this](bool filled) {
+      : stage_(std::move(stage)), slot_(stage_), counter_(std::move(counter)) {
+    slot_.on_result = [this](bool filled) {
       if (filled) {
         loaded.emit();
       } else {
@@ -159,34 +161,32 @@ class DesktopRewardedVideo : public DisplayRewardedVideo, public std::enable_sha
       }
     };
   }
-  ~DesktopRewardedVideo() override { slot_->on_result = {}; }
+  ~DesktopRewardedVideo() override { stage_->forget_card(this); }
   DesktopRewardedVideo(const DesktopRewardedVideo&) = delete;
   DesktopRewardedVideo& operator=(const DesktopRewardedVideo&) = delete;
 
-  void load(const AdRequest&, const std::string&) override { slot_->request(); }
-  bool is_loaded() const override { return slot_->loaded(); }
+  void load(const AdRequest&, const std::string&) override { slot_.request(); }
+  bool is_loaded() const override { return slot_.loaded(); }
   void show() override {
-    if (!slot_->loaded()) return;
-    auto weak = weak_from_this();
+    if (!slot_.loaded()) return;
     const DesktopAdSettings settings = stage_->settings();
-    if (!stage_->show_card("Display network: rewarded video", rewarded_detail(settings), [weak, settings](double s) {
-          auto self = weak.lock();
-          if (!self) return;
-          if (watched_in_full(settings, s)) self->rewarded.emit(kDesktopRewardAmount, kDesktopRewardType);
-          self->closed.emit();
-        })) {
+    if (!stage_->show_card(this, "Display network: rewarded video", rewarded_detail(settings),
+                           [this, settings](double s) {
+                             if (watched_in_full(settings, s)) rewarded.emit(kDesktopRewardAmount, kDesktopRewardType);
+                             closed.emit();
+                           })) {
       return;
     }
-    slot_->use();
+    slot_.use();
     counter_->add("rewarded");
     opening.emit();
     started.emit();
   }
-  DesktopLoadSlot& slot() { return *slot_; }
+  DesktopLoadSlot& slot() { return slot_; }
 
  private:
   std::shared_ptr<DesktopAdStage> stage_;
-  std::shared_ptr<DesktopLoadSlot> slot_;
+  DesktopLoadSlot slot_;
   std::shared_ptr<ShownCounter> counter_;
 };
 
@@ -259,19 +259,22 @@ class DesktopDisplayNetwork : public DisplayNetwork {
   std::vector<std::weak_ptr<DesktopNativePanel>> panels_;
 };
 
-class DesktopVideoNetwork : public VideoNetwork, public std::enable_shared_from_this<DesktopVideoNetwork> {
+class DesktopVideoNetwork : public VideoNetwork {
  public:
   explicit DesktopVideoNetwork(std::shared_ptr<DesktopAdStage> stage)
       : stage_(std::move(stage)),
-        slot_(std::make_shared<DesktopLoadSlot>(stage_)),
+        slot_(stage_),
         counter_(std::make_shared<ShownCounter>(std::vector<std::string>{"video", "rewarded"})) {}
+  ~DesktopVideoNetwork() override { stage_->forget_card(this); }
+  DesktopVideoNetwork(const DesktopVideoNetwork&) = delete;
+  DesktopVideoNetwork& operator=(const DesktopVideoNetwork&) = delete;
 
   bool is_initialized() const override { return initialized_; }
   void initialize(const std::string&) override {
     initialized_ = true;
-    slot_->request();
+    slot_.request();
   }
-  bool is_ready() const override { return initialized_ && slot_->loaded(); }
+  bool is_ready() const override { return initialized_ && slot_.loaded(); }
   void show() override { present(nullptr); }
   void show(std::function<void(VideoResult)> on_result) override {
     if (!is_ready()) {
@@ -281,9 +284,9 @@ class DesktopVideoNetwork : public VideoNetwork, public std::enable_shared_from_
     present(std::move(on_result));
   }
 
-  DesktopLoadSlot& slot() { return *slot_; }
+  DesktopLoadSlot& slot() { return slot_; }
   std::string readiness() const {
-    return initialized_ ? std::string(slot_->state_name()) : std::string("not initialised");
+    return initialized_ ? std::string(slot_.state_name()) : std::string("not initialised");
   }
   const ShownCounter& counter() const { return *counter_; }
 
@@ -292,23 +295,20 @@ class DesktopVideoNetwork : public VideoNetwork, public std::enable_shared_from_
     if (!is_ready()) return;
     const bool rewarded = static_cast<bool>(on_result);
     const DesktopAdSettings settings = stage_->settings();
-    auto weak = weak_from_this();
-    auto closed = [weak, settings, on_result = std::move(on_result)](double shown) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->slot_->request();  // the network fetches its next ad by itself
+    auto closed = [this, settings, on_result = std::move(on_result)](double shown) {
+      slot_.request();  // the network fetches its next ad by itself
       if (on_result) on_result(watched_in_full(settings, shown) ? VideoResult::finished : VideoResult::skipped);
     };
-    if (!stage_->show_card(rewarded ? "Video network: rewarded video" : "Video network: video",
+    if (!stage_->show_card(this, rewarded ? "Video network: rewarded video" : "Video network: video",
                            rewarded ? rewarded_detail(settings) : kPlainDetail, std::move(closed))) {
       return;
     }
-    slot_->use();
+    slot_.use();
     counter_->add(rewarded ? "rewarded" : "video");
   }
 
   std::shared_ptr<DesktopAdStage> stage_;
-  std::shared_ptr<DesktopLoadSlot> slot_;
+  DesktopLoadSlot slot_;
   std::shared_ptr<ShownCounter> counter_;
   bool initialized_ = false;
 };
@@ -317,52 +317,50 @@ class DesktopMediationNetwork : public MediationNetwork {
  public:
   explicit DesktopMediationNetwork(std::shared_ptr<DesktopAdStage> stage)
       : stage_(std::move(stage)),
-        slot_(std::make_shared<DesktopLoadSlot>(stage_)),
+        slot_(stage_),
         counter_(std::make_shared<ShownCounter>(std::vector<std::string>{"interstitial", "test suite"})) {}
 
   void start(const std::string&, int) override { started_ = true; }
   void fetch_interstitial() override {
-    if (started_ && !slot_->loaded()) slot_->request();
+    if (started_ && !slot_.loaded()) slot_.request();
   }
-  bool is_interstitial_available() const override { return slot_->loaded(); }
+  bool is_interstitial_available() const override { return slot_.loaded(); }
+  // The mediation network's cards tell nothing when closed, so they leave no close action behind.
   void show_interstitial() override {
-    if (!slot_->loaded()) return;
-    if (!stage_->show_card("Mediation network: interstitial", kPlainDetail, [](double) {})) return;
-    slot_->use();
+    if (!slot_.loaded()) return;
+    if (!stage_->show_card(this, "Mediation network: interstitial", kPlainDetail, {})) return;
+    slot_.use();
     counter_->add("interstitial");
   }
   void show_test_suite() override {
-    if (stage_->show_card("Mediation network: test suite", "Every adapter of this build is a local stand-in.",
-                          [](double) {})) {
+    if (stage_->show_card(this, "Mediation network: test suite", "Every adapter of this build is a local stand-in.",
+                          {})) {
       counter_->add("test suite");
     }
   }
 
-  DesktopLoadSlot& slot() { return *slot_; }
-  std::string readiness() const { return started_ ? std::string(slot_->state_name()) : std::string("not started"); }
+  DesktopLoadSlot& slot() { return slot_; }
+  std::string readiness() const { return started_ ? std::string(slot_.state_name()) : std::string("not started"); }
   const ShownCounter& counter() const { return *counter_; }
 
  private:
   std::shared_ptr<DesktopAdStage> stage_;
-  std::shared_ptr<DesktopLoadSlot> slot_;
+  DesktopLoadSlot slot_;
   std::shared_ptr<ShownCounter> counter_;
   bool started_ = false;
 };
 
-class DesktopExchangeNetwork : public ExchangeNetwork, public std::enable_shared_from_this<DesktopExchangeNetwork> {
+class DesktopExchangeNetwork : public ExchangeNetwork {
  public:
   explicit DesktopExchangeNetwork(std::shared_ptr<DesktopAdStage> stage)
       : stage_(std::move(stage)),
-        interstitial_(std::make_shared<DesktopLoadSlot>(stage_)),
-        incentivized_(std::make_shared<DesktopLoadSlot>(stage_)),
+        interstitial_(stage_),
+        incentivized_(stage_),
         counter_(std::make_shared<ShownCounter>(std::vector<std::string>{"interstitial", "rewarded"})) {
-    interstitial_->on_result = [this](bool filled) { send(filled ? "LOADEDINTERSTITIAL" : "LOADINTERSTITIALFAILED"); };
-    incentivized_->on_result = [this](bool filled) { send(filled ? "LOADEDREWARDED" : "LOADREWARDEDFAILED"); };
+    interstitial_.on_result = [this](bool filled) { send(filled ? "LOADEDINTERSTITIAL" : "LOADINTERSTITIALFAILED"); };
+    incentivized_.on_result = [this](bool filled) { send(filled ? "LOADEDREWARDED" : "LOADREWARDEDFAILED"); };
   }
-  ~DesktopExchangeNetwork() override {
-    interstitial_->on_result = {};
-    incentivized_->on_result = {};
-  }
+  ~DesktopExchangeNetwork() override { stage_->forget_card(this); }
   DesktopExchangeNetwork(const DesktopExchangeNetwork&) = delete;
   DesktopExchangeNetwork& operator=(const DesktopExchangeNetwork&) = delete;
 
@@ -378,61 +376,55 @@ class DesktopExchangeNetwork : public ExchangeNetwork, public std::enable_shared
   void set_event_receiver(const std::string& object_name) override { receiver_ = object_name; }
 
   void preload_interstitial() override {
-    if (initialized_ && !interstitial_->loaded()) interstitial_->request();
+    if (initialized_ && !interstitial_.loaded()) interstitial_.request();
   }
-  bool has_preloaded_interstitial() const override { return interstitial_->loaded(); }
+  bool has_preloaded_interstitial() const override { return interstitial_.loaded(); }
   void show_interstitial() override {
-    if (!interstitial_->loaded()) return;
-    auto weak = weak_from_this();
-    if (!stage_->show_card("Exchange network: interstitial", kPlainDetail, [weak](double) {
-          if (auto self = weak.lock()) self->send("HIDDENINTERSTITIAL");
-        })) {
+    if (!interstitial_.loaded()) return;
+    if (!stage_->show_card(this, "Exchange network: interstitial", kPlainDetail,
+                           [this](double) { send("HIDDENINTERSTITIAL"); })) {
       return;
     }
-    interstitial_->use();
+    interstitial_.use();
     counter_->add("interstitial");
   }
 
   void load_incentivized_interstitial() override {
-    if (initialized_ && !incentivized_->loaded()) incentivized_->request();
+    if (initialized_ && !incentivized_.loaded()) incentivized_.request();
   }
-  bool is_incentivized_interstitial_ready() const override { return incentivized_->loaded(); }
+  bool is_incentivized_interstitial_ready() const override { return incentivized_.loaded(); }
   void show_incentivized_interstitial() override {
-    if (!incentivized_->loaded()) return;
-    auto weak = weak_from_this();
+    if (!incentivized_.loaded()) return;
     const DesktopAdSettings settings = stage_->settings();
-    if (!stage_->show_card("Exchange network: rewarded interstitial", rewarded_detail(settings),
-                           [weak, settings](double shown) {
-                             auto self = weak.lock();
-                             if (!self) return;
-                             if (watched_in_full(settings, shown)) {
-                               self->send("REWARDAPPROVED|Rewarded|" + eng::format_double(kDesktopRewardAmount) + "|" +
-                                          kDesktopRewardType);
-                             }
-                             self->send("HIDDENREWARDED");
-                           })) {
+    if (!stage_->show_card(
+            this, "Exchange network: rewarded interstitial", rewarded_detail(settings), [this, settings](double shown) {
+              if (watched_in_full(settings, shown)) {
+                send("REWARDAPPROVED|Rewarded|" + eng::format_double(kDesktopRewardAmount) + "|" + kDesktopRewardType);
+              }
+              send("HIDDENREWARDED");
+            })) {
       return;
     }
-    incentivized_->use();
+    incentivized_.use();
     counter_->add("rewarded");
   }
 
   bool send(const std::string& text) { return deliver_exchange_event(stage_->world(), receiver_, text); }
   bool has_receiver() const { return !receiver_.empty(); }
 
-  DesktopLoadSlot& interstitial_slot() { return *interstitial_; }
-  DesktopLoadSlot& incentivized_slot() { return *incentivized_; }
+  DesktopLoadSlot& interstitial_slot() { return interstitial_; }
+  DesktopLoadSlot& incentivized_slot() { return incentivized_; }
   std::string readiness() const {
     if (!initialized_) return "not initialised";
-    return "interstitial " + std::string(interstitial_->state_name()) + ", rewarded " +
-           std::string(incentivized_->state_name());
+    return "interstitial " + std::string(interstitial_.state_name()) + ", rewarded " +
+           std::string(incentivized_.state_name());
   }
   const ShownCounter& counter() const { return *counter_; }
 
  private:
   std::shared_ptr<DesktopAdStage> stage_;
-  std::shared_ptr<DesktopLoadSlot> interstitial_;
-  std::shared_ptr<DesktopLoadSlot> incentivized_;
+  DesktopLoadSlot interstitial_;
+  DesktopLoadSlot incentivized_;
   std::shared_ptr<ShownCounter> counter_;
   std::string sdk_key_;
   std::string receiver_;

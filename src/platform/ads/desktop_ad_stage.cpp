@@ -9,18 +9,13 @@
 
 namespace platform {
 
-namespace {
-
-constexpr int kCardSortOrder = 2000;  // above the loading screen: an ad may cover a scene load
-constexpr int kPanelSortOrder = 1500;
-
 // Delivers the desktop networks' load results every frame, in real time, whatever the time scale.
 class AdNetworkDriver : public eng::Component {
  public:
   std::string_view class_name() const override { return "AdNetworkDriver"; }
-  std::weak_ptr<DesktopAdStage> stage;
+  DesktopAdStage* stage = nullptr;  // emptied by the stage when it goes
   void update() override {
-    if (auto s = stage.lock()) s->tick();
+    if (stage) stage->tick();
   }
 };
 
@@ -30,12 +25,17 @@ class AdCard : public eng::Script<AdCard> {
   static constexpr std::string_view kClassName = "AdCard";
   static void bind_operations(eng::OperationTable& ops) { ops.add("CloseAd", &AdCard::CloseAd); }
 
-  std::weak_ptr<DesktopAdStage> stage;
+  DesktopAdStage* stage = nullptr;  // emptied by the stage when it goes
   // Takes the card down, as the player's close press does.
   void CloseAd() {
-    if (auto s = stage.lock()) s->close_card();
+    if (stage) stage->close_card();
   }
 };
+
+namespace {
+
+constexpr int kCardSortOrder = 2000;  // above the loading screen: an ad may cover a scene load
+constexpr int kPanelSortOrder = 1500;
 
 void place(eng::RectLayout& layout, AdAnchor anchor, AdSize size) {
   glm::vec2 point{0.5f, 1.0f};
@@ -69,21 +69,52 @@ eng::Text& add_label(eng::Object& parent, std::string name, std::string text, gl
 DesktopAdStage::DesktopAdStage(eng::World& world, DesktopAdSettings settings)
     : world_(world), settings_(settings), random_(static_cast<std::uint32_t>(world.random().range(0, 0x7fffffff))) {}
 
-void DesktopAdStage::after_load_delay(std::function<void(bool filled)> fn) {
-  due_.push_back({world_.time().real_time + static_cast<double>(settings_.load_delay_seconds), std::move(fn)});
+DesktopAdStage::~DesktopAdStage() {
+  // When the networks go before the world (a replaced service list), their driver and card go
+  // with them and never call back. A handle that reads as set means its world is still there;
+  // at the world's own teardown both objects are gone already.
+  if (AdNetworkDriver* driver = driver_.get()) {
+    driver->stage = nullptr;
+    world_.destroy(driver->object());
+  }
+  if (AdCard* card = card_script_.get()) card->stage = nullptr;
+  if (eng::Object* card = card_.get()) world_.destroy(*card);
+}
+
+void DesktopAdStage::after_load_delay(Owner owner, std::function<void(bool filled)> fn) {
+  due_.push_back({world_.time().real_time + static_cast<double>(settings_.load_delay_seconds), next_order_++, owner,
+                  std::move(fn)});
+}
+
+void DesktopAdStage::cancel_loads(Owner owner) {
+  for (Due& due : due_) {
+    if (due.owner != owner) continue;
+    due.owner = nullptr;
+    due.fn = {};
+  }
+}
+
+void DesktopAdStage::forget_card(Owner owner) {
+  if (!card_ || card_owner_ != owner) return;
+  card_owner_ = nullptr;
+  on_close_ = {};
 }
 
 void DesktopAdStage::tick() {
   const double now = world_.time().real_time;
-  // Take the due calls out first: a result may start another load.
-  std::vector<Due> ready;
-  auto split = std::stable_partition(due_.begin(), due_.end(), [now](const Due& d) { return d.at > now; });
-  std::move(split, due_.end(), std::back_inserter(ready));
-  due_.erase(split, due_.end());
+  // Only calls asked for before this tick run now: a result may start another load, which waits
+  // for a later frame even with no delay. Each call is taken out just before it runs, so a
+  // result that voids another unit's pending call (or destroys that unit) is always seen.
+  const std::uint64_t asked_before = next_order_;
   std::uniform_real_distribution<double> roll(0.0, 1.0);
-  for (Due& due : ready) {
+  for (;;) {
+    auto due =
+        std::find_if(due_.begin(), due_.end(), [&](const Due& d) { return d.at <= now && d.order < asked_before; });
+    if (due == due_.end()) return;
+    std::function<void(bool)> fn = std::move(due->fn);
+    due_.erase(due);
     const bool filled = roll(random_) < static_cast<double>(settings_.fill_rate);
-    due.fn(filled);
+    if (fn) fn(filled);
   }
 }
 
@@ -91,13 +122,16 @@ void DesktopAdStage::ensure_driver() {
   if (driver_) return;
   eng::Object& object = world_.create("AdNetworks");
   object.keep_across_loads();
-  object.add_component<AdNetworkDriver>().stage = weak_from_this();
-  driver_ = &object;
+  auto& driver = object.add_component<AdNetworkDriver>();
+  driver.stage = this;
+  driver_ = &driver;
 }
 
-bool DesktopAdStage::show_card(std::string title, std::string detail, std::function<void(double)> on_close) {
+bool DesktopAdStage::show_card(Owner owner, std::string title, std::string detail,
+                               std::function<void(double)> on_close) {
   if (card_) return false;
   card_shown_at_ = world_.time().real_time;
+  card_owner_ = owner;
   on_close_ = std::move(on_close);
   card_ = &world_.build([&](eng::World& world) -> eng::Object& {
     eng::Object& root = world.create("AdCard");
@@ -107,7 +141,8 @@ bool DesktopAdStage::show_card(std::string title, std::string detail, std::funct
     eng::stretch_to_parent(root.add_component<eng::RectLayout>());
     root.add_component<eng::Image>().colour = {0.03f, 0.03f, 0.05f, 1.0f};
     auto& card = root.add_component<AdCard>();
-    card.stage = weak_from_this();
+    card.stage = this;
+    card_script_ = &card;
 
     add_label(root, "AdTitle", std::move(title), {0.5f, 0.6f}, {1000.0f, 60.0f}, 40).bold = true;
     add_label(root, "AdDetail", std::move(detail), {0.5f, 0.45f}, {1000.0f, 40.0f}, 24);
@@ -140,6 +175,8 @@ void DesktopAdStage::close_card() {
   eng::Object* card = card_.get();
   if (!card) return;
   card_.reset();
+  card_script_.reset();
+  card_owner_ = nullptr;
   world_.destroy(*card);
   const double shown = world_.time().real_time - card_shown_at_;
   if (auto on_close = std::exchange(on_close_, {})) on_close(shown);
@@ -163,22 +200,19 @@ eng::Object& DesktopAdStage::make_panel(const std::string& name, const std::stri
 }
 
 void DesktopLoadSlot::request() {
+  stage_->cancel_loads(this);  // a newer request voids the older one's result
   state_ = State::loading;
-  const unsigned generation = ++generation_;
-  stage_->after_load_delay([weak = weak_from_this(), generation](bool filled) {
-    auto self = weak.lock();
-    if (self && self->generation_ == generation) self->finish(filled);
-  });
+  stage_->after_load_delay(this, [this](bool filled) { finish(filled); });
 }
 
 void DesktopLoadSlot::make_ready() {
-  ++generation_;
+  stage_->cancel_loads(this);
   if (state_ == State::loaded) return;
   finish(true);
 }
 
 void DesktopLoadSlot::make_empty() {
-  ++generation_;
+  stage_->cancel_loads(this);
   state_ = State::empty;
 }
 

@@ -251,3 +251,82 @@ TEST_F(DesktopAds, TheSdkKeyIsNeverLoggedInFull) {
 }
 
 }  // namespace
+
+namespace {
+
+// Units are plain objects the game may let go of at any moment: what they asked for dies with
+// them. Under the address sanitizer a call into a gone unit fails these at once.
+TEST_F(DesktopAds, AUnitLetGoWhileItsLoadIsPendingHearsNothingAndTheOthersStillLoad) {
+  install({.load_delay_seconds = 0.5f, .fill_rate = 1.0f, .rewarded_watch_seconds = 3.0f});
+  auto gone = networks_.display->create_interstitial("gone");
+  auto kept = networks_.display->create_interstitial("kept");
+  auto banner = networks_.display->create_banner("banner", platform::kStandardBannerSize, platform::AdAnchor::top);
+  gone->load({});
+  banner->load({});
+  banner->show();
+  kept->load({});
+  gone.reset();
+  banner.reset();
+  seconds(0.6);
+  EXPECT_TRUE(kept->is_loaded());
+  EXPECT_EQ(shown("display", "banner"), 0);
+  EXPECT_EQ(networks_.controls->status()[0].readiness, "interstitial ready, rewarded empty");
+}
+
+TEST_F(DesktopAds, AUnitLetGoUnderItsCardLeavesACardThatStillClosesAndTellsNobody) {
+  install({.load_delay_seconds = 0.0f, .fill_rate = 1.0f, .rewarded_watch_seconds = 3.0f});
+  auto interstitial = networks_.display->create_interstitial("unit");
+  int closes = 0;
+  interstitial->closed.connect([&closes] { ++closes; });
+  interstitial->load({});
+  seconds(0.05);
+  interstitial->show();
+  ASSERT_NE(card(), nullptr);
+  interstitial.reset();
+  seconds(0.05);
+  ASSERT_NE(card(), nullptr);  // the player still sees it and can close it
+  EXPECT_TRUE(networks_.controls->close_ad());
+  seconds(0.05);
+  EXPECT_EQ(card(), nullptr);
+  EXPECT_EQ(closes, 0);
+}
+
+TEST_F(DesktopAds, AnInterstitialLetGoByItsOwnCloseHandlerEndsCleanly) {
+  install({.load_delay_seconds = 0.0f, .fill_rate = 1.0f, .rewarded_watch_seconds = 3.0f});
+  auto interstitial = networks_.display->create_interstitial("unit");
+  int closes = 0;
+  // A game that makes a fresh interstitial for every show drops the old one as it closes.
+  interstitial->closed.connect([&] {
+    ++closes;
+    interstitial.reset();
+  });
+  interstitial->closed.connect([&closes] { ++closes; });
+  interstitial->load({});
+  seconds(0.05);
+  interstitial->show();
+  EXPECT_TRUE(networks_.controls->close_ad());
+  seconds(0.05);
+  EXPECT_EQ(interstitial, nullptr);
+  EXPECT_EQ(closes, 2);  // every handler connected before the close still hears it
+}
+
+TEST_F(DesktopAds, NetworksThatGoBeforeTheWorldTakeTheirCardAndDriverWithThem) {
+  install({.load_delay_seconds = 0.5f, .fill_rate = 1.0f, .rewarded_watch_seconds = 3.0f});
+  networks_.mediation->start("publisher", 0);
+  networks_.mediation->fetch_interstitial();
+  seconds(0.6);
+  networks_.mediation->show_interstitial();
+  networks_.video->initialize("game");  // a load still pending when the networks go
+  ASSERT_NE(card(), nullptr);
+  ASSERT_NE(world_.find("AdNetworks"), nullptr);
+  networks_ = {};
+  seconds(1.0);
+  EXPECT_EQ(card(), nullptr);
+  EXPECT_EQ(world_.find("AdNetworks"), nullptr);
+
+  install({.load_delay_seconds = 0.0f, .fill_rate = 1.0f, .rewarded_watch_seconds = 3.0f});
+  show_mediation_interstitial();  // a new list works as the first did
+  EXPECT_EQ(world_.find_all_with_tag("AdCard").size(), 1u);
+}
+
+}  // namespace
