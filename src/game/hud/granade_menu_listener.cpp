@@ -9,6 +9,7 @@
 #include "engine/store/store.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/panels.h"
+#include "game/hud/hud_menu_listener.h"
 #include "game/hud/inventory_manager.h"
 #include "game/hud/medikit_menu_listener.h"
 #include "kit/player/camera.h"
@@ -42,7 +43,7 @@ void GranadeMenuListener::start() {
 
 void GranadeMenuListener::find_grenade_weapon() {
   weaponObj = nullptr;
-  if (find_hud_menu_listener(world())) {
+  if (playing_hud()) {
     // The pause menu may have hidden the player's view along with the HUD.
     if (eng::Object* camera = find_tagged_shown_or_hidden(world(), kMainCameraTag)) {
       if (const auto* view = camera->get_component<kit::Camera>()) weaponObj = view->weapon_root;
@@ -85,7 +86,7 @@ void GranadeMenuListener::BuyGranades(int money) {
   if (cashText) cashText->text = std::to_string(store().get_int("TotalCash", 0));
   if (granadesTotal) granadesTotal->text = std::to_string(store().get_int("TotalGranades", 0));
 
-  refresh_after_purchase(world(), "BuyAndUpdateGranadesStatus");
+  refresh_after_purchase(&HudMenuListener::BuyAndUpdateGranadesStatus);
 
   stop_all_routines();
   start_routine(ShowDialogue("Payment Successfull", kPaymentSeconds));

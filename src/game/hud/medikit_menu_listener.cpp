@@ -9,6 +9,7 @@
 #include "engine/store/store.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/panels.h"
+#include "game/hud/hud_menu_listener.h"
 #include "game/hud/inventory_manager.h"
 
 namespace game {
@@ -51,31 +52,18 @@ int shop_pack_items(std::span<const ShopPack> packs, int price) {
   return 0;
 }
 
-void refresh_after_purchase(eng::World& world, std::string_view hud_operation) {
-  if (eng::Component* hud = find_hud_menu_listener(world)) {
-    if (const eng::OperationTable* ops = hud->operations();
-        !ops || ops->call(*hud, hud_operation, {}) != eng::CallResult::ok) {
-      world.log().error("The HUD cannot refresh after a purchase: " + std::string(hud_operation));
-    }
+HudMenuListener* playing_hud() {
+  HudMenuListener* hud = HudMenuListener::Instance.get();
+  // A HUD going away at the end of this frame has nothing left to refresh.
+  return hud && !hud->is_destroyed() && !hud->object().is_destroyed() ? hud : nullptr;
+}
+
+void refresh_after_purchase(void (HudMenuListener::*hud_refresh)()) {
+  if (HudMenuListener* hud = playing_hud()) {
+    (hud->*hud_refresh)();
   } else if (InventoryManager* inventory = InventoryManager::Instance.get()) {
     inventory->show_stored_totals();
   }
-}
-
-eng::Component* find_hud_menu_listener(eng::World& world) {
-  eng::Component* hud = nullptr;
-  // The HUD is hidden while the pause menu is open, and a shop opened from there must still
-  // refresh it: the search includes inactive objects.
-  find_anywhere(world, [&hud](eng::Object& object) {
-    for (const auto& component : object.components()) {
-      if (!component->is_destroyed() && component->class_name() == "HudMenuListener") {
-        hud = component.get();
-        return true;
-      }
-    }
-    return false;
-  });
-  return hud;
 }
 
 eng::Object* find_tagged_shown_or_hidden(eng::World& world, std::string_view tag) {
@@ -132,7 +120,7 @@ void MedikitMenuListener::BuyMedikits(int money) {
   }
   show_stored();
 
-  refresh_after_purchase(world(), "BuyAndUpdateMedikitStatus");
+  refresh_after_purchase(&HudMenuListener::BuyAndUpdateMedikitStatus);
 
   stop_all_routines();
   start_routine(ShowDialogue("Payment Successfull", kPaymentSeconds));

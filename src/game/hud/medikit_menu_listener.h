@@ -1,7 +1,7 @@
 #pragma once
 // The medikit shop: three packs of medikits for cash, opened from the HUD, the pause menu and the
 // weapon inventory. The game stands still while it is open. Also the pieces both consumable shops
-// share: their pack tables, the lookup of the HUD they refresh and their message box.
+// share: their pack tables, the HUD or inventory they refresh and their message box.
 
 #include <functional>
 #include <span>
@@ -31,11 +31,13 @@ inline constexpr ShopPack kGranadePacks[] = {{2500, 1}, {4000, 2}, {5000, 3}};
 // Items of the pack sold at price; 0 when no pack of the table costs that.
 int shop_pack_items(std::span<const ShopPack> packs, int price);
 
-// The HUD's script when the current scene has one, shown or hidden; null in the menus.
-eng::Component* find_hud_menu_listener(eng::World& world);
-// After a purchase: the HUD refreshes its counters through hud_operation when the scene has a
-// HUD, else the inventory (in the menus) shows the stored totals.
-void refresh_after_purchase(eng::World& world, std::string_view hud_operation);
+class HudMenuListener;
+
+// The HUD's script during play, shown or hidden (the pause menu hides it); null in the menus.
+HudMenuListener* playing_hud();
+// After a purchase: the HUD refreshes its counters with hud_refresh during play, else the
+// inventory (in the menus) shows the stored totals.
+void refresh_after_purchase(void (HudMenuListener::*hud_refresh)());
 // Closes the shop panel tagged tag with the back cue; the game stays paused under a pause menu.
 void close_shop(eng::World& world, std::string_view tag);
 // The first object carrying tag, shown or hidden, that is not being destroyed; null when none.

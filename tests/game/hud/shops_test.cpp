@@ -200,23 +200,37 @@ TEST(ShopRefresh, DuringPlayThePurchaseRefreshesTheHudShownOrHiddenAndNotTheInve
     SCOPED_TRACE(hud_shown ? "HUD shown" : "HUD hidden");
     ShopsWorld s;
     s.set_cash(20000);
-    HudStandIn& hud = s.add_hud(hud_shown);
+    s.store().set_int("TotalMedikits", 0);
+    s.store().set_int("TotalGranades", 1);
+    s.open_inventory();  // left open behind the HUD: only the HUD is refreshed during play
+    game::HudMenuListener& hud = s.add_hud(hud_shown);
+    ASSERT_EQ(game::HudMenuListener::Instance.get(), &hud);
+    EXPECT_FALSE(hud.useMedikitBtn->active_self());  // none owned: the buy button shows
+    EXPECT_EQ(hud.granadesLeftText->text, "1");
+
     s.open(game::menus::MedikitPanel);
+    s.store().set_int("TotalGranades", 7);  // changed behind the HUD: a medikit purchase leaves it be
     s.press(game::tags::MedikitMenu, "BuyMedikits2500");
+    EXPECT_EQ(hud.medikitsLeftText->text, "2");
+    EXPECT_TRUE(hud.useMedikitBtn->active_self());
+    EXPECT_FALSE(hud.buyMedikitBtn->active_self());
     s.press(game::tags::MedikitMenu, "BuyMedikits3000");
-    EXPECT_EQ(hud.medikit_refreshes, 2);
-    EXPECT_EQ(hud.granade_refreshes, 0);
+    EXPECT_EQ(hud.medikitsLeftText->text, "5");
+    EXPECT_EQ(hud.granadesLeftText->text, "1");
     s.set_cash(0);
+    s.store().set_int("TotalMedikits", 9);
     s.press(game::tags::MedikitMenu, "BuyMedikits1500");  // refused: nothing to refresh
-    EXPECT_EQ(hud.medikit_refreshes, 2);
+    EXPECT_EQ(hud.medikitsLeftText->text, "5");
 
     s.set_cash(20000);
     s.press(game::tags::MedikitMenu, "HideMedikitMenu");
     s.frames(1);
     s.open(game::menus::GranadePanel);
     s.press(game::tags::GranadeMenu, "BuyGranades4000");
-    EXPECT_EQ(hud.granade_refreshes, 1);
-    EXPECT_EQ(hud.medikit_refreshes, 2);
+    EXPECT_EQ(hud.granadesLeftText->text, "9");
+    EXPECT_EQ(hud.medikitsLeftText->text, "5");
+    EXPECT_EQ(s.text(game::tags::InventoryMenu, "totalMedikitsText"), "0");
+    EXPECT_EQ(s.text(game::tags::InventoryMenu, "totalGranadesText"), "1");
   }
 }
 
@@ -301,7 +315,7 @@ TEST(GranadeShop, InARealStoryLevelThePurchaseReachesTheKitAndTheHud) {
   game::Constants::selectedLevel = 1;
   s.world().load_scene_now(1);
   s.frames(2);
-  ASSERT_NE(game::find_hud_menu_listener(s.world()), nullptr);
+  ASSERT_NE(game::playing_hud(), nullptr);
   auto* player = s.world().find_with_tag("Player");
   ASSERT_NE(player, nullptr);
   kit::WeaponList* weapons = player->get_component<kit::PlayerStatus>()->weapon_root->get_component<kit::WeaponList>();
@@ -313,7 +327,7 @@ TEST(GranadeShop, InARealStoryLevelThePurchaseReachesTheKitAndTheHud) {
   s.press(game::tags::GranadeMenu, "BuyGranades5000");
   EXPECT_EQ(weapons->grenade_count(), before + 3);
   EXPECT_EQ(s.store().get_int("TotalGranades", -1), 3);
-  EXPECT_FALSE(s.g.log().contains(eng::LogLevel::error, "The HUD cannot refresh its grenades"));
+  EXPECT_EQ(game::playing_hud()->granadesLeftText->text, "3");
   s.press(game::tags::GranadeMenu, "HideGranadeMenu");
   EXPECT_FLOAT_EQ(s.world().time().time_scale, 1.0f);
 }

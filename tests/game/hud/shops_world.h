@@ -1,7 +1,7 @@
 #pragma once
 // A headless game with the weapon inventory and the two consumable shops registered over the
-// placeholders, plus stand-ins for what the shops meet during play: a HUD script that counts its
-// refresh calls, the pause menu's tagged root and the player's view with its weapon list.
+// placeholders, plus what the shops meet during play: the HUD's script with its counters, the
+// pause menu's tagged root and the player's view with its weapon list.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "game/core/constants.h"
 #include "game/core/panels.h"
 #include "game/hud/granade_menu_listener.h"
+#include "game/hud/hud_menu_listener.h"
 #include "game/hud/inventory_manager.h"
 #include "game/hud/medikit_menu_listener.h"
 #include "kit/player/camera.h"
@@ -30,20 +31,6 @@
 #include "support/require.h"
 
 namespace shops_test {
-
-// Answers to the HUD's name and its two refresh operations, counting the calls.
-class HudStandIn : public eng::Script<HudStandIn> {
- public:
-  static constexpr std::string_view kClassName = "HudMenuListener";
-  static void bind_operations(eng::OperationTable& ops) {
-    ops.add("BuyAndUpdateMedikitStatus", &HudStandIn::BuyAndUpdateMedikitStatus);
-    ops.add("BuyAndUpdateGranadesStatus", &HudStandIn::BuyAndUpdateGranadesStatus);
-  }
-  void BuyAndUpdateMedikitStatus() { ++medikit_refreshes; }
-  void BuyAndUpdateGranadesStatus() { ++granade_refreshes; }
-  int medikit_refreshes = 0;
-  int granade_refreshes = 0;
-};
 
 class ShopsWorld {
  public:
@@ -119,11 +106,19 @@ class ShopsWorld {
   void set_cash(int cash) { store().set_int("TotalCash", cash); }
   int cash() { return store().get_int("TotalCash", -1); }
 
-  // A HUD in the scene, as during play.
-  HudStandIn& add_hud(bool shown = true) {
+  // The HUD's script in the scene with its two counters and their use and buy buttons, started
+  // while shown as during play, then hidden when the pause menu would have hidden it.
+  game::HudMenuListener& add_hud(bool shown = true) {
     eng::Object& hud = world().create("HudMenu");
     hud.set_tag(std::string(game::tags::HudMenu));
-    auto& script = hud.add_component<HudStandIn>();
+    auto& script = hud.add_component<game::HudMenuListener>();
+    script.medikitsLeftText = &hud.add_child("medikitsLeftText").add_component<eng::Text>();
+    script.granadesLeftText = &hud.add_child("granadesLeftText").add_component<eng::Text>();
+    script.useMedikitBtn = &hud.add_child("useMedikitBtn");
+    script.buyMedikitBtn = &hud.add_child("buyMedikitBtn");
+    script.useGrenadeBtn = &hud.add_child("useGrenadeBtn");
+    script.buyGrenadeBtn = &hud.add_child("buyGrenadeBtn");
+    g.frames(1);  // its start step publishes HudMenuListener::Instance
     hud.set_active(shown);
     return script;
   }
