@@ -37,6 +37,7 @@
 #include "engine/input/input_router.h"
 #include "engine/log/log.h"
 #include "engine/render/font_library.h"
+#include "engine/render/frame_signature.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/offscreen_context.h"
 #include "engine/render/model_viewport.h"
@@ -75,6 +76,12 @@ std::string default_save_dir() {
 }
 
 namespace {
+
+// The object whose view fills the screen in a fight.
+constexpr const char* kMainCameraTag = "MainCamera";
+// How often an idle window runs a frame when no event wakes it: often enough for a clock's
+// seconds and timed menu changes, rare enough to cost almost nothing.
+constexpr int kIdleTickMs = 50;
 
 class HeadlessHost : public FrameHost {
  public:
@@ -331,9 +338,26 @@ int GameHost::run_window() {
     return 2;
   }
   const eng::UiPainter painter;
+  // A frame that would look exactly like the one on screen is not drawn again: the menus are
+  // summed up first (cheap) and drawn only when the sum changes. A live 3D world is always drawn.
+  eng::FrameSignature signature;
+  std::optional<std::uint64_t> on_screen;
+  bool drew = true;  // the last frame was drawn (the first one always is)
   world_->set_draw_hook([&](eng::World& world) {
-    renderer->set_quality(render_quality(world));
+    const eng::RenderQuality quality = render_quality(world);
+    drew = false;
+    if (window->take_redraw()) on_screen.reset();
+    if (!world.find_with_tag(kMainCameraTag)) {
+      signature.set_quality(quality);
+      painter.paint_frame(world, signature, window->width(), window->height());
+      if (on_screen == signature.value()) return;
+      on_screen = signature.value();
+    } else {
+      on_screen.reset();
+    }
+    renderer->set_quality(quality);
     painter.paint_frame(world, *renderer, window->width(), window->height());
+    drew = true;
   });
 
   // Commands typed on standard input reach the main thread through this reader, which stops
@@ -364,7 +388,10 @@ int GameHost::run_window() {
   follow_settings();
   world_->screen().width = window->width();
   world_->screen().height = window->height();
-  auto one_frame = [&] {
+  // may_idle: nothing else waits for this frame (no script line, no typed command), so when the
+  // last frame drew nothing new the loop sleeps until an event comes or the idle tick passes.
+  auto one_frame = [&](bool may_idle) {
+    if (may_idle && !drew) window->wait_for_event(kIdleTickMs);
     follow_settings();
     TextEntry text;
     if (!window->pump(*router_, &text)) world_->request_quit();
@@ -385,18 +412,20 @@ int GameHost::run_window() {
     last = now;
     world_->frame(dt);
     window->apply_requests(world_->input());
+    if (!drew) return;
     window->present();
-    // The frame-rate cap; it also keeps a display that does not pace the swap (no vsync, a
-    // virtual display) from spinning a core.
+    // The frame-rate cap, asleep until the frame's time is up; it also keeps a display that does
+    // not pace the swap (no vsync, a virtual display) from spinning a core.
     const auto frame_end = now + shape.frame_budget;
     if (Clock::now() < frame_end) std::this_thread::sleep_until(frame_end);
   };
 
   class WindowHost : public FrameHost {
    public:
-    explicit WindowHost(std::function<void()> frame) : frame_(std::move(frame)) {}
+    explicit WindowHost(std::function<void(bool)> frame) : frame_(std::move(frame)) {}
+    // Counted frames follow each other at once, idle or not.
     void run_frames(int count) override {
-      for (int i = 0; i < count; ++i) frame_();
+      for (int i = 0; i < count; ++i) frame_(false);
     }
     // A window's frames are as long as the display makes them (without vsync, a few ms), so a
     // wait counts the clock, not frames.
@@ -404,14 +433,14 @@ int GameHost::run_window() {
       const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
       int frames = 0;
       while (std::chrono::steady_clock::now() < end) {
-        frame_();
+        frame_(true);
         ++frames;
       }
       return frames;
     }
 
    private:
-    std::function<void()> frame_;
+    std::function<void(bool)> frame_;
   } host(one_frame);
   Console console(*world_, host);
   add_core_commands(console);
@@ -434,7 +463,7 @@ int GameHost::run_window() {
   }
   std::size_t next_script_line = 0;
   while (!world_->quit_requested()) {
-    one_frame();
+    one_frame(next_script_line >= script_lines.size() && typed_lines.empty());
     if (next_script_line < script_lines.size()) console.run_and_print(script_lines[next_script_line++]);
     if (stdin_lines) {
       for (const auto& line : stdin_lines->take()) console.run_and_print(line);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -232,6 +233,9 @@ bool SdlWindow::pump(eng::InputRouter& router, TextEntry* text) {
             router.push(std::move(e));
             break;
           }
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED: router.push(eng::InputEvent::of(T::focus, false)); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: router.push(eng::InputEvent::of(T::focus, true)); break;
@@ -270,5 +274,9 @@ void SdlWindow::set_size(int width, int height) {
 }
 
 void SdlWindow::present() { SDL_GL_SwapWindow(native_->window); }
+
+void SdlWindow::wait_for_event(int timeout_ms) { SDL_WaitEventTimeout(nullptr, timeout_ms); }
+
+bool SdlWindow::take_redraw() { return std::exchange(redraw_, false); }
 
 }  // namespace app

@@ -49,6 +49,11 @@ class SdlWindow {
   bool text_entry() const { return text_entry_; }
   // Shows the frame drawn since the last call.
   void present();
+  // Sleeps until an event is waiting or timeout_ms have passed (the event stays for pump).
+  void wait_for_event(int timeout_ms);
+  // The window was uncovered, shown or restored since the last call: what it shows must be drawn
+  // again even if it did not change.
+  bool take_redraw();
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -60,6 +65,7 @@ class SdlWindow {
   int height_ = 0;
   bool text_entry_ = false;
   bool fullscreen_ = false;
+  bool redraw_ = true;
 };
 
 }  // namespace app

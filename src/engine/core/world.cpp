@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <unordered_set>
 
 #include "engine/audio/audio_backend.h"
@@ -112,6 +113,7 @@ Object* World::instantiate(std::string_view path) {
 
 void World::component_attached(Component& component) {
   components_.push_back(&component);
+  component_index_.add(component);
   if (build_depth_ > 0) {
     pending_wake_.emplace_back(component);
   } else {
@@ -264,6 +266,11 @@ void World::perform_scene_load() {
 // ---- the frame --------------------------------------------------------------------------------
 
 void World::frame(double real_dt) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+  };
+  const auto began = Clock::now();
   if (input_hook_) input_hook_(*this);
   time_.frame_count += 1;
   time_.unscaled_delta_time = static_cast<float>(real_dt);
@@ -275,17 +282,32 @@ void World::frame(double real_dt) {
 
   main_thread_queue_.run_posted();
   run_start_phase();
+  const auto physics_began = Clock::now();
   run_fixed_steps();
+  const auto physics_ended = Clock::now();
   run_update(&Component::update);
   run_due_timed_calls();
   resume_routines(false);
   run_update(&Component::late_update);
+  const auto gui_began = Clock::now();
   run_gui();
+  const auto draw_began = Clock::now();
+  ui_drawing_ = 0.0;
   if (draw_hook_) draw_hook_(*this);
+  const auto draw_ended = Clock::now();
   resume_routines(true);
   flush_destruction();
+  const auto load_began = Clock::now();
   if (pending_scene_) perform_scene_load();
   input_.end_frame();
+  const auto ended = Clock::now();
+
+  const double drawing = seconds(draw_began, draw_ended);
+  timings_.physics = seconds(physics_began, physics_ended);
+  timings_.ui = seconds(gui_began, draw_began) + std::min(ui_drawing_, drawing);
+  timings_.drawing = drawing - std::min(ui_drawing_, drawing);
+  timings_.scene_load = seconds(load_began, ended);
+  timings_.logic = seconds(began, ended) - timings_.physics - seconds(gui_began, draw_ended);
 }
 
 void World::run_frames(int count, double frame_dt) {
@@ -517,7 +539,9 @@ void World::flush_destruction() {
 
     // Only what this pass collected is freed: whatever the hooks above destroyed is marked but
     // still waits in the pending lists for its own hooks in the next pass.
-    std::erase_if(components_, [&](Component* c) { return unique.contains(c) || seen.contains(c->object_); });
+    auto freed = [&](Component* c) { return unique.contains(c) || seen.contains(c->object_); };
+    std::erase_if(components_, freed);
+    component_index_.remove_if(freed);
     // Components destroyed on their own leave their object's list; whole objects go below.
     for (Component* c : dying) {
       Object& o = *c->object_;

@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_index.h"
+#include "engine/core/frame_timings.h"
 #include "engine/core/layer_services.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/object.h"
@@ -100,22 +102,30 @@ class World final : private RoutineScheduler {
   Object* find_with_tag(std::string_view tag) const;
   std::vector<Object*> find_all_with_tag(std::string_view tag) const;
   Object* find(std::string_view name) const;
+  // Through the index of components by type (see component_index.h): only components of type T
+  // are looked at.
   template <class T>
   T* find_component() const {
-    for (Component* c : components_) {
-      if (!c->is_active_and_enabled()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+    for (const ComponentIndex::Entry& e : component_index_.of<T>(components_)) {
+      if (e.component->is_active_and_enabled()) return static_cast<T*>(e.typed);
     }
     return nullptr;
   }
   template <class T>
   std::vector<T*> find_components() const {
     std::vector<T*> out;
-    for (Component* c : components_) {
-      if (!c->is_active_and_enabled()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+    for (const ComponentIndex::Entry& e : component_index_.of<T>(components_)) {
+      if (e.component->is_active_and_enabled()) out.push_back(static_cast<T*>(e.typed));
     }
     return out;
+  }
+  // Calls fn(T&) for each active, enabled component of type T, in creation order, without making
+  // a list (fn must not create or destroy components of type T).
+  template <class T, class Fn>
+  void for_each_component(Fn&& fn) const {
+    for (const ComponentIndex::Entry& e : component_index_.of<T>(components_)) {
+      if (e.component->is_active_and_enabled()) fn(*static_cast<T*>(e.typed));
+    }
   }
   // The first active, enabled component whose script class has this name.
   Component* find_script(std::string_view class_name) const;
@@ -143,6 +153,10 @@ class World final : private RoutineScheduler {
   // Runs first in every frame, to fill the frame's input (the input router's delivery).
   void set_input_hook(std::function<void(World&)> hook) { input_hook_ = std::move(hook); }
   void set_fixed_stepper(FixedStepper* stepper) { fixed_stepper_ = stepper; }
+  // Where the last frame's main-thread time went.
+  const FrameTimings& last_frame_timings() const { return timings_; }
+  // Called by the draw hook: this much of its time went into the UI.
+  void note_ui_drawing(double seconds) { ui_drawing_ = seconds; }
 
   // Quitting: every active component hears application_quit, then the app ends its loop.
   void request_quit();
@@ -261,6 +275,7 @@ class World final : private RoutineScheduler {
 
   std::vector<std::unique_ptr<Object>> objects_;  // every object, in creation order
   std::vector<Component*> components_;            // every component, in creation order
+  mutable ComponentIndex component_index_;        // the same components by the types looked up
   std::vector<Object*> pending_destroy_;
   std::vector<Component*> pending_component_destroy_;
   int build_depth_ = 0;
@@ -281,6 +296,8 @@ class World final : private RoutineScheduler {
   std::function<void(World&)> input_hook_;
   FixedStepper* fixed_stepper_ = nullptr;
   double fixed_accumulator_ = 0.0;
+  FrameTimings timings_;
+  double ui_drawing_ = 0.0;
   bool quit_requested_ = false;
   bool application_paused_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/ui_painter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/object.h"
@@ -33,7 +34,9 @@ void UiPainter::paint_frame(World& world, Renderer& renderer, int width, int hei
   const SceneView scene = collect_scene_view(world, width, height);
   renderer.draw_meshes(scene);
   paint_overlay(scene, renderer, width, height);
+  const auto ui_began = std::chrono::steady_clock::now();
   paint_ui(world, renderer, width, height);
+  world.note_ui_drawing(std::chrono::duration<double>(std::chrono::steady_clock::now() - ui_began).count());
   renderer.end_frame();
 }
 

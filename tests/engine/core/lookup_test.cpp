@@ -30,6 +30,19 @@ class Pickup : public Script<Pickup> {
   static constexpr std::string_view kClassName = "Pickup";
 };
 
+// An interface that is not a component: scripts that have it are found by it as well.
+class Lootable {
+ public:
+  virtual ~Lootable() = default;
+  virtual int value() const = 0;
+};
+
+class Crate : public Script<Crate>, public Lootable {
+ public:
+  static constexpr std::string_view kClassName = "Crate";
+  int value() const override { return 5; }
+};
+
 class LookupTest : public ::testing::Test {
  protected:
   World& world() { return w.world(); }
@@ -99,6 +112,49 @@ TEST_F(LookupTest, ComponentLookupTakesTheFirstActiveEnabledOne) {
   EXPECT_EQ(world().find_component<Enemy>(), &disabled);
   boss.object().set_active(false);
   EXPECT_EQ(world().find_components<Boss>(), std::vector<Boss*>{});
+}
+
+// The lookups by type go through an index made at the first lookup; what is created or destroyed
+// afterwards must show in it exactly as a fresh scan would show it.
+TEST_F(LookupTest, ComponentLookupFollowsCreationAndDestructionAfterTheFirstLookup) {
+  Enemy& first = world().create("first").add_component<Enemy>();
+  EXPECT_EQ(world().find_components<Enemy>(), std::vector<Enemy*>{&first});
+  EXPECT_EQ(world().find_component<Boss>(), nullptr);
+  EXPECT_EQ(world().find_component<Lootable>(), nullptr);
+
+  Boss& boss = world().create("boss").add_component<Boss>();
+  Object& holder = world().create("holder");
+  Crate& crate = holder.add_component<Crate>();
+  Enemy& second = holder.add_component<Enemy>();
+  EXPECT_EQ(world().find_components<Enemy>(), (std::vector<Enemy*>{&first, &boss, &second})) << "creation order";
+  EXPECT_EQ(world().find_component<Boss>(), &boss);
+  Lootable* loot = world().find_component<Lootable>();
+  ASSERT_EQ(loot, static_cast<Lootable*>(&crate)) << "found through the interface, at the interface's address";
+  EXPECT_EQ(loot->value(), 5);
+
+  world().destroy(boss);
+  EXPECT_EQ(world().find_component<Boss>(), nullptr) << "a destroyed component is skipped at once";
+  world().destroy(holder);
+  world().run_frames(1, 1.0 / 60.0);
+  EXPECT_EQ(world().find_components<Enemy>(), std::vector<Enemy*>{&first});
+  EXPECT_EQ(world().find_component<Lootable>(), nullptr);
+
+  // A freed component's address may be reused by a new one; only the new one is listed.
+  Enemy& later = world().create("later").add_component<Enemy>();
+  EXPECT_EQ(world().find_components<Enemy>(), (std::vector<Enemy*>{&first, &later}));
+  EXPECT_EQ(world().find_components<Boss>(), std::vector<Boss*>{});
+}
+
+TEST_F(LookupTest, ComponentsOfAKeptObjectStayFoundAcrossASceneLoad) {
+  world().scenes().add("Empty", [](World&) {});
+  Object& kept = world().create("kept");
+  kept.keep_across_loads();
+  Pickup& kept_pickup = kept.add_component<Pickup>();
+  world().create("dropped").add_component<Pickup>();
+  EXPECT_EQ(world().find_components<Pickup>().size(), 2u);
+
+  world().load_scene_now(0);
+  EXPECT_EQ(world().find_components<Pickup>(), std::vector<Pickup*>{&kept_pickup});
 }
 
 TEST_F(LookupTest, ScriptLookupGoesByClassName) {
