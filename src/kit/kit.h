@@ -28,12 +28,19 @@
 //     weapon(i)->owned / ammo / reserve, switch_to, next_weapon, set_trigger, fire, reload,
 //     throw_grenade, grenade_count / set_grenade_count
 //   GunStats (plain data), GrenadeStats, Grenade, explode_at, explosion_damage
+//   Recoil: the spread that opens while firing and the view's climb (current_spread_degrees,
+//     recoil(), set_stance, aim_zoom on the list)
 //
 // Characters (characters/)
 //   make_enemy(world, EnemyDef), make_hostage(world, HostageDef)   single_body flag
 //   NpcDamage        apply_damage(amount, Hit): the one damage operation for non-player characters
 //   Ragdoll, EnemyAi (EnemyTuning), Hostage, CoverPoint, can_see / line_of_sight, deal_damage
+//   Flinch           a hit enemy tips back and holds its fire for a moment; hits_head(character, point)
 //   CombatHooks::of(world)  .npc_died_as_ragdoll(object), .player_died()   the game's two hooks
+//
+// Events (effects/)
+//   CombatEvents::of(world).listen(...)   shots, impacts, explosions, hits on the player, the
+//                    player's hits and kills, weapon draws and reloads: for the HUD and sounds
 //
 // Bot (bot/)
 //   PlayerBot        on the player; enabled = the bot drives the player (set_bot below)
@@ -43,11 +50,13 @@
 #include "kit/characters/combat_hooks.h"
 #include "kit/characters/cover_point.h"
 #include "kit/characters/enemy_ai.h"
+#include "kit/characters/flinch.h"
 #include "kit/characters/hit.h"
 #include "kit/characters/hostage.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/characters/ragdoll.h"
 #include "kit/characters/sight.h"
+#include "kit/effects/combat_events.h"
 #include "kit/physics/character_motor.h"
 #include "kit/physics/collider.h"
 #include "kit/physics/level_geometry.h"
@@ -64,6 +73,7 @@
 #include "kit/triggers/trigger_volume.h"
 #include "kit/weapons/grenade.h"
 #include "kit/weapons/gun_stats.h"
+#include "kit/weapons/recoil.h"
 #include "kit/weapons/weapon.h"
 #include "kit/weapons/weapon_list.h"
 

@@ -55,7 +55,10 @@ inline std::vector<GunStats> test_guns() {
                             .reserve = 30,
                             .reload_seconds = 1.0f,
                             .pellets = 1,
-                            .automatic = true});
+                            .automatic = true,
+                            .spread_per_shot_degrees = 0.0f,
+                            .max_extra_spread_degrees = 0.0f,
+                            .recoil_degrees = 0.0f});
   }
   return guns;
 }

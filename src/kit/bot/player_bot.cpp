@@ -140,7 +140,9 @@ PlayerInput PlayerBot::decide() {
   const float max_turn = turn_degrees_per_second * dt;
   input.look.x = -std::clamp(yaw_error, -max_turn, max_turn);
   input.look.y = std::clamp(pitch_error, -max_turn, max_turn);
-  const float aim_error = std::hypot(yaw_error + input.look.x, pitch_error - input.look.y);
+  // The shot goes where the view points, the gun's climb included, so the bot waits for it to settle.
+  const glm::vec2 kick = list ? list->recoil().kick_degrees() : glm::vec2(0.0f);
+  const float aim_error = std::hypot(yaw_error + input.look.x + kick.x, pitch_error - input.look.y - kick.y);
 
   // Move: to cover when hurt, else to a fighting distance.
   const float distance = seen ? seen_distance : nearest_distance;

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
 #include "engine/render/model_description.h"
+#include "kit/characters/flinch.h"
 #include "kit/characters/hostage.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/characters/ragdoll.h"
@@ -107,6 +108,7 @@ eng::Object& make_enemy(eng::World& world, const EnemyDef& def, eng::Object* par
   add_held_gun(o);
   auto& ai = o.add_component<EnemyAi>();
   ai.tuning = def.tuning;
+  o.add_component<Flinch>();
   return o;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "kit/characters/cover_point.h"
+#include "kit/characters/flinch.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/effects/combat_events.h"
 #include "kit/physics/character_motor.h"
@@ -182,6 +183,8 @@ void EnemyAi::try_shoot(eng::Object& player) {
   const double now = world().time().game_time;
   const glm::vec3 target = player.world_position() + kChest;
   if (now + 1e-9 < next_shot_at_ || !facing(target, 10.0f)) return;
+  // A hit throws the aim off for a moment.
+  if (auto* flinch = object().get_component<Flinch>(); flinch && flinch->flinching()) return;
   if (burst_left_ <= 0) burst_left_ = std::max(tuning.burst, 1);
   --burst_left_;
   next_shot_at_ = now + (burst_left_ > 0 ? tuning.shot_interval : tuning.burst_pause);

@@ -20,4 +20,9 @@ bool deal_damage(eng::Object& object, float amount, const Hit& hit) {
   return false;
 }
 
+bool hits_head(const eng::Object& character, glm::vec3 point) {
+  // Measured from its feet, so a character standing on a platform is no easier to headshot.
+  return point.y - character.world_position().y >= kNeckHeight;
+}
+
 }  // namespace kit

@@ -19,4 +19,10 @@ struct Hit {
 // the character itself or any part below it. Returns whether a character took the hit.
 bool deal_damage(eng::Object& object, float amount, const Hit& hit = {});
 
+// Whether a point on a standing character is in its head: above the neck, which sits at the same
+// height for every character (they share one body plan).
+bool hits_head(const eng::Object& character, glm::vec3 point);
+// The neck's height above a character's feet.
+inline constexpr float kNeckHeight = 1.5f;
+
 }  // namespace kit

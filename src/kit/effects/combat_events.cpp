@@ -13,33 +13,13 @@ void CombatEvents::forget(int id) {
   std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
-// A listener may add or remove listeners while it runs: each event walks a copy.
-void CombatEvents::shot(const ShotEvent& e) const {
-  for (const auto& [id, l] : std::vector(listeners_)) {
-    if (l.shot) l.shot(e);
-  }
-}
+void CombatEvents::shot(const ShotEvent& e) const { tell(&Listener::shot, e); }
+void CombatEvents::impact(const ImpactEvent& e) const { tell(&Listener::impact, e); }
+void CombatEvents::explosion(const ExplosionEvent& e) const { tell(&Listener::explosion, e); }
+void CombatEvents::player_hit(const PlayerHitEvent& e) const { tell(&Listener::player_hit, e); }
+void CombatEvents::character_hit(const CharacterHitEvent& e) const { tell(&Listener::character_hit, e); }
+void CombatEvents::weapon(const WeaponEvent& e) const { tell(&Listener::weapon, e); }
 
-void CombatEvents::impact(const ImpactEvent& e) const {
-  for (const auto& [id, l] : std::vector(listeners_)) {
-    if (l.impact) l.impact(e);
-  }
-}
-
-void CombatEvents::explosion(const ExplosionEvent& e) const {
-  for (const auto& [id, l] : std::vector(listeners_)) {
-    if (l.explosion) l.explosion(e);
-  }
-}
-
-void CombatEvents::player_hit(const PlayerHitEvent& e) const {
-  for (const auto& [id, l] : std::vector(listeners_)) {
-    if (l.player_hit) l.player_hit(e);
-  }
-}
-
-CombatEvents& CombatEvents::of(eng::World& world) {
-  return services(world).events;
-}
+CombatEvents& CombatEvents::of(eng::World& world) { return services(world).events; }
 
 }  // namespace kit

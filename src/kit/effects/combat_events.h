@@ -1,7 +1,8 @@
 #pragma once
-// What the fight reports for the eyes: shots, impacts, explosions and hits on the player. The
-// weapons and enemies report them as they happen; effects listen. Listening changes nothing in
-// the fight (the game's own hooks are CombatHooks).
+// What the fight reports for the eyes and ears: shots, impacts, explosions, hits on the player,
+// the player's hits on characters, weapon switches and reloads. The weapons and enemies report
+// them as they happen; effects, the HUD and sounds listen. Listening changes nothing in the fight
+// (the game's own hooks are CombatHooks).
 
 #include <functional>
 #include <vector>
@@ -38,6 +39,22 @@ struct PlayerHitEvent {
   float amount = 0.0f;
 };
 
+// One of the player's shots, swings or grenades hurt a character (an enemy or a hostage).
+struct CharacterHitEvent {
+  eng::Object* character = nullptr;  // valid only while the event runs
+  glm::vec3 point{0.0f};
+  float damage = 0.0f;
+  bool headshot = false;
+  bool killed = false;  // this hit took the last hit points
+  bool enemy = true;    // false for a hostage
+};
+
+// The player drew another weapon of the list (index in the list's order), or began a reload.
+struct WeaponEvent {
+  int index = -1;
+  bool reload = false;  // true: a reload of that weapon began; false: it was drawn
+};
+
 class CombatEvents {
  public:
   struct Listener {
@@ -45,6 +62,8 @@ class CombatEvents {
     std::function<void(const ImpactEvent&)> impact;
     std::function<void(const ExplosionEvent&)> explosion;
     std::function<void(const PlayerHitEvent&)> player_hit;
+    std::function<void(const CharacterHitEvent&)> character_hit;
+    std::function<void(const WeaponEvent&)> weapon;
   };
 
   // Adds a listener; the returned id removes it.
@@ -55,11 +74,22 @@ class CombatEvents {
   void impact(const ImpactEvent& e) const;
   void explosion(const ExplosionEvent& e) const;
   void player_hit(const PlayerHitEvent& e) const;
+  void character_hit(const CharacterHitEvent& e) const;
+  void weapon(const WeaponEvent& e) const;
 
   // The world's events, kept in the kit's services, with no listener until one is added.
   static CombatEvents& of(eng::World& world);
 
  private:
+  // Runs each listener's handler for one kind of event, on a copy of the list, so a listener may
+  // add or remove listeners while it runs.
+  template <class Event, class Handler>
+  void tell(Handler Listener::*handler, const Event& e) const {
+    for (const auto& [id, l] : std::vector(listeners_)) {
+      if (l.*handler) (l.*handler)(e);
+    }
+  }
+
   std::vector<std::pair<int, Listener>> listeners_;
   int next_id_ = 1;
 };

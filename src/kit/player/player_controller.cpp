@@ -113,6 +113,12 @@ void PlayerController::vibrate_on_hit(const ControlSettings& settings) {
   last_hit_points_ = now;
 }
 
+float PlayerController::aim_zoom_now() const {
+  const WeaponList* list = weapons.get();
+  const Weapon* w = list ? list->current() : nullptr;
+  return w && w->kind == WeaponKind::gun ? list->aim_zoom() : aim_zoom;
+}
+
 void PlayerController::on_disable() { world().input().set_pointer_lock_wanted(false); }
 
 void PlayerController::update() {
@@ -124,7 +130,7 @@ void PlayerController::update() {
   const bool bot_plays = bot && bot->is_active_and_enabled();
   PlayerInput input = bot_plays ? bot->decide() : read_devices();
   if (!bot_plays) {
-    const float slow = aim_assist_factor(settings) * (input.aim ? aim_zoom : 1.0f);
+    const float slow = aim_assist_factor(settings) * (input.aim ? aim_zoom_now() : 1.0f);
     input.look *= slow;
   }
   vibrate_on_hit(settings);
@@ -134,14 +140,17 @@ void PlayerController::update() {
       glm::normalize(glm::angleAxis(glm::radians(-input.look.x), glm::vec3(0, 1, 0)) * self.transform().rotation);
   pitch_ = std::clamp(pitch_ + input.look.y, -max_pitch, max_pitch);
   if (input.crouch) crouching_ = !crouching_;
+  WeaponList* list = weapons.get();
+  // The gun's climb rides on the rig over the player's own aim and settles back by itself.
+  const glm::vec2 kick = list ? list->recoil().kick_degrees() : glm::vec2(0.0f);
+  const float zoom = input.aim ? aim_zoom_now() : 1.0f;
   if (eng::Object* rig = camera_rig.get()) {
-    rig->transform().rotation = glm::angleAxis(glm::radians(pitch_), glm::vec3(1, 0, 0));
+    rig->transform().rotation = glm::angleAxis(glm::radians(-kick.x), glm::vec3(0, 1, 0)) *
+                                glm::angleAxis(glm::radians(std::min(pitch_ + kick.y, 89.0f)), glm::vec3(1, 0, 0));
     if (base_eye_height_ < 0.0f) base_eye_height_ = rig->transform().position.y;
     rig->transform().position.y = base_eye_height_ - (crouching_ ? kCrouchEyeDrop : 0.0f);
     if (eng::Object* cam = rig->child("MainCamera")) {
-      if (auto* camera = cam->get_component<Camera>()) {
-        camera->field_of_view = settings.field_of_view * (input.aim ? aim_zoom : 1.0f);
-      }
+      if (auto* camera = cam->get_component<Camera>()) camera->field_of_view = settings.field_of_view * zoom;
     }
   }
 
@@ -155,9 +164,15 @@ void PlayerController::update() {
     velocity.y = 0.0f;
     motor->velocity = velocity;
     if (input.jump && !crouching_) motor->jump(jump_speed);
+    if (list) {
+      list->set_stance({.aiming = input.aim,
+                        .crouching = crouching_,
+                        .moving = glm::length(move) > 0.1f,
+                        .airborne = !motor->grounded()});
+    }
   }
 
-  if (WeaponList* list = weapons.get()) {
+  if (list) {
     list->set_trigger(input.fire);
     // Auto-fire shoots at the gun's own rate, semi-automatic or not; the bot pulls its own trigger.
     if (auto_fire && !bot_plays && !input.fire && list->enemy_in_sights()) list->fire();

@@ -33,7 +33,7 @@ class PlayerController : public eng::Component {
   float pad_degrees_per_second = 180.0f;  // the right stick pushed fully
   float pad_dead_zone = 0.15f;
   float pad_curve = 2.0f;  // response exponent: fine aim near the centre, fast turns at the edge
-  float aim_zoom = 0.6f;   // the view's width and turning while aiming
+  float aim_zoom = 0.6f;   // the view's width and turning while aiming, without a gun in hand
   float max_pitch = 80.0f;
   // Fires by itself, at the gun's rate, while an enemy is under the crosshair (not for the bot).
   bool auto_fire = false;
@@ -45,6 +45,8 @@ class PlayerController : public eng::Component {
   // The right stick's turn rate (-1 to 1) from its raw value: nothing inside the dead zone, then
   // a curve from 0 to 1.
   static float stick_response(float raw, float dead_zone, float curve);
+  // The view's width and turning while aiming now: the gun's own zoom (a scope narrows it most).
+  float aim_zoom_now() const;
   // Turning slows by this factor while the view points near a living enemy.
   float aim_assist_factor(const ControlSettings& settings) const;
 

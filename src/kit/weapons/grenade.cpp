@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
+#include "kit/characters/enemy_ai.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/effects/combat_events.h"
 #include "kit/physics/collider.h"
@@ -28,7 +29,7 @@ float explosion_damage(float distance, float radius, float damage) {
   return damage * (1.0f - std::max(distance, 0.0f) / radius);
 }
 
-void explode_at(eng::World& world, glm::vec3 centre, float radius, float damage) {
+void explode_at(eng::World& world, glm::vec3 centre, float radius, float damage, bool by_player) {
   PhysicsWorld& physics = PhysicsWorld::of(world);
   const glm::vec3 origin = centre + glm::vec3(0.0f, 0.05f, 0.0f);
   CombatEvents::of(world).explosion({centre, radius});
@@ -46,6 +47,14 @@ void explode_at(eng::World& world, glm::vec3 centre, float radius, float damage)
     if (amount <= 0.0f || shielded(physics, origin, target)) continue;
     const glm::vec3 away = glm::length(target - centre) > 1e-4f ? glm::normalize(target - centre) : glm::vec3(0, 1, 0);
     npc->apply_damage(amount, Hit{target, away, amount * 0.6f});
+    if (by_player) {
+      CombatEvents::of(world).character_hit({.character = &npc->object(),
+                                             .point = target,
+                                             .damage = amount,
+                                             .headshot = false,
+                                             .killed = npc->dead(),
+                                             .enemy = npc->object().get_component<EnemyAi>() != nullptr});
+    }
   }
   for (const auto& h : players) {
     PlayerStatus* player = h.get();
@@ -70,13 +79,14 @@ void Grenade::fixed_update() {
 void Grenade::explode() {
   if (exploded_) return;
   exploded_ = true;
-  kit::explode_at(world(), object().world_position(), stats.radius, stats.damage);
+  const eng::Object* by = thrower.get();
+  kit::explode_at(world(), object().world_position(), stats.radius, stats.damage,
+                  by && by->get_component<PlayerStatus>() != nullptr);
   world().destroy(object());
 }
 
 eng::Object& spawn_grenade(eng::World& world, glm::vec3 position, glm::vec3 velocity, const GrenadeStats& stats,
                            eng::Object* thrower) {
-  (void)thrower;
   eng::Object& o = world.create("Grenade");
   o.transform().position = position;
   o.add_component<eng::MeshDescription>(eng::PrimitiveShape::sphere, glm::vec3(kGrenadeRadius * 2.0f),
@@ -89,6 +99,7 @@ eng::Object& spawn_grenade(eng::World& world, glm::vec3 position, glm::vec3 velo
   body.mask = layer::kStatic | layer::kDynamic | layer::kRagdoll;
   auto& g = o.add_component<Grenade>();
   g.stats = stats;
+  g.thrower = thrower;
   g.fuse_ends_at = world.time().game_time + stats.fuse_seconds;
   return o;
 }

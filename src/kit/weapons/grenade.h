@@ -23,6 +23,8 @@ class Grenade : public eng::Component {
   void explode();
 
   GrenadeStats stats;
+  // Who threw it; the player's grenades tell the characters they hurt (CombatEvents).
+  eng::Handle<eng::Object> thrower;
   // Game time the fuse ends; set when thrown (else from the start step).
   double fuse_ends_at = -1.0;
   bool exploded() const { return exploded_; }
@@ -34,8 +36,9 @@ class Grenade : public eng::Component {
 // The damage an explosion deals at a distance from its centre.
 float explosion_damage(float distance, float radius, float damage);
 
-// Deals an explosion's damage around centre (see Grenade).
-void explode_at(eng::World& world, glm::vec3 centre, float radius, float damage);
+// Deals an explosion's damage around centre (see Grenade); by_player tells each character hurt
+// as the player's hit.
+void explode_at(eng::World& world, glm::vec3 centre, float radius, float damage, bool by_player = false);
 
 // Creates a live grenade at position moving with velocity; its fuse starts now.
 eng::Object& spawn_grenade(eng::World& world, glm::vec3 position, glm::vec3 velocity, const GrenadeStats& stats,

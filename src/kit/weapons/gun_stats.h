@@ -16,6 +16,12 @@ struct GunStats {
   float reload_seconds = 2.0f;
   int pellets = 1;        // rays per shot (shotguns fire several)
   bool automatic = true;  // fires while the trigger is held; else once per pull
+  // Feel: each shot widens the spread and kicks the view up; both settle once firing stops.
+  float spread_per_shot_degrees = 0.35f;
+  float max_extra_spread_degrees = 3.0f;
+  float recoil_degrees = 0.8f;  // the view's climb per shot
+  float aim_zoom = 0.6f;        // the view's width while aiming (a scope narrows it further)
+  float headshot_multiplier = 2.0f;
 };
 
 }  // namespace kit

@@ -35,6 +35,8 @@ eng::Object* WeaponList::weapon_object(int index) const {
 }
 
 void WeaponList::update() {
+  recoil_.settle(static_cast<float>(now() - settled_at_));
+  settled_at_ = now();
   if (holstered_) return;
   if (!started_drawing_) {
     started_drawing_ = true;
@@ -53,14 +55,17 @@ void WeaponList::update() {
 void WeaponList::draw(int index, float delay) {
   Weapon* w = weapon(index);
   if (!w) return;
+  const bool changed = index != current_;
   current_ = index;
   reload_done_at_ = -1.0;
+  recoil_.reset();
   ready_at_ = std::max(ready_at_, now() + delay);
   for (int i = 0; i < static_cast<int>(weapons.size()); ++i) {
     if (eng::Object* o = weapon_object(i)) o->set_active(i == index);
   }
   // A melee weapon is always at hand, whatever the content says.
   if (Weapon* melee = weapon(kMelee)) melee->owned = true;
+  if (changed) CombatEvents::of(world()).weapon({index, false});
 }
 
 bool WeaponList::switch_to(int index) {
@@ -121,16 +126,55 @@ bool WeaponList::shoot(Weapon& w) {
   ++shots_fired_;
   last_hit_.reset();
   CombatEvents& events = CombatEvents::of(world());
+  const float spread = current_spread_degrees();
   for (int p = 0; p < std::max(w.stats.pellets, 1); ++p) {
-    const glm::vec3 dir = scatter(view, w.stats.spread_degrees, world().random());
+    const glm::vec3 dir = scatter(view, spread, world().random());
     auto hit = physics.raycast(origin, origin + dir * w.stats.range, layer::kShot, shooter.get());
     events.shot({origin, hit ? hit->point : origin + dir * w.stats.range, true});
     if (!hit) continue;
     if (!last_hit_) last_hit_ = hit;
     events.impact({hit->point, hit->normal, dir, hit->object});
-    if (hit->object) deal_damage(*hit->object, w.stats.damage, Hit{hit->point, dir, w.stats.damage * 0.4f});
+    if (hit->object) strike(*hit->object, hit->point, dir, w.stats);
   }
+  if (w.kind == WeaponKind::gun) recoil_.on_shot(w.stats, world().random());
   return true;
+}
+
+// Damages the character the object belongs to, more in the head, and tells who listens when it
+// was a character.
+void WeaponList::strike(eng::Object& target, glm::vec3 point, glm::vec3 direction, const GunStats& stats) {
+  NpcDamage* npc = nullptr;
+  eng::Object* character = nullptr;
+  for (eng::Object* o = &target; o && !npc; o = o->parent()) {
+    npc = o->get_component<NpcDamage>();
+    character = o;
+  }
+  if (!npc) {
+    deal_damage(target, stats.damage, Hit{point, direction, stats.damage * 0.4f});
+    return;
+  }
+  const bool was_alive = !npc->dead();
+  const bool headshot = hits_head(*character, point);
+  const float damage = stats.damage * (headshot ? std::max(stats.headshot_multiplier, 1.0f) : 1.0f);
+  npc->apply_damage(damage, Hit{point, direction, damage * 0.4f});
+  if (!was_alive) return;
+  CombatEvents::of(world()).character_hit({.character = character,
+                                           .point = point,
+                                           .damage = damage,
+                                           .headshot = headshot,
+                                           .killed = npc->dead(),
+                                           .enemy = character->get_component<EnemyAi>() != nullptr});
+}
+
+float WeaponList::current_spread_degrees() const {
+  const Weapon* w = current();
+  if (!w || w->kind != WeaponKind::gun) return 0.0f;
+  return recoil_.spread_degrees(w->stats, stance_);
+}
+
+float WeaponList::aim_zoom() const {
+  const Weapon* w = current();
+  return w && w->kind == WeaponKind::gun ? std::clamp(w->stats.aim_zoom, 0.05f, 1.0f) : 1.0f;
 }
 
 bool WeaponList::reload() {
@@ -138,6 +182,7 @@ bool WeaponList::reload() {
   if (!w || holstered_ || reloading() || w->kind != WeaponKind::gun) return false;
   if (w->ammo >= w->stats.magazine || w->reserve <= 0) return false;
   reload_done_at_ = now() + w->stats.reload_seconds;
+  CombatEvents::of(world()).weapon({current_, true});
   return true;
 }
 

@@ -2,7 +2,9 @@
 // The player's weapons on the object named "FPS Weapons", in a fixed order: 0 the melee weapon
 // (not one of the shop's guns), 1 to 11 the eleven guns, 12 the grenade. Only owned weapons can
 // be drawn; the melee weapon is always owned. Shots are Bullet raycasts from the aim object (the
-// camera) along its view, each gun with its own damage, range, spread and fire rate.
+// camera) along its view, each gun with its own damage, range, spread and fire rate; the spread
+// opens while firing and the view climbs (Recoil), and a round in the head deals the gun's
+// headshot multiple. The player's hits, draws and reloads are told through CombatEvents.
 
 #include <optional>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "kit/physics/physics_types.h"
+#include "kit/weapons/recoil.h"
 #include "kit/weapons/weapon.h"
 
 namespace kit {
@@ -64,6 +67,16 @@ class WeaponList : public eng::Component {
   int grenade_count() const;
   void set_grenade_count(int count);
 
+  // The player's stance this frame (the controller sets it), which widens or steadies the spread.
+  void set_stance(const AimStance& stance) { stance_ = stance; }
+  const AimStance& stance() const { return stance_; }
+  // The cone the next shot of the weapon in hand may stray within, in degrees (0 without a gun).
+  float current_spread_degrees() const;
+  // The spread, the climb and the heat of the weapon in hand.
+  const Recoil& recoil() const { return recoil_; }
+  // The view's width while aiming the weapon in hand, as a share of the normal width.
+  float aim_zoom() const;
+
   int shots_fired() const { return shots_fired_; }
   // What the last shot or swing hit.
   const std::optional<RayHit>& last_hit() const { return last_hit_; }
@@ -80,6 +93,7 @@ class WeaponList : public eng::Component {
   void draw(int index, float delay);
   bool shoot(Weapon& w);
   void finish_reload();
+  void strike(eng::Object& target, glm::vec3 point, glm::vec3 direction, const GunStats& stats);
   double now() const;
 
   int current_ = -1;
@@ -92,6 +106,9 @@ class WeaponList : public eng::Component {
   double grenade_ready_at_ = 0.0;
   int shots_fired_ = 0;
   std::optional<RayHit> last_hit_;
+  Recoil recoil_;
+  AimStance stance_;
+  double settled_at_ = 0.0;  // game time the recoil last settled
 };
 
 }  // namespace kit
