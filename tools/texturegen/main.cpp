@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "art/hud_pictures.h"
 #include "art/icons.h"
 #include "art/raster.h"
 #include "art/textures.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   const std::vector<art::NamedImage> textures = art::material_textures();
   std::vector<art::NamedImage> sprites = art::icon_images();
   for (art::NamedImage& picture : weapon_pictures()) sprites.push_back(std::move(picture));
+  for (art::NamedImage& picture : art::hud_pictures()) sprites.push_back(std::move(picture));
   for (const art::NamedImage& t : textures) {
     if (!write(assets / "textures" / eng::image_file_name(t.name), t.image)) return 1;
   }

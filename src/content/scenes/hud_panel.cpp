@@ -9,9 +9,15 @@
 #include "engine/ui/widgets.h"
 #include "game/core/panels.h"
 #include "game/hud/ammo_counter.h"
+#include "game/hud/crosshair.h"
+#include "game/hud/damage_indicator.h"
+#include "game/hud/enemies_left_counter.h"
 #include "game/hud/focus_pause.h"
+#include "game/hud/hit_marker.h"
 #include "game/hud/hud_menu_listener.h"
 #include "game/hud/image_health_script.h"
+#include "game/hud/low_health_vignette.h"
+#include "game/hud/mini_map.h"
 #include "game/story/game_manager.h"
 #include "kit/player/player_rig.h"
 #include "kit/player/screen_flash.h"
@@ -62,6 +68,17 @@ eng::Text& counter(eng::Object& group, const std::string& field) {
 
 eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*& weapon_image) {
   eng::Object& hud = make_panel(world, {.name = "HudMenu", .tag = std::string(game::tags::HudMenu), .sort_order = 20});
+  // Under everything else of the HUD: the low-health shade over the whole screen.
+  eng::Image& vignette =
+      make_image(hud, {.name = "LowHealthVignette", .sprite = "vignette", .size = {1280.0f, 720.0f}});
+  eng::stretch_to_parent(*vignette.object().get_component<eng::RectLayout>());
+  vignette.raycast_target = false;
+  vignette.set_enabled(false);
+  vignette.object().add_component<game::LowHealthVignette>();
+  // The feedback round the screen's centre: the crosshair, the hit marker and the damage arrows.
+  make_group(hud, {.name = "Crosshair", .size = {40.0f, 40.0f}}).add_component<game::Crosshair>();
+  make_group(hud, {.name = "HitMarker", .size = {40.0f, 40.0f}}).add_component<game::HitMarker>();
+  make_group(hud, {.name = "DamageIndicator", .size = {40.0f, 40.0f}}).add_component<game::DamageIndicator>();
   weapon_image = &make_image(hud, {.name = "hudMenuWeaponImage",
                                    .anchor = kTopLeft,
                                    .position = {130.0f, -60.0f},
@@ -91,7 +108,10 @@ eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*&
 
   eng::Object& minimap = make_group(
       hud, {.name = "miniMapPanel", .anchor = kTopRight, .position = {-120.0f, -200.0f}, .size = {200.0f, 200.0f}});
-  minimap.add_component<eng::Image>().colour = {0.1f, 0.16f, 0.12f, 0.6f};
+  auto& map_back = minimap.add_component<eng::Image>();
+  map_back.colour = {0.1f, 0.16f, 0.12f, 0.6f};
+  map_back.raycast_target = false;
+  minimap.add_component<game::MiniMap>();
 
   eng::Object& dialog = make_group(
       hud, {.name = "dialogPanel", .anchor = {0.5f, 0.5f}, .position = {0.0f, 140.0f}, .size = {760.0f, 90.0f}});
@@ -154,6 +174,16 @@ eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*&
                                        .font_size = 28,
                                        .colour = {1.0f, 0.95f, 0.8f, 1.0f}});
   ammo.object().add_component<game::AmmoCounter>();
+  // Under the row of buttons at the top.
+  make_text(canvas, {.name = "enemiesLeftText",
+                     .text = "",
+                     .anchor = kTop,
+                     .position = {0.0f, -112.0f},
+                     .size = {260.0f, 36.0f},
+                     .font_size = 26,
+                     .colour = {1.0f, 0.85f, 0.75f, 1.0f}})
+      .object()
+      .add_component<game::EnemiesLeftCounter>();
   // Drawn over the HUD; the HUD's buttons stay reachable through them.
   kit::build_touch_controls(canvas);
 

@@ -21,6 +21,8 @@ void AmmoCounter::update() {
     text->text = "-";
   } else if (weapon->kind == kit::WeaponKind::grenade) {
     text->text = std::to_string(weapon->ammo);
+  } else if (weapon->ammo <= 0 && weapon->reserve > 0) {
+    text->text = "RELOAD";
   } else {
     text->text = std::to_string(weapon->ammo) + " / " + std::to_string(weapon->reserve);
   }

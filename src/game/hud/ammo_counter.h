@@ -1,6 +1,7 @@
 #pragma once
-// The HUD's ammunition read-out, "magazine / reserve" of the gun in hand (the grenades left while
-// the grenade is in hand, "-" for the melee weapon), on the text of its own object.
+// The HUD's ammunition read-out, "magazine / reserve" of the gun in hand, "RELOAD" once its
+// magazine is empty while rounds are left in reserve (the grenades left while the grenade is in
+// hand, "-" for the melee weapon), on the text of its own object.
 
 #include <string_view>
 

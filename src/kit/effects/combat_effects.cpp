@@ -239,10 +239,9 @@ void CombatEffects::on_explosion(const ExplosionEvent& e) {
   if (closeness > 0.0f) f->shake(0.12f * closeness, 0.6f);
 }
 
-void CombatEffects::on_player_hit(const PlayerHitEvent& e) {
+void CombatEffects::on_player_hit(const PlayerHitEvent&) {
   eng::EffectField* f = field();
   if (!f) return;
-  f->mark_hit_from(e.from);
   if (auto* flash = object().get_component_in_children<ScreenFlash>(); flash && flash->current_colour().a < 0.3f) {
     flash->start_routine(flash->fade_in(glm::vec4(0.8f, 0.0f, 0.0f, 0.35f), 0.35f));
   }

@@ -2,7 +2,7 @@
 // Turns the fight's events into what the player sees: a muzzle flash with a short light and a
 // tracer for every shot, sparks on metal, dust of the surface's colour on stone and wood, a
 // puff on characters, bullet holes that fade, the grenade's fire, smoke, light and camera shake,
-// and a red flash with a marker towards whoever hit the player. Lives on the player beside the
+// and a red flash when the player is hit (the HUD's damage indicator shows where from). Lives on the player beside the
 // EffectField it fills; the screen flash's colour is handed to the field each frame.
 
 #include "engine/core/component.h"
