@@ -106,6 +106,7 @@ eng::RenderQuality render_quality(eng::World& world) {
     const platform::QualityPreset& p = settings->current();
     q = {.render_scale = p.render_scale,
          .shadow_size = p.shadow_size,
+         .soft_shadows = p.soft_shadows,
          .effect_density = p.effect_density,
          .draw_distance = p.draw_distance};
   }

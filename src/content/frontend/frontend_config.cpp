@@ -69,6 +69,7 @@ FrontEndConfig read_frontend_config(const std::filesystem::path& file, std::stri
     config.quality_presets.push_back({.name = preset["name"].as_name(),
                                       .render_scale = preset["render_scale"].as_float(0.25f, 1.0f),
                                       .shadow_size = preset["shadow_size"].as_int(0, 8192),
+                                      .soft_shadows = preset.has("soft_shadows") && preset["soft_shadows"].as_bool(),
                                       .msaa_samples = preset["msaa_samples"].as_int(0, 16),
                                       .effect_density = preset["effect_density"].as_float(0.0f, 1.0f),
                                       .draw_distance = preset["draw_distance"].as_float(20.0f, 2000.0f)});

@@ -29,6 +29,12 @@ std::string piece_object_name(const GeometryPiece& piece, std::size_t index) {
   return kind + std::to_string(index);
 }
 
+// A flat slab whose top is the ground itself: its shadow could only fall under the floor.
+bool on_the_ground(const GeometryPiece& piece) {
+  return piece.kind == PieceKind::floor && piece.rotation_degrees == glm::vec3(0.0f) &&
+         piece.position.y + piece.size.y * 0.5f <= 0.01f;
+}
+
 glm::vec3 yaw(float facing) { return glm::vec3(0.0f, facing, 0.0f); }
 
 eng::Object& build_enemy(eng::World& world, const std::shared_ptr<const kit::CharacterArt>& art) {
@@ -159,7 +165,8 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level,
                                       .colour = glm::vec4(piece.colour, 1.0f),
                                       .material = piece.material,
                                       .visible = piece.kind != PieceKind::blocker,
-                                      .collides = piece.enabled},
+                                      .collides = piece.enabled,
+                                      .casts_shadow = !on_the_ground(piece)},
                                      &root);
     pieces.push_back(&box);
     if (piece.kind == PieceKind::cover && cover_art) dress_cover(box, piece, *cover_art);

@@ -32,6 +32,8 @@ class MeshDescription : public Component {
   // Stands in for a model drawn on the object or a parent (a character's primitive limbs): a
   // backend that draws models leaves it out, one that does not draws it instead.
   bool stand_in = false;
+  // False for what no shadow could fall from onto anything (a floor slab on the ground).
+  bool casts_shadow = true;
 };
 
 }  // namespace eng

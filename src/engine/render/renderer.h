@@ -42,11 +42,13 @@ struct TextStyle {
 struct SceneView;
 
 // What the quality setting changes in drawing: the share of the screen's resolution the world is
-// drawn at, the sun's shadow map edge in pixels (0: no shadows), how many particles an effect
-// spawns (1 all of them), and how far the camera sees (metres; farther is skipped, in fog).
+// drawn at, the sun's shadow map edge in pixels (0: no shadows) and whether its edges are softened
+// by four taps instead of one, how many particles an effect spawns (1 all of them), and how far the
+// camera sees (metres; farther is skipped, in fog).
 struct RenderQuality {
   float render_scale = 1.0f;
   int shadow_size = 2048;
+  bool soft_shadows = true;
   float effect_density = 1.0f;
   float draw_distance = 300.0f;
   bool operator==(const RenderQuality&) const = default;

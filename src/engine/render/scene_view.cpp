@@ -71,10 +71,10 @@ SceneView collect_scene_view(const World& world, int width, int height) {
     const glm::vec3 scale = shape_scale(mesh->shape, mesh->size);
     if (below(mesh->object(), *camera)) {
       scene.view_items.push_back({mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour,
-                                  mesh->material, mesh->stand_in});
+                                  mesh->material, mesh->stand_in, mesh->casts_shadow});
     } else {
       scene.items.push_back({mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour,
-                             mesh->material, mesh->stand_in});
+                             mesh->material, mesh->stand_in, mesh->casts_shadow});
     }
   }
   scene.models = collect_model_items(world);

@@ -33,6 +33,8 @@ struct DrawItem {
   std::string material;
   // Stands in for a model drawn on the object or a parent; a backend that draws models skips it.
   bool stand_in = false;
+  // Left out of the sun's shadow map.
+  bool casts_shadow = true;
 };
 
 // A short-lived light (a muzzle flash, an explosion): full strength at position, none beyond radius.

@@ -15,7 +15,10 @@ eng::Object& make_box(eng::World& world, const BoxDef& def, eng::Object* parent)
   eng::Object& o = world.create(def.name, parent);
   o.transform().position = def.position;
   o.transform().set_euler_degrees(def.rotation_degrees);
-  if (def.visible) o.add_component<eng::MeshDescription>(eng::PrimitiveShape::box, def.size, def.colour, def.material);
+  if (def.visible) {
+    auto& mesh = o.add_component<eng::MeshDescription>(eng::PrimitiveShape::box, def.size, def.colour, def.material);
+    mesh.casts_shadow = def.casts_shadow;
+  }
   auto& box = o.add_component<BoxCollider>(def.size);
   if (!def.collides) box.set_enabled(false);
   return o;

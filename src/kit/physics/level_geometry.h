@@ -27,6 +27,7 @@ struct BoxDef {
   std::string material{};
   bool visible = true;
   bool collides = true;  // false: the collider starts disabled (a script may enable it)
+  bool casts_shadow = true;
 };
 
 struct RampDef {

@@ -26,7 +26,7 @@ std::vector<QualityPreset> default_quality_presets() {
            .effect_density = 0.35f,
            .draw_distance = 90.0f},
           {.name = "Medium",
-           .render_scale = 0.85f,
+           .render_scale = 1.0f,
            .shadow_size = 1024,
            .msaa_samples = 2,
            .effect_density = 0.7f,
@@ -34,6 +34,7 @@ std::vector<QualityPreset> default_quality_presets() {
           {.name = "High",
            .render_scale = 1.0f,
            .shadow_size = 2048,
+           .soft_shadows = true,
            .msaa_samples = 4,
            .effect_density = 1.0f,
            .draw_distance = 300.0f}};

@@ -15,6 +15,7 @@ struct QualityPreset {
   std::string name;
   float render_scale = 1.0f;  // fraction of the window's resolution drawn
   int shadow_size = 0;        // shadow map edge in pixels; 0 for no shadows
+  bool soft_shadows = false;  // four shadow taps instead of one
   int msaa_samples = 0;
   float effect_density = 1.0f;   // share of each effect's particles that are spawned
   float draw_distance = 300.0f;  // metres the camera sees

@@ -47,19 +47,22 @@ const std::initializer_list<const char*> kMeshAttributes = {"a_position", "a_nor
                                                             "a_model2",   "a_model3", "a_colour", "a_scale",
                                                             "a_uv",       "a_joints", "a_weights"};
 
+// Uniform names are string literals, so their views are keys that never allocate.
 struct Program {
   GLuint id = 0;
-  std::unordered_map<std::string, GLint> locations;
+  std::unordered_map<std::string_view, GLint> locations;
   GLint operator[](const char* name) {
-    if (auto it = locations.find(name); it != locations.end()) return it->second;
+    const std::string_view key(name);
+    if (auto it = locations.find(key); it != locations.end()) return it->second;
     const GLint at = glGetUniformLocation(id, name);
-    locations.emplace(name, at);
+    locations.emplace(key, at);
     return at;
   }
 };
 
-GLuint compile(GLenum kind, std::string_view body, std::string_view program, std::string& why) {
-  const std::string source = shader_source(body, !epoxy_is_desktop_gl());
+GLuint compile(GLenum kind, std::string_view body, std::string_view defines, std::string_view program,
+               std::string& why) {
+  const std::string source = shader_source(body, !epoxy_is_desktop_gl(), defines);
   GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
@@ -80,9 +83,9 @@ GLuint compile(GLenum kind, std::string_view body, std::string_view program, std
 // with the reason in why when it fails.
 bool link(Program& out, std::string_view name, std::initializer_list<const char*> attributes, std::string& why) {
   const ShaderProgramSource& source = shader_program(name);
-  GLuint vs = compile(GL_VERTEX_SHADER, source.vertex, name, why);
+  GLuint vs = compile(GL_VERTEX_SHADER, source.vertex, source.defines, name, why);
   if (!vs) return false;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, source.fragment, name, why);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, source.fragment, source.defines, name, why);
   if (!fs) {
     glDeleteShader(vs);
     return false;
@@ -170,6 +173,43 @@ struct Batch {
   GLuint texture = 0;
   std::size_t first = 0;
   std::size_t count = 0;
+  float nearest = 0.0f;  // distance from the eye to its nearest instance
+};
+
+// A unit-shape instance waiting to be batched, with its distance from the eye.
+struct PendingShape {
+  PrimitiveShape shape = PrimitiveShape::box;
+  GLuint texture = 0;
+  float depth = 0.0f;
+  Instance instance;
+};
+
+// Copies of one model drawn together: unposed copies of the same model and tint share one
+// instanced call per mesh; a posed model is a run of its own with its bones.
+struct ModelRun {
+  const ModelDrawItem* item = nullptr;
+  std::size_t first = 0;  // into the frame's model matrices
+  std::size_t count = 0;
+  bool posed = false;
+};
+
+// How the sun's shadow is filtered, the index of a mesh program variant.
+enum ShadowFilter { kNoShadow = 0, kOneTap = 1, kFourTaps = 2 };
+constexpr std::array<const char*, 6> kMeshPrograms = {
+    "mesh",         "mesh_shadowed",         "mesh_soft_shadowed",
+    "mesh_skinned", "mesh_skinned_shadowed", "mesh_skinned_soft_shadowed"};
+
+// The gun in hand owns the front of the depth range, the world the rest, so the gun is drawn
+// first and hides what lies behind it before that is shaded, and never sinks into a wall.
+constexpr float kHandDepth = 0.05f;
+
+// What one pass sets on every mesh program it uses.
+struct PassLook {
+  glm::mat4 view_projection{1.0f};
+  glm::mat4 light_matrix{1.0f};
+  ShadowFilter filter = kNoShadow;
+  float shadow_texel = 0.0f;
+  float fog_density = 0.0f;
 };
 
 GLuint make_texture(const PixelImage& image, bool repeat) {
@@ -200,8 +240,9 @@ struct GlRenderer::Gl {
   RenderQuality quality;
 
   Program ui;
-  Program mesh;
-  Program shadow;
+  Program ui_fill;                 // for pictures drawn in part
+  std::array<Program, 6> meshes;   // by kMeshPrograms: skinned * 3 + ShadowFilter
+  std::array<Program, 2> shadows;  // unposed, skinned
   Program sky;
   Program effect;
 
@@ -217,6 +258,7 @@ struct GlRenderer::Gl {
   GLuint ui_vbo = 0;
   std::vector<UiVertex> ui_vertices;
   GLuint ui_texture = 0;
+  bool ui_filling = false;  // the queued quads are drawn in part
   GLuint white = 0;
 
   // Unit shapes: one vertex and one index buffer; the instance buffer is refilled each frame.
@@ -227,6 +269,26 @@ struct GlRenderer::Gl {
   std::array<ShapeRange, 5> shapes{};  // by PrimitiveShape
   std::vector<Instance> instances;
   std::vector<Batch> batches;
+  // Models' placements, refilled for each pass that draws models.
+  GLuint model_instance_vbo = 0;
+  std::vector<glm::mat4> model_matrices;
+  std::vector<ModelRun> model_runs;
+
+  // The pass being drawn: its uniforms, the program in use, the scene and the way to the sun.
+  PassLook look;
+  Program* current = nullptr;
+  const SceneView* pass_scene = nullptr;
+  glm::vec3 to_sun{0.0f, 1.0f, 0.0f};
+
+  // Kept from frame to frame so that a steady frame allocates nothing.
+  std::vector<std::pair<PrimitiveShape, Instance>> expanded;
+  std::vector<PendingShape> opaque;
+  std::vector<PendingShape> blended;
+  std::vector<PendingShape> casters;
+  std::vector<PendingShape> hand;
+  std::vector<const ModelDrawItem*> visible_models;
+  std::vector<const ModelDrawItem*> caster_models;
+  std::vector<const ModelDrawItem*> hand_models;
 
   GLuint empty_vao = 0;  // the sky reads no attributes
   GLuint effect_vao = 0;
@@ -265,7 +327,7 @@ struct GlRenderer::Gl {
 
   void flush_ui() {
     if (ui_vertices.empty()) return;
-    glUseProgram(ui.id);
+    glUseProgram(ui_filling ? ui_fill.id : ui.id);
     glBindVertexArray(ui_vao);
     glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_vertices.size() * sizeof(UiVertex)), ui_vertices.data(),
@@ -281,9 +343,11 @@ struct GlRenderer::Gl {
   // texture's point at the top left.
   void ui_quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                glm::vec4 colour, float mode, std::optional<Fill> fill) {
-    if (texture != ui_texture) {
+    const bool filling = fill && fill->amount < 1.0f;
+    if (texture != ui_texture || filling != ui_filling) {
       flush_ui();
       ui_texture = texture;
+      ui_filling = filling;
     }
     const float method = fill ? static_cast<float>(fill->method) : 0.0f;
     const float amount = fill ? fill->amount : 1.0f;
@@ -439,15 +503,40 @@ struct GlRenderer::Gl {
     return projection * view;
   }
 
-  void set_lighting(Program& p, const SceneView& scene, glm::vec3 to_sun, float fog_density) {
+  // The mesh program of the pass's shadow filter.
+  Program& mesh_program(bool skinned) { return meshes[(skinned ? 3 : 0) + static_cast<std::size_t>(look.filter)]; }
+
+  // Starts a pass: the next program used gets the pass's uniforms.
+  void begin_pass(const PassLook& pass) {
+    look = pass;
+    current = nullptr;
+  }
+
+  // Makes p current, with the pass's uniforms when it was not already.
+  void use(Program& p) {
+    if (current == &p) return;
+    current = &p;
+    glUseProgram(p.id);
+    if (&p == &shadows[0] || &p == &shadows[1]) {
+      glUniformMatrix4fv(p["u_light_matrix"], 1, GL_FALSE, glm::value_ptr(look.light_matrix));
+      return;
+    }
+    const SceneView& scene = *pass_scene;
     const EnvironmentLook& env = scene.environment;
+    glUniformMatrix4fv(p["u_view_projection"], 1, GL_FALSE, glm::value_ptr(look.view_projection));
+    glUniformMatrix4fv(p["u_light_matrix"], 1, GL_FALSE, glm::value_ptr(look.light_matrix));
+    glUniform1f(p["u_shadow_texel"], look.shadow_texel);
+    glUniform1f(p["u_metres_per_repeat"], kMetresPerRepeat);
+    glUniform4f(p["u_tint"], 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform1i(p["u_albedo"], 0);
+    glUniform1i(p["u_shadow_map"], 1);
     glUniform3fv(p["u_sun_direction"], 1, glm::value_ptr(to_sun));
     glUniform3fv(p["u_sun_colour"], 1, glm::value_ptr(env.sun_colour));
     glUniform3fv(p["u_sky_colour"], 1, glm::value_ptr(env.sky_ambient));
     glUniform3fv(p["u_ground_colour"], 1, glm::value_ptr(env.ground_ambient));
     glUniform3fv(p["u_eye"], 1, glm::value_ptr(scene.eye));
     glUniform3fv(p["u_fog_colour"], 1, glm::value_ptr(env.fog_colour));
-    glUniform1f(p["u_fog_density"], fog_density);
+    glUniform1f(p["u_fog_density"], look.fog_density);
     const int count = static_cast<int>(std::min<std::size_t>(scene.lights.size(), 4));
     std::array<glm::vec4, 4> positions{};
     std::array<glm::vec3, 4> colours{};
@@ -461,15 +550,19 @@ struct GlRenderer::Gl {
     glUniform3fv(p["u_light_colours"], 4, glm::value_ptr(colours[0]));
   }
 
-  // Uploads the instances and draws the batches with the mesh or shadow program in use.
-  void draw_batches(bool textured) {
+  // Uploads the instances and draws the batches with the unposed mesh program of the pass, or the
+  // unposed shadow program.
+  void draw_batches(bool shadow_pass) {
     if (instances.empty()) return;
+    Program& p = shadow_pass ? shadows[0] : mesh_program(false);
+    use(p);
+    if (!shadow_pass) glUniform1i(p["u_mesh_uv"], 0);
     glBindVertexArray(shape_vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
     for (const Batch& b : batches) {
-      if (textured) {
+      if (!shadow_pass) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, b.texture);
       }
@@ -479,21 +572,27 @@ struct GlRenderer::Gl {
     }
   }
 
-  // Turns (shape, texture, instance) triples into instances and batches, grouped when sort.
-  void fill_batches(std::vector<std::tuple<PrimitiveShape, GLuint, Instance>>& items, bool group) {
+  // Turns pending shapes into instances and batches. Grouped: by shape and texture, each batch
+  // nearest first and the batches in the order of their nearest instance, so that near surfaces
+  // hide far ones before those are shaded. Otherwise in the given order (blended, back to front).
+  void fill_batches(std::vector<PendingShape>& items, bool group) {
     instances.clear();
     batches.clear();
     if (group) {
-      std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+      std::sort(items.begin(), items.end(), [](const PendingShape& a, const PendingShape& b) {
+        return std::tie(a.shape, a.texture, a.depth) < std::tie(b.shape, b.texture, b.depth);
       });
     }
-    for (const auto& [shape, texture, instance] : items) {
-      if (batches.empty() || batches.back().shape != shape || batches.back().texture != texture) {
-        batches.push_back({shape, texture, instances.size(), 0});
+    for (const PendingShape& item : items) {
+      if (batches.empty() || batches.back().shape != item.shape || batches.back().texture != item.texture) {
+        batches.push_back({item.shape, item.texture, instances.size(), 0, item.depth});
       }
-      instances.push_back(instance);
+      instances.push_back(item.instance);
       ++batches.back().count;
+    }
+    if (group) {
+      std::stable_sort(batches.begin(), batches.end(),
+                       [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     }
   }
 
@@ -608,6 +707,12 @@ struct GlRenderer::Gl {
     glVertexAttribPointer(kJoints, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride, at(offsetof(ModelVertex, joints)));
     glEnableVertexAttribArray(kWeights);
     glVertexAttribPointer(kWeights, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, weights)));
+    // The placement comes per instance from the frame's model matrices.
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(kModel0 + c);
+      glVertexAttribDivisor(kModel0 + c, 1);
+    }
+    point_model_instances(0);
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
@@ -626,35 +731,82 @@ struct GlRenderer::Gl {
     g = {};
   }
 
-  // Draws every mesh of the item with the program in use (mesh or shadow): the placement goes in
-  // the per-instance attributes' constant values, the pose in u_bones.
-  void draw_model(const ModelDrawItem& item, Program& p, bool textured) {
-    GpuModel& g = gpu_model(item.model);
-    glBindVertexArray(g.vao);
-    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(kModel0 + c, glm::value_ptr(item.world[static_cast<int>(c)]));
-    glVertexAttrib3f(kScale, 1.0f, 1.0f, 1.0f);
-    const bool posable = item.skin && !item.skin->empty() && item.skin->size() <= kMaxBones;
-    if (posable) {
-      glUniformMatrix4fv(p["u_bones"], static_cast<GLsizei>(item.skin->size()), GL_FALSE,
-                         glm::value_ptr((*item.skin)[0]));
+  static bool posable(const ModelDrawItem& item) {
+    return item.skin && !item.skin->empty() && item.skin->size() <= kMaxBones;
+  }
+
+  // Binds the per-instance placement of the model's vertex layout to the model matrices from
+  // matrix first on.
+  void point_model_instances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, model_instance_vbo);
+    const std::size_t base = first * sizeof(glm::mat4);
+    for (GLuint c = 0; c < 4; ++c) {
+      glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                            reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
     }
-    glUniform4fv(p["u_tint"], 1, glm::value_ptr(item.tint));
-    for (const GpuMesh& m : g.meshes) {
-      glUniform1i(p["u_skinned"], posable && m.skinned ? 1 : 0);
-      GLuint texture = white;
-      if (m.texture >= 0 && g.textures[static_cast<std::size_t>(m.texture)])
-        texture = g.textures[static_cast<std::size_t>(m.texture)];
-      if (textured) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
+  }
+
+  // Draws the models with the pass's programs (the shadow programs in the shadow pass): unposed
+  // copies of one model and tint in one instanced call per mesh, posed ones with their bones.
+  void draw_models(std::vector<const ModelDrawItem*>& items, bool shadow_pass) {
+    if (items.empty()) return;
+    std::sort(items.begin(), items.end(), [](const ModelDrawItem* a, const ModelDrawItem* b) {
+      const bool pa = posable(*a), pb = posable(*b);
+      if (pa != pb) return pb;  // unposed first, so the programs switch once
+      if (a->model.get() != b->model.get()) return a->model.get() < b->model.get();
+      return std::tie(a->tint.r, a->tint.g, a->tint.b, a->tint.a) <
+             std::tie(b->tint.r, b->tint.g, b->tint.b, b->tint.a);
+    });
+    model_matrices.clear();
+    model_runs.clear();
+    for (const ModelDrawItem* item : items) {
+      const bool posed = posable(*item);
+      ModelRun* last = model_runs.empty() ? nullptr : &model_runs.back();
+      if (last && !posed && !last->posed && last->item->model == item->model && last->item->tint == item->tint) {
+        ++last->count;
+      } else {
+        model_runs.push_back({item, model_matrices.size(), 1, posed});
       }
-      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(m.first_index * sizeof(std::uint32_t)));
-      ++calls;
+      model_matrices.push_back(item->world);
     }
-    glUniform1i(p["u_skinned"], 0);
-    const glm::vec4 none(1.0f);
-    glUniform4fv(p["u_tint"], 1, glm::value_ptr(none));
+    glBindBuffer(GL_ARRAY_BUFFER, model_instance_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model_matrices.size() * sizeof(glm::mat4)),
+                 model_matrices.data(), GL_STREAM_DRAW);
+    glVertexAttrib3f(kScale, 1.0f, 1.0f, 1.0f);
+    for (const ModelRun& run : model_runs) {
+      const ModelDrawItem& item = *run.item;
+      GpuModel& g = gpu_model(item.model);
+      glBindVertexArray(g.vao);
+      point_model_instances(run.first);
+      for (const GpuMesh& m : g.meshes) {
+        const bool skinned = run.posed && m.skinned;
+        Program& p = shadow_pass ? shadows[skinned ? 1 : 0] : mesh_program(skinned);
+        use(p);
+        if (skinned) {
+          glUniformMatrix4fv(p["u_bones"], static_cast<GLsizei>(item.skin->size()), GL_FALSE,
+                             glm::value_ptr((*item.skin)[0]));
+        }
+        if (!shadow_pass) {
+          glUniform1i(p["u_mesh_uv"], 1);
+          glUniform4fv(p["u_tint"], 1, glm::value_ptr(item.tint));
+          GLuint texture = white;
+          if (m.texture >= 0 && g.textures[static_cast<std::size_t>(m.texture)])
+            texture = g.textures[static_cast<std::size_t>(m.texture)];
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(m.first_index * sizeof(std::uint32_t)),
+                                static_cast<GLsizei>(run.count));
+        ++calls;
+      }
+    }
+    // The next unit-shape batch draws untinted.
+    if (!shadow_pass) {
+      for (Program* p : {&mesh_program(false), &mesh_program(true)}) {
+        if (current == p) glUniform4f((*p)["u_tint"], 1.0f, 1.0f, 1.0f, 1.0f);
+      }
+    }
   }
 
   // A sphere holding the model's bounds where it stands, with room for a pose that reaches out.
@@ -665,6 +817,13 @@ struct GlRenderer::Gl {
                                     glm::length(glm::vec3(item.world[2]))});
     const float radius = glm::length(item.model->bounds_max - item.model->bounds_min) * 0.5f * stretch;
     return {centre, radius + (item.skin ? 0.5f : 0.0f)};
+  }
+
+  // Whether the shadow of what a sphere holds may fall where the camera looks: the sphere swept
+  // away from the sun down to the ground, held in one larger sphere.
+  bool shadow_in_view(const Frustum& frustum, glm::vec3 centre, float radius) const {
+    const float length = std::max(centre.y + radius, 0.0f) / std::max(to_sun.y, 0.2f);
+    return frustum.sees_sphere(centre - to_sun * (length * 0.5f), radius + length * 0.5f);
   }
 
   void draw_world(const SceneView& scene);
@@ -678,8 +837,12 @@ std::unique_ptr<GlRenderer> GlRenderer::create(eng::FontLibrary& fonts, PictureL
   g.fonts = &fonts;
   g.pictures = std::move(pictures);
   if (!link(g.ui, "ui", {"a_position", "a_uv", "a_colour", "a_style"}, why)) return nullptr;
-  if (!link(g.mesh, "mesh", kMeshAttributes, why)) return nullptr;
-  if (!link(g.shadow, "shadow", kMeshAttributes, why)) return nullptr;
+  if (!link(g.ui_fill, "ui_fill", {"a_position", "a_uv", "a_colour", "a_style"}, why)) return nullptr;
+  for (std::size_t i = 0; i < kMeshPrograms.size(); ++i) {
+    if (!link(g.meshes[i], kMeshPrograms[i], kMeshAttributes, why)) return nullptr;
+  }
+  if (!link(g.shadows[0], "shadow", kMeshAttributes, why)) return nullptr;
+  if (!link(g.shadows[1], "shadow_skinned", kMeshAttributes, why)) return nullptr;
   if (!link(g.sky, "sky", {}, why)) return nullptr;
   if (!link(g.effect, "effect", {"a_position", "a_uv", "a_colour"}, why)) return nullptr;
 
@@ -729,6 +892,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(eng::FontLibrary& fonts, PictureL
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.shape_ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
                GL_STATIC_DRAW);
+  glGenBuffers(1, &g.model_instance_vbo);
   glGenBuffers(1, &g.instance_vbo);
   glBindBuffer(GL_ARRAY_BUFFER, g.instance_vbo);
   for (GLuint a = kModel0; a <= kScale; ++a) {
@@ -773,15 +937,18 @@ GlRenderer::~GlRenderer() {
   if (g.scene_fbo) glDeleteFramebuffers(1, &g.scene_fbo);
   if (g.scene_colour) glDeleteRenderbuffers(1, &g.scene_colour);
   if (g.scene_depth) glDeleteRenderbuffers(1, &g.scene_depth);
-  for (GLuint b : {g.ui_vbo, g.shape_vbo, g.shape_ibo, g.instance_vbo, g.effect_vbo}) {
+  for (GLuint b : {g.ui_vbo, g.shape_vbo, g.shape_ibo, g.instance_vbo, g.model_instance_vbo, g.effect_vbo}) {
     if (b) glDeleteBuffers(1, &b);
   }
   for (GLuint a : {g.ui_vao, g.shape_vao, g.empty_vao, g.effect_vao}) {
     if (a) glDeleteVertexArrays(1, &a);
   }
   if (g.white) glDeleteTextures(1, &g.white);
-  for (Program* p : {&g.ui, &g.mesh, &g.shadow, &g.sky, &g.effect}) {
+  for (Program* p : {&g.ui, &g.ui_fill, &g.shadows[0], &g.shadows[1], &g.sky, &g.effect}) {
     if (p->id) glDeleteProgram(p->id);
+  }
+  for (Program& p : g.meshes) {
+    if (p.id) glDeleteProgram(p.id);
   }
 }
 
@@ -810,15 +977,18 @@ void GlRenderer::begin_frame(int width, int height, glm::vec4 background) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(g.ui.id);
-  glUniform2f(g.ui["u_screen"], static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(g.ui["u_texture"], 0);
+  for (Program* p : {&g.ui_fill, &g.ui}) {
+    glUseProgram(p->id);
+    glUniform2f((*p)["u_screen"], static_cast<float>(width), static_cast<float>(height));
+    glUniform1i((*p)["u_texture"], 0);
+  }
 }
 
 void GlRenderer::Gl::draw_world(const SceneView& scene) {
   const EnvironmentLook& env = scene.environment;
-  glm::vec3 to_sun = env.sun_direction;
+  to_sun = env.sun_direction;
   to_sun = glm::dot(to_sun, to_sun) > 0.0f ? glm::normalize(to_sun) : glm::vec3(0.0f, 1.0f, 0.0f);
+  pass_scene = &scene;
   const glm::mat4 view = glm::translate(scene.view, -scene.shake);
   const glm::mat4 view_projection = scene.projection * view;
   const Frustum frustum(view_projection);
@@ -828,10 +998,9 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   const float fog_density = inset ? 0.0f : std::max(env.fog_density, 2.5f / draw_distance);
 
   // Everything visible, expanded into unit-shape instances; the shadow casters near the eye.
-  std::vector<std::pair<PrimitiveShape, Instance>> expanded;
-  std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> opaque;
-  std::vector<std::pair<float, std::tuple<PrimitiveShape, GLuint, Instance>>> blended;
-  std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> casters;
+  opaque.clear();
+  blended.clear();
+  casters.clear();
   const bool shadows = quality.shadow_size > 0 && !inset;
   for (const DrawItem& item : scene.items) {
     if (item.stand_in) continue;
@@ -840,26 +1009,44 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     if (expanded.empty()) continue;
     const glm::vec3 centre(item.model[3]);
     const float radius = bounding_radius(item.model);
+    const float distance = glm::length(centre - scene.eye);
     const bool solid = item.colour.a >= 0.999f;
-    if (shadows && solid && glm::length(centre - scene.eye) < kShadowReach + radius) {
-      for (const auto& [shape, instance] : expanded) casters.emplace_back(shape, 0, instance);
+    if (shadows && solid && item.casts_shadow && distance < kShadowReach + radius &&
+        shadow_in_view(frustum, centre, radius)) {
+      for (const auto& [shape, instance] : expanded) casters.push_back({shape, 0, 0.0f, instance});
     }
-    if (glm::length(centre - scene.eye) > draw_distance + radius) continue;
+    if (distance > draw_distance + radius) continue;
     if (!frustum.sees_sphere(centre, radius)) continue;
     const GLuint texture = material_texture(item.material);
     for (const auto& [shape, instance] : expanded) {
       if (solid) {
-        opaque.emplace_back(shape, texture, instance);
+        opaque.push_back({shape, texture, distance, instance});
       } else {
-        blended.push_back({(view * glm::vec4(centre, 1.0f)).z, {shape, texture, instance}});
+        blended.push_back({shape, texture, (view * glm::vec4(centre, 1.0f)).z, instance});
       }
     }
   }
+  visible_models.clear();
+  caster_models.clear();
+  hand_models.clear();
+  for (const ModelDrawItem& item : scene.models) {
+    if (!item.model) continue;
+    if (item.in_hand) {
+      hand_models.push_back(&item);
+      continue;
+    }
+    const auto [centre, radius] = model_sphere(item);
+    const float distance = glm::length(centre - scene.eye);
+    if (shadows && distance < kShadowReach + radius && shadow_in_view(frustum, centre, radius)) {
+      caster_models.push_back(&item);
+    }
+    if (distance <= draw_distance + radius && frustum.sees_sphere(centre, radius)) visible_models.push_back(&item);
+  }
 
-  glm::mat4 light_matrix(1.0f);
+  PassLook world_look{.view_projection = view_projection, .fog_density = fog_density};
   if (shadows) {
     make_shadow_map(quality.shadow_size);
-    light_matrix = sun_matrix(scene.eye, to_sun);
+    const glm::mat4 light_matrix = sun_matrix(scene.eye, to_sun);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
     glViewport(0, 0, shadow_size, shadow_size);
     glEnable(GL_DEPTH_TEST);
@@ -868,18 +1055,15 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadow.id);
-    glUniformMatrix4fv(shadow["u_light_matrix"], 1, GL_FALSE, glm::value_ptr(light_matrix));
-    glUniform1i(shadow["u_skinned"], 0);
+    begin_pass({.light_matrix = light_matrix});
     fill_batches(casters, true);
-    draw_batches(false);
-    for (const ModelDrawItem& item : scene.models) {
-      if (item.in_hand || !item.model) continue;
-      const auto [centre, radius] = model_sphere(item);
-      if (glm::length(centre - scene.eye) < kShadowReach + radius) draw_model(item, shadow, false);
-    }
+    draw_batches(true);
+    draw_models(caster_models, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
+    world_look.light_matrix = light_matrix;
+    world_look.filter = quality.soft_shadows ? kFourTaps : kOneTap;
+    world_look.shadow_texel = 1.0f / static_cast<float>(shadow_size);
   }
 
   // The world goes into the scaled buffer when the quality draws it smaller.
@@ -903,12 +1087,44 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   } else {
     glViewport(0, 0, w, h);
   }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_texture : 0);
+  glActiveTexture(GL_TEXTURE0);
 
-  // The sky covers the whole picture behind everything; an inset view keeps the UI behind it.
-  glDisable(GL_DEPTH_TEST);
+  // The gun in hand first: its own lens, no fog and no shadow.
+  if (!scene.view_items.empty() || !hand_models.empty()) {
+    glDepthRange(0.0, kHandDepth);
+    hand.clear();
+    for (const DrawItem& item : scene.view_items) {
+      if (item.stand_in) continue;
+      expanded.clear();
+      expand(item, expanded);
+      const GLuint texture = material_texture(item.material);
+      const float distance = glm::length(glm::vec3(item.model[3]) - scene.eye);
+      for (const auto& [shape, instance] : expanded) hand.push_back({shape, texture, distance, instance});
+    }
+    begin_pass({.view_projection = scene.hand_projection * scene.view});
+    draw_models(hand_models, false);
+    fill_batches(hand, true);
+    draw_batches(false);
+  }
+  glDepthRange(inset ? 0.0 : kHandDepth, 1.0);
+
+  // Opaque, nearest first; then the sky where nothing covers it; then the blended ones from the
+  // back, and the effects.
+  begin_pass(world_look);
+  fill_batches(opaque, true);
+  draw_batches(false);
+  draw_models(visible_models, false);
+  // An inset view keeps the UI behind it instead of a sky.
   if (!inset) {
+    glDepthMask(GL_FALSE);
     glUseProgram(sky.id);
+    current = nullptr;
     const glm::mat4 inverse_view_projection = glm::inverse(scene.projection * glm::mat4(glm::mat3(view)));
     glUniformMatrix4fv(sky["u_inverse_view_projection"], 1, GL_FALSE, glm::value_ptr(inverse_view_projection));
     glUniform3fv(sky["u_zenith"], 1, glm::value_ptr(env.zenith));
@@ -919,77 +1135,19 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     glBindVertexArray(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++calls;
-  }
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glUseProgram(mesh.id);
-  glUniformMatrix4fv(mesh["u_view_projection"], 1, GL_FALSE, glm::value_ptr(view_projection));
-  glUniformMatrix4fv(mesh["u_light_matrix"], 1, GL_FALSE, glm::value_ptr(light_matrix));
-  glUniform1f(mesh["u_metres_per_repeat"], kMetresPerRepeat);
-  glUniform1i(mesh["u_mesh_uv"], 0);
-  glUniform1i(mesh["u_skinned"], 0);
-  glUniform1f(mesh["u_emission"], 0.0f);
-  glUniform4f(mesh["u_tint"], 1.0f, 1.0f, 1.0f, 1.0f);
-  glUniform1i(mesh["u_albedo"], 0);
-  glUniform1i(mesh["u_shadow_map"], 1);
-  glUniform1i(mesh["u_shadows"], shadows ? 1 : 0);
-  glUniform1f(mesh["u_shadow_texel"], shadows ? 1.0f / static_cast<float>(shadow_size) : 0.0f);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_texture : 0);
-  glActiveTexture(GL_TEXTURE0);
-  set_lighting(mesh, scene, to_sun, fog_density);
-
-  // Opaque first, grouped by shape and texture; then the blended ones from the back.
-  fill_batches(opaque, true);
-  draw_batches(true);
-  glUniform1i(mesh["u_mesh_uv"], 1);
-  for (const ModelDrawItem& item : scene.models) {
-    if (item.in_hand || !item.model) continue;
-    const auto [centre, radius] = model_sphere(item);
-    if (glm::length(centre - scene.eye) > draw_distance + radius || !frustum.sees_sphere(centre, radius)) continue;
-    draw_model(item, mesh, true);
-  }
-  glUniform1i(mesh["u_mesh_uv"], 0);
-  std::stable_sort(blended.begin(), blended.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> back_to_front;
-  back_to_front.reserve(blended.size());
-  for (auto& [depth, entry] : blended) back_to_front.push_back(entry);
-  if (!back_to_front.empty()) {
-    glDepthMask(GL_FALSE);
-    fill_batches(back_to_front, false);
-    draw_batches(true);
     glDepthMask(GL_TRUE);
   }
-
-  draw_effects(scene, view_projection, fog_density);
-
-  // The gun in hand: over everything already drawn, with its own lens, no fog and no shadow.
-  const bool models_in_hand =
-      std::any_of(scene.models.begin(), scene.models.end(), [](const ModelDrawItem& m) { return m.in_hand; });
-  if (!scene.view_items.empty() || models_in_hand) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-    std::vector<std::tuple<PrimitiveShape, GLuint, Instance>> hand;
-    for (const DrawItem& item : scene.view_items) {
-      if (item.stand_in) continue;
-      expanded.clear();
-      expand(item, expanded);
-      const GLuint texture = material_texture(item.material);
-      for (const auto& [shape, instance] : expanded) hand.emplace_back(shape, texture, instance);
-    }
-    glUseProgram(mesh.id);
-    glUniformMatrix4fv(mesh["u_view_projection"], 1, GL_FALSE, glm::value_ptr(scene.hand_projection * scene.view));
-    glUniform1i(mesh["u_shadows"], 0);
-    glUniform1f(mesh["u_fog_density"], 0.0f);
-    fill_batches(hand, true);
-    draw_batches(true);
-    glUniform1i(mesh["u_mesh_uv"], 1);
-    for (const ModelDrawItem& item : scene.models) {
-      if (item.in_hand && item.model) draw_model(item, mesh, true);
-    }
-    glUniform1i(mesh["u_mesh_uv"], 0);
+  if (!blended.empty()) {
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const PendingShape& a, const PendingShape& b) { return a.depth < b.depth; });
+    glDepthMask(GL_FALSE);
+    fill_batches(blended, false);
+    draw_batches(false);
+    glDepthMask(GL_TRUE);
   }
+  draw_effects(scene, view_projection, fog_density);
+  glDepthRange(0.0, 1.0);
+  current = nullptr;
 
   glDisable(GL_DEPTH_TEST);
   if (scaled) {

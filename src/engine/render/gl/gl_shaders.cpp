@@ -8,8 +8,9 @@ namespace {
 
 // UI quads, batched: each vertex carries its colour and how its fragment is made (a_style: x the
 // mode, y the fill method, z the fill amount). Mode 0 draws the bound picture times the colour
-// (a plain rectangle binds a white texel), keeping only the part the fill selects by the same
-// rules as eng::fill_covers, measured from the rectangle's bottom-left corner; mode 1 draws glyph
+// (a plain rectangle binds a white texel); the ui_fill program keeps only the part the fill
+// selects by the same rules as eng::fill_covers, measured from the rectangle's bottom-left
+// corner; mode 1 draws glyph
 // coverage from the red channel in the colour. Texture rows run from the top, as pictures do.
 constexpr std::string_view kUiVertex = R"(
 in vec2 a_position;
@@ -35,10 +36,20 @@ in vec3 v_style;
 uniform sampler2D u_texture;
 out vec4 frag_colour;
 void main() {
-  if (v_style.x > 0.5) {
-    frag_colour = vec4(v_colour.rgb, v_colour.a * texture(u_texture, v_uv).r);
-    return;
-  }
+  vec4 picture = texture(u_texture, v_uv);
+  frag_colour = v_colour * (v_style.x > 0.5 ? vec4(1.0, 1.0, 1.0, picture.r) : picture);
+}
+)";
+
+// The same for pictures drawn in part (a bar, a radial timer): a program of its own, since a
+// software rasteriser would otherwise pay for the fill's arithmetic on every pixel of the UI.
+constexpr std::string_view kUiFillFragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+in vec3 v_style;
+uniform sampler2D u_texture;
+out vec4 frag_colour;
+void main() {
   float amount = v_style.z;
   if (amount < 1.0) {
     if (amount <= 0.0) discard;
@@ -62,7 +73,10 @@ void main() {
 // The world's meshes, instanced: a unit shape placed by the instance's model matrix. Texture
 // coordinates come from the unit shape's position stretched by the instance's scale, projected
 // along the face's main axis, so a texture keeps its size in metres on a long wall and a small
-// box alike. With skinning on, up to four bones move each vertex (from u_bones).
+// box alike. SKINNED programs move each vertex by up to four bones (from u_bones).
+// The sun and the hemisphere ambient depend on the normal alone, which is constant across a flat
+// face, so they are lit here per vertex; a software rasteriser pays for every fragment operation.
+// The light-space position carries the shadow bias, deeper on faces turned away from the sun.
 constexpr std::string_view kMeshVertex = R"(
 precision highp float;
 in vec3 a_position;
@@ -78,30 +92,41 @@ in vec4 a_joints;
 in vec4 a_weights;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_matrix;
+uniform float u_shadow_texel;
 uniform float u_metres_per_repeat;
 uniform int u_mesh_uv;
-uniform int u_skinned;
+#ifdef SKINNED
 uniform mat4 u_bones[48];
+#endif
 uniform vec4 u_tint;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_colour;
+uniform vec3 u_sky_colour;
+uniform vec3 u_ground_colour;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_colour;
-out vec4 v_light_space;
+out vec3 v_ambient;
+out vec3 v_sun;
+#if SHADOW_TAPS > 0
+out vec3 v_light_space;
+#endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 local = vec4(a_position, 1.0);
   vec3 normal = a_normal;
-  if (u_skinned == 1) {
-    mat4 skin = a_weights.x * u_bones[int(a_joints.x)] + a_weights.y * u_bones[int(a_joints.y)] +
-                a_weights.z * u_bones[int(a_joints.z)] + a_weights.w * u_bones[int(a_joints.w)];
-    local = skin * local;
-    normal = mat3(skin) * normal;
-  }
+#ifdef SKINNED
+  mat4 skin = a_weights.x * u_bones[int(a_joints.x)] + a_weights.y * u_bones[int(a_joints.y)] +
+              a_weights.z * u_bones[int(a_joints.z)] + a_weights.w * u_bones[int(a_joints.w)];
+  local = skin * local;
+  normal = mat3(skin) * normal;
+#endif
   vec4 world = model * local;
   v_world = world.xyz;
   // The inverse transpose of rotation times scale is rotation times inverse scale.
-  v_normal = mat3(model) * (normal / (a_scale * a_scale));
+  vec3 n = normalize(mat3(model) * (normal / (a_scale * a_scale)));
+  v_normal = n;
   if (u_mesh_uv == 1) {
     v_uv = a_uv;
   } else {
@@ -111,71 +136,77 @@ void main() {
     v_uv = metres / u_metres_per_repeat;
   }
   v_colour = a_colour * u_tint;
-  v_light_space = u_light_matrix * world;
+  float facing = dot(n, u_sun_direction);
+  v_ambient = mix(u_ground_colour, u_sky_colour, 0.5 + 0.5 * n.y);
+  v_sun = u_sun_colour * max(facing, 0.0);
+#if SHADOW_TAPS > 0
+  vec4 light_space = u_light_matrix * world;
+  v_light_space = light_space.xyz * 0.5 + 0.5;
+  v_light_space.z -= u_shadow_texel * (1.5 + 3.0 * (1.0 - clamp(facing, 0.0, 1.0)));
+#endif
   gl_Position = u_view_projection * world;
 }
 )";
 
-// Sun (with its shadow map when one is bound), hemisphere ambient between sky and ground, a few
-// short point lights (muzzle flashes, explosions), then fog towards the theme's fog colour.
+// Texture times the light: the sun (through its shadow map in SHADOW_TAPS programs: one filtered
+// tap, or four for softer edges), the ambient, a few short point lights (muzzle flashes,
+// explosions: brightest on faces turned to them); then fog towards the theme's fog colour. Each
+// program does only what it needs: a software rasteriser runs both sides of every branch.
 constexpr std::string_view kMeshFragment = R"(
 precision highp float;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_colour;
-in vec4 v_light_space;
-uniform sampler2D u_albedo;
+in vec3 v_ambient;
+in vec3 v_sun;
+#if SHADOW_TAPS > 0
+in vec3 v_light_space;
 uniform mediump sampler2DShadow u_shadow_map;
-uniform int u_shadows;
 uniform float u_shadow_texel;
-uniform vec3 u_sun_direction;
-uniform vec3 u_sun_colour;
-uniform vec3 u_sky_colour;
-uniform vec3 u_ground_colour;
+#endif
+uniform sampler2D u_albedo;
 uniform vec3 u_eye;
 uniform vec3 u_fog_colour;
 uniform float u_fog_density;
 uniform int u_light_count;
 uniform vec4 u_lights[4];
 uniform vec3 u_light_colours[4];
-uniform float u_emission;
 out vec4 frag_colour;
 
-float sunlit(vec3 n) {
-  if (u_shadows == 0) return 1.0;
-  vec3 p = v_light_space.xyz / v_light_space.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float slope = 1.0 - clamp(dot(n, u_sun_direction), 0.0, 1.0);
-  float bias = u_shadow_texel * (1.5 + 3.0 * slope);
-  float sum = 0.0;
-  for (int y = -1; y <= 1; y += 2) {
-    for (int x = -1; x <= 1; x += 2) {
-      vec2 offset = vec2(float(x), float(y)) * 0.5 * u_shadow_texel;
-      sum += texture(u_shadow_map, vec3(p.xy + offset, p.z - bias));
-    }
-  }
-  return sum * 0.25;
+float sunlit() {
+#if SHADOW_TAPS == 0
+  return 1.0;
+#else
+  vec3 p = v_light_space;
+#if SHADOW_TAPS == 1
+  float lit = texture(u_shadow_map, p);
+#else
+  float h = 0.5 * u_shadow_texel;
+  float lit = 0.25 * (texture(u_shadow_map, vec3(p.x - h, p.y - h, p.z)) +
+                      texture(u_shadow_map, vec3(p.x + h, p.y - h, p.z)) +
+                      texture(u_shadow_map, vec3(p.x - h, p.y + h, p.z)) +
+                      texture(u_shadow_map, vec3(p.x + h, p.y + h, p.z)));
+#endif
+  // Beyond the map's square the sun shines.
+  bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+  return inside ? lit : 1.0;
+#endif
 }
 
 void main() {
-  vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
   vec4 albedo = texture(u_albedo, v_uv) * v_colour;
-  float sun = max(dot(n, u_sun_direction), 0.0) * sunlit(n);
-  vec3 ambient = mix(u_ground_colour, u_sky_colour, 0.5 + 0.5 * n.y);
-  vec3 light = ambient + u_sun_colour * sun;
+  vec3 light = v_ambient + v_sun * sunlit();
   for (int i = 0; i < 4; ++i) {
     if (i >= u_light_count) break;
     vec3 to_light = u_lights[i].xyz - v_world;
     float d = length(to_light);
     float reach = max(1.0 - d / u_lights[i].w, 0.0);
-    light += u_light_colours[i] * reach * reach * max(dot(n, to_light / max(d, 1e-3)), 0.0);
+    float facing = clamp(dot(v_normal, to_light) / max(d, 1e-3) * 0.7 + 0.3, 0.0, 1.0);
+    light += u_light_colours[i] * (reach * reach * facing);
   }
-  vec3 lit = albedo.rgb * light + albedo.rgb * u_emission;
-  float distance = length(v_world - u_eye);
-  float fog = 1.0 - exp(-u_fog_density * distance);
-  frag_colour = vec4(mix(lit, u_fog_colour, clamp(fog, 0.0, 1.0)), albedo.a);
+  float fog = clamp(1.0 - exp(-u_fog_density * length(v_world - u_eye)), 0.0, 1.0);
+  frag_colour = vec4(mix(albedo.rgb * light, u_fog_colour, fog), albedo.a);
 }
 )";
 
@@ -194,16 +225,17 @@ in vec2 a_uv;
 in vec4 a_joints;
 in vec4 a_weights;
 uniform mat4 u_light_matrix;
-uniform int u_skinned;
+#ifdef SKINNED
 uniform mat4 u_bones[48];
+#endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 local = vec4(a_position, 1.0);
-  if (u_skinned == 1) {
-    mat4 skin = a_weights.x * u_bones[int(a_joints.x)] + a_weights.y * u_bones[int(a_joints.y)] +
-                a_weights.z * u_bones[int(a_joints.z)] + a_weights.w * u_bones[int(a_joints.w)];
-    local = skin * local;
-  }
+#ifdef SKINNED
+  mat4 skin = a_weights.x * u_bones[int(a_joints.x)] + a_weights.y * u_bones[int(a_joints.y)] +
+              a_weights.z * u_bones[int(a_joints.z)] + a_weights.w * u_bones[int(a_joints.w)];
+  local = skin * local;
+#endif
   gl_Position = u_light_matrix * (model * local);
 }
 )";
@@ -213,8 +245,8 @@ out vec4 frag_colour;
 void main() { frag_colour = vec4(1.0); }
 )";
 
-// The sky behind everything: one triangle over the screen; each pixel's view direction picks a
-// gradient from the horizon to the zenith, with a soft sun disc.
+// The sky behind everything: one triangle over the screen at the far plane; each pixel's view
+// direction picks a gradient from the horizon to the zenith, with a soft sun disc.
 constexpr std::string_view kSkyVertex = R"(
 precision highp float;
 uniform mat4 u_inverse_view_projection;
@@ -224,6 +256,7 @@ void main() {
   vec4 far_point = u_inverse_view_projection * vec4(corner, 1.0, 1.0);
   vec4 near_point = u_inverse_view_projection * vec4(corner, -1.0, 1.0);
   v_direction = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
+  // On the far plane: drawn after the opaque world, only where nothing covers it.
   gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
@@ -240,10 +273,11 @@ out vec4 frag_colour;
 void main() {
   vec3 d = normalize(v_direction);
   float up = clamp(d.y, 0.0, 1.0);
-  vec3 sky = mix(u_horizon, u_zenith, pow(up, 0.6));
+  vec3 sky = mix(u_horizon, u_zenith, sqrt(up));
   // Below the horizon the haze of the ground.
   sky = d.y < 0.0 ? mix(u_horizon, u_fog_colour, clamp(-d.y * 4.0, 0.0, 1.0)) : sky;
-  float sun = pow(max(dot(d, u_sun_direction), 0.0), 400.0);
+  // A bright disc with a short soft rim; no powers, which a software rasteriser pays dearly for.
+  float sun = smoothstep(0.9965, 0.9992, dot(d, u_sun_direction));
   frag_colour = vec4(sky + u_sun_colour * sun, 1.0);
 }
 )";
@@ -288,8 +322,15 @@ void main() {
 const std::vector<ShaderProgramSource>& shader_programs() {
   static const std::vector<ShaderProgramSource> programs = {
       {"ui", kUiVertex, kUiFragment},
-      {"mesh", kMeshVertex, kMeshFragment},
+      {"ui_fill", kUiVertex, kUiFillFragment},
+      {"mesh", kMeshVertex, kMeshFragment, "#define SHADOW_TAPS 0\n"},
+      {"mesh_shadowed", kMeshVertex, kMeshFragment, "#define SHADOW_TAPS 1\n"},
+      {"mesh_soft_shadowed", kMeshVertex, kMeshFragment, "#define SHADOW_TAPS 4\n"},
+      {"mesh_skinned", kMeshVertex, kMeshFragment, "#define SKINNED 1\n#define SHADOW_TAPS 0\n"},
+      {"mesh_skinned_shadowed", kMeshVertex, kMeshFragment, "#define SKINNED 1\n#define SHADOW_TAPS 1\n"},
+      {"mesh_skinned_soft_shadowed", kMeshVertex, kMeshFragment, "#define SKINNED 1\n#define SHADOW_TAPS 4\n"},
       {"shadow", kShadowVertex, kShadowFragment},
+      {"shadow_skinned", kShadowVertex, kShadowFragment, "#define SKINNED 1\n"},
       {"sky", kSkyVertex, kSkyFragment},
       {"effect", kEffectVertex, kEffectFragment},
   };
@@ -303,8 +344,9 @@ const ShaderProgramSource& shader_program(std::string_view name) {
   throw std::out_of_range("no shader program named " + std::string(name));
 }
 
-std::string shader_source(std::string_view body, bool es) {
+std::string shader_source(std::string_view body, bool es, std::string_view defines) {
   std::string out = es ? "#version 300 es\nprecision mediump float;\nprecision mediump int;\n" : "#version 330 core\n";
+  out += defines;
   out += body;
   return out;
 }

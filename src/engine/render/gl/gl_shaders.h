@@ -14,13 +14,16 @@ struct ShaderProgramSource {
   std::string_view name;  // also the file stem the shader check writes
   std::string_view vertex;
   std::string_view fragment;
+  // Lines put after the version line: one body compiled as several variants.
+  std::string_view defines = {};
 };
 
 // Every program the renderer links.
 const std::vector<ShaderProgramSource>& shader_programs();
 // The program of that name; throws std::out_of_range for an unknown one.
 const ShaderProgramSource& shader_program(std::string_view name);
-// A complete shader: the version line for desktop GL 3.30 core or GLSL ES 3.00, then body.
-std::string shader_source(std::string_view body, bool es);
+// A complete shader: the version line for desktop GL 3.30 core or GLSL ES 3.00, the defines, then
+// body.
+std::string shader_source(std::string_view body, bool es, std::string_view defines = {});
 
 }  // namespace eng::gl

@@ -160,16 +160,107 @@ TEST_F(GlRendererTest, TexturedWallInSunlightWithAShadow) {
   expect_matches(image, "textured_wall");
 }
 
-TEST_F(GlRendererTest, ShadowsGoWithTheQuality) {
-  SceneView s = camera_at({0.0f, 3.0f, 6.0f}, {0.0f, 0.0f, 0.0f});
-  s.environment.sun_direction = {0.0f, 1.0f, 0.0f};  // straight down: the shadow is under the box
-  s.items.push_back(box({0.0f, -0.05f, 0.0f}, {20.0f, 0.1f, 20.0f}, {0.8f, 0.8f, 0.8f, 1.0f}));
-  s.items.push_back(box({0.0f, 2.0f, 0.0f}, {1.5f, 0.2f, 1.5f}, {0.2f, 0.6f, 0.3f, 1.0f}));
+TEST_F(GlRendererTest, ShadowsGoWithTheQualityAndTheCaster) {
+  struct Case {
+    const char* what;
+    RenderQuality quality;
+    bool slab_casts;
+    bool shadowed;
+  };
+  const Case cases[] = {
+      {"one tap", {.shadow_size = 1024, .soft_shadows = false}, true, true},
+      {"four taps", {.shadow_size = 2048, .soft_shadows = true}, true, true},
+      {"no shadow map", {.shadow_size = 0}, true, false},
+      {"a slab that casts none", {.shadow_size = 1024}, false, false},
+  };
   // The middle of the picture is the ground right under the floating slab, seen past its edge.
   auto ground_below = [](const PixelImage& image) { return image.at(kWidth / 2, kHeight / 2); };
-  const glm::u8vec4 with = ground_below(draw(s, {.shadow_size = 1024}));
-  const glm::u8vec4 without = ground_below(draw(s, {.shadow_size = 0}));
-  EXPECT_LT(int(with.g) + 40, int(without.g)) << "the slab casts no shadow";
+  int unshadowed = -1;
+  for (bool reference : {true, false}) {
+    for (const Case& c : cases) {
+      if (reference != (c.quality.shadow_size == 0)) continue;
+      SceneView s = camera_at({0.0f, 3.0f, 6.0f}, {0.0f, 0.0f, 0.0f});
+      s.environment.sun_direction = {0.0f, 1.0f, 0.0f};  // straight down: the shadow is under the box
+      s.items.push_back(box({0.0f, -0.05f, 0.0f}, {20.0f, 0.1f, 20.0f}, {0.8f, 0.8f, 0.8f, 1.0f}));
+      s.items.push_back(box({0.0f, 2.0f, 0.0f}, {1.5f, 0.2f, 1.5f}, {0.2f, 0.6f, 0.3f, 1.0f}));
+      s.items.back().casts_shadow = c.slab_casts;
+      const int green = ground_below(draw(s, c.quality)).g;
+      if (reference) {
+        unshadowed = green;
+      } else if (c.shadowed) {
+        EXPECT_LT(green + 40, unshadowed) << c.what << ": the slab casts no shadow";
+      } else {
+        EXPECT_NEAR(green, unshadowed, 8) << c.what << ": the ground is darkened";
+      }
+    }
+  }
+}
+
+TEST_F(GlRendererTest, CopiesOfAModelAreDrawnTogether) {
+  // Six crates of the game's assets in a row and one posed enemy: every crate is drawn, with far
+  // fewer calls than crates.
+  ModelLibrary library(std::filesystem::path(KORVALENT_SOURCE_DIR) / "assets");
+  std::shared_ptr<const Model> crate, enemy;
+  try {
+    crate = library.get("models/props/crate.glb");
+    enemy = library.get("models/characters/enemy_rifleman.glb");
+  } catch (const AssetError& e) {
+    FAIL() << e.what();
+  }
+  const std::vector<glm::mat4> skin =
+      skin_matrices(enemy->skeleton, model_matrices(enemy->skeleton, rest_pose(enemy->skeleton)));
+  SceneView s = camera_at({0.0f, 1.0f, 6.0f}, {0.0f, 0.5f, 0.0f});
+  s.environment.fog_colour = {0.9f, 0.9f, 0.95f};
+  const float xs[] = {-3.75f, -2.25f, -0.75f, 0.75f, 2.25f, 3.75f};
+  for (float x : xs) s.models.push_back({crate, glm::translate(glm::mat4(1.0f), {x, 0.0f, 0.0f}), glm::vec4(1.0f)});
+  s.models.push_back({enemy, glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -3.0f}), glm::vec4(1.0f), &skin});
+  const PixelImage image = draw(s, {.shadow_size = 0});
+  const PixelImage empty = draw(camera_at({0.0f, 1.0f, 6.0f}, {0.0f, 0.5f, 0.0f}), {.shadow_size = 0});
+  const glm::mat4 view_projection = s.projection * s.view;
+  for (float x : xs) {
+    // The crate's model stands on the ground; look a little above its foot.
+    const glm::vec4 clip = view_projection * glm::vec4(x, 0.3f, 0.0f, 1.0f);
+    const int px = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kWidth);
+    const int py = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kHeight);
+    ASSERT_TRUE(px >= 0 && px < kWidth && py >= 0 && py < kHeight) << x;
+    EXPECT_GT(channel_difference(image.at(px, py), empty.at(px, py)), 30) << "no crate at x = " << x;
+  }
+  const int crate_meshes = 2;  // at most, one per texture
+  EXPECT_LE(renderer_->draw_calls(), 1 + crate_meshes + 2) << "the crates were drawn one by one";
+}
+
+TEST_F(GlRendererTest, PicturesDrawnInPartKeepTheirPart) {
+  struct Case {
+    const char* what;
+    Fill fill;
+    glm::vec2 inside;  // share of the rectangle from its bottom-left corner
+    glm::vec2 outside;
+  };
+  const Case cases[] = {
+      {"horizontal", {FillMethod::horizontal, 0.5f}, {0.25f, 0.5f}, {0.75f, 0.5f}},
+      {"vertical", {FillMethod::vertical, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f}},
+      {"radial", {FillMethod::radial, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.25f}},
+  };
+  const Rect rect{40.0f, 20.0f, 200.0f, 120.0f};
+  for (const Case& c : cases) {
+    context_->make_current();
+    renderer_->set_target(context_->framebuffer(kWidth, kHeight));
+    renderer_->begin_frame(kWidth, kHeight, {0.0f, 0.0f, 0.0f, 1.0f});
+    renderer_->fill_rect({0.0f, 0.0f, 20.0f, 20.0f}, {0.0f, 0.0f, 1.0f, 1.0f});  // a whole one before
+    renderer_->fill_rect(rect, {1.0f, 0.5f, 0.0f, 1.0f}, c.fill);
+    renderer_->end_frame();
+    PixelImage image;
+    std::string why;
+    ASSERT_TRUE(renderer_->read_pixels(image, why)) << why;
+    // Pictures run top down, the renderer's rectangles bottom up.
+    auto at = [&](glm::vec2 share) {
+      return image.at(static_cast<int>(rect.x + share.x * rect.width),
+                      kHeight - 1 - static_cast<int>(rect.y + share.y * rect.height));
+    };
+    EXPECT_GT(at(c.inside).r, 200) << c.what << ": the filled part is missing";
+    EXPECT_LT(at(c.outside).r, 40) << c.what << ": the part left out is drawn";
+    EXPECT_GT(image.at(10, kHeight - 10).b, 200) << c.what << ": the whole rectangle before it is missing";
+  }
 }
 
 TEST_F(GlRendererTest, CharactersOfCapsulesAndSpheres) {

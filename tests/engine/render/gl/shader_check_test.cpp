@@ -37,7 +37,7 @@ TEST(ShaderCheck, EveryProgramCompilesAsGlslEs300) {
   for (const ShaderProgramSource& program : shader_programs()) {
     for (const auto& [stage, body] : {std::pair{"vert", program.vertex}, std::pair{"frag", program.fragment}}) {
       const std::filesystem::path file = scratch() / (std::string(program.name) + "." + stage);
-      std::ofstream(file) << shader_source(body, true);
+      std::ofstream(file) << shader_source(body, true, program.defines);
       std::string output;
       EXPECT_EQ(validate(file, output), 0) << program.name << " " << stage << ":\n" << output;
     }
