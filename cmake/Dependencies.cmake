@@ -18,3 +18,13 @@ find_package(glm REQUIRED)
 
 set(KORVALENT_SDL_TARGETS PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::SDL2_TTF)
 set(KORVALENT_BULLET_TARGETS PkgConfig::BULLET)
+
+# Navigation meshes: Recast builds them, Detour answers path queries (Debian librecast-dev, which
+# ships no CMake or pkg-config files). Private to the kit, like Bullet.
+find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(korvalent_recast INTERFACE)
+target_include_directories(korvalent_recast SYSTEM INTERFACE "${RECAST_INCLUDE_DIR}")
+target_link_libraries(korvalent_recast INTERFACE "${DETOUR_LIBRARY}" "${RECAST_LIBRARY}")
+set(KORVALENT_RECAST_TARGETS korvalent_recast)

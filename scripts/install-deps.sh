@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libstb-dev libtinygltf-dev
+  libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libstb-dev libtinygltf-dev
   libegl-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core
 )

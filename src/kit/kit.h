@@ -37,6 +37,12 @@
 //   Ragdoll, EnemyAi (EnemyTuning), Hostage, CoverPoint, can_see / line_of_sight, deal_damage
 //   Flinch           a hit enemy tips back and holds its fire for a moment; hits_head(character, point)
 //   CombatHooks::of(world)  .npc_died_as_ragdoll(object), .player_died()   the game's two hooks
+//   FireTokens::of(world)   who may fire a burst now
+//
+// Navigation (navigation/)
+//   NavMesh          built from boxes (Recast): find_path(from, to) -> NavPath{corners, complete}
+//   Navigation::of(world)  the mesh of the level's static box colliders, rebuilt when they change
+//   PathFollower     steers a character along a path to a goal
 //
 // Events (effects/)
 //   CombatEvents::of(world).listen(...)   shots, impacts, explosions, hits on the player, the
@@ -50,6 +56,7 @@
 #include "kit/characters/combat_hooks.h"
 #include "kit/characters/cover_point.h"
 #include "kit/characters/enemy_ai.h"
+#include "kit/characters/fire_tokens.h"
 #include "kit/characters/flinch.h"
 #include "kit/characters/hit.h"
 #include "kit/characters/hostage.h"
@@ -57,6 +64,9 @@
 #include "kit/characters/ragdoll.h"
 #include "kit/characters/sight.h"
 #include "kit/effects/combat_events.h"
+#include "kit/navigation/nav_mesh.h"
+#include "kit/navigation/navigation.h"
+#include "kit/navigation/path_follower.h"
 #include "kit/physics/character_motor.h"
 #include "kit/physics/collider.h"
 #include "kit/physics/level_geometry.h"

@@ -1,6 +1,7 @@
 #include "kit/kit_services.h"
 
 #include "engine/core/world.h"
+#include "kit/navigation/navigation.h"
 #include "kit/physics/physics_world.h"
 
 namespace kit {

@@ -1,11 +1,12 @@
 #pragma once
-// What the kit keeps in a world: its physics, made on first use, the game's two hooks and the
-// fight's events for effects and sounds.
+// What the kit keeps in a world: its physics and navigation, made on first use, the game's two
+// hooks, the fight's events for effects and sounds, and who may fire now.
 
 #include <memory>
 
 #include "engine/core/layer_services.h"
 #include "kit/characters/combat_hooks.h"
+#include "kit/characters/fire_tokens.h"
 #include "kit/effects/combat_events.h"
 #include "kit/player/control_settings.h"
 
@@ -15,14 +16,17 @@ class World;
 
 namespace kit {
 
+class Navigation;
 class PhysicsWorld;
 
 struct Services final : eng::LayerServices {
   Services();
   ~Services() override;
   std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<Navigation> navigation;
   CombatHooks hooks;
   CombatEvents events;
+  FireTokens fire_tokens;
   ControlSettings controls;  // the player's, as the app last applied them
 };
 

@@ -12,6 +12,7 @@ constexpr std::string_view kLayerRule = "layers-point-down";
 constexpr std::string_view kStandInRule = "game-sees-platform-interfaces";
 constexpr std::string_view kSdlRule = "sdl-in-app-and-engine-backends";
 constexpr std::string_view kBulletRule = "bullet-in-kit-sources";
+constexpr std::string_view kRecastRule = "recast-in-kit-sources";
 constexpr std::string_view kSqliteRule = "sqlite-in-engine-store";
 constexpr std::string_view kGlRule = "gl-in-renderer-backend";
 
@@ -115,6 +116,12 @@ bool is_bullet(std::string_view target) {
   return false;
 }
 
+bool is_recast(std::string_view target) {
+  if (starts_with(target, "recastnavigation/")) return true;
+  const bool recast_name = starts_with(target, "Recast") || starts_with(target, "Detour");
+  return recast_name && ends_with(target, ".h") && target.find('/') == std::string_view::npos;
+}
+
 bool is_sqlite(std::string_view target) { return target == "sqlite3.h" || target == "sqlite3ext.h"; }
 
 // Headers of src/platform that belong to the desktop or to tests rather than to the interfaces.
@@ -136,6 +143,7 @@ bool gl_allowed(std::string_view file) {
          starts_with(file, "tests/engine/render/gl/");
 }
 
+// Bullet, Recast and Detour: the kit wraps them in its sources.
 bool bullet_allowed(std::string_view file) { return starts_with(file, "src/kit/") && ends_with(file, ".cpp"); }
 
 // Tests may open a save file from outside to forge or damage it.
@@ -205,6 +213,8 @@ const std::vector<Rule>& rules() {
        "SDL is included only in app/ and in the engine's SDL backends (src/engine/**/sdl_*.cpp, tested by "
        "tests/engine/**/sdl_*.cpp)"},
       {kBulletRule, "Bullet is included only in the kit's .cpp files (src/kit/**/*.cpp), never in a header"},
+      {kRecastRule,
+       "Recast and Detour are included only in the kit's .cpp files (src/kit/**/*.cpp), never in a header"},
       {kSqliteRule, "SQLite is included only in the engine's store (src/engine/store/) and in tests"},
       {kGlRule, "OpenGL is included only in the renderer backend (app/window/gl_*, src/engine/render/gl/)"},
   };
@@ -247,6 +257,9 @@ std::vector<Violation> check_file(const std::string& file, std::string_view text
     }
     if (is_bullet(target) && !bullet_allowed(file)) {
       report(kBulletRule, "keep Bullet types inside the kit's .cpp files; headers use glm and kit types");
+    }
+    if (is_recast(target) && !bullet_allowed(file)) {
+      report(kRecastRule, "keep Recast and Detour types inside the kit's .cpp files; headers use glm and kit types");
     }
     if (is_sqlite(target) && !sqlite_allowed(file)) report(kSqliteRule, "go through eng::Store instead");
   }

@@ -52,7 +52,7 @@ void CharacterAnimation::update() {
     a->set_speed(glm::length(glm::vec3(motor->velocity.x, 0.0f, motor->velocity.z)));
   }
   if (const EnemyAi* ai = object().get_component<EnemyAi>()) {
-    a->set_aiming(ai->state() == EnemyState::attack);
+    a->set_aiming(ai->aiming());
     if (ai->shots_fired() > shots_seen_) a->play(eng::AnimatorAction::fire);
     shots_seen_ = ai->shots_fired();
   }

@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "kit/navigation/navigation.h"
 #include "kit/physics/physics_world.h"
 
 namespace kit {
@@ -25,6 +26,20 @@ void Collider::remove() {
   // The world keeps its physics until after its last component, so the body's world is there.
   if (PhysicsWorld* physics = PhysicsWorld::find(world())) physics->remove_body(body_);
   body_ = kNoBody;
+}
+
+BoxCollider::~BoxCollider() {
+  if (body() != kNoBody && layer == layer::kStatic) Navigation::geometry_changed(world());
+}
+
+void BoxCollider::on_enable() {
+  Collider::on_enable();
+  if (layer == layer::kStatic) Navigation::geometry_changed(world());
+}
+
+void BoxCollider::on_disable() {
+  Collider::on_disable();
+  if (layer == layer::kStatic) Navigation::geometry_changed(world());
 }
 
 BodyDef BoxCollider::body_def() const {

@@ -37,7 +37,11 @@ class BoxCollider : public Collider {
  public:
   BoxCollider() = default;
   explicit BoxCollider(glm::vec3 size, glm::vec3 center = glm::vec3(0.0f)) : size(size), center(center) {}
+  ~BoxCollider() override;
   std::string_view class_name() const override { return "BoxCollider"; }
+  // Level geometry coming or going also changes where characters can walk.
+  void on_enable() override;
+  void on_disable() override;
 
   glm::vec3 size{1.0f};    // full edge lengths
   glm::vec3 center{0.0f};  // in the object's space

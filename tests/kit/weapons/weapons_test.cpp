@@ -114,6 +114,8 @@ TEST_F(WeaponsTest, GrenadesExplodeAfterTheFuseWithDamageFallingOffAndWallsShiel
   make_box(w.world(), {.position = {0, 1, -7.5f}, .size = {3, 3, 0.4f}, .name = "Shield"});
   for (eng::Object* o : {&near, &mid, &far, &hidden}) o->get_component<NpcDamage>()->hit_points = 1000;
   for (eng::Object* o : {&near, &mid, &far, &hidden}) o->get_component<NpcDamage>()->max_hit_points = 1000;
+  // Targets that stand still: a thinking enemy runs from a live grenade.
+  for (eng::Object* o : {&near, &mid, &far, &hidden}) o->get_component<EnemyAi>()->set_enabled(false);
   w.frames(1);
 
   GrenadeStats stats{.fuse_seconds = 1.0f, .radius = 6.0f, .damage = 120.0f};

@@ -91,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"src/kit/physics/physics_world.h", "#include <btBulletDynamicsCommon.h>", "bullet-in-kit-sources"},
         RuleCase{"src/game/story/x.cpp", "#include <btBulletDynamicsCommon.h>", "bullet-in-kit-sources"},
         RuleCase{"src/game/story/x.cpp", "#include <LinearMath/btVector3.h>", "bullet-in-kit-sources"},
+        RuleCase{"src/kit/navigation/nav_mesh.cpp", "#include <recastnavigation/Recast.h>", ""},
+        RuleCase{"src/kit/navigation/nav_mesh.h", "#include <recastnavigation/DetourNavMesh.h>",
+                 "recast-in-kit-sources"},
+        RuleCase{"src/game/story/x.cpp", "#include <DetourNavMeshQuery.h>", "recast-in-kit-sources"},
+        RuleCase{"src/content/levels/x.cpp", "#include \"Recast.h\"", "recast-in-kit-sources"},
         RuleCase{"src/engine/store/sqlite_store.cpp", "#include <sqlite3.h>", ""},
         RuleCase{"tests/engine/store/sqlite_store_test.cpp", "#include <sqlite3.h>", ""},
         RuleCase{"tests/app/save_console_test.cpp", "#include <sqlite3.h>", ""},
@@ -141,7 +146,7 @@ TEST(IncludeRuleMessage, EveryRuleHasADistinctNameAndText) {
     EXPECT_FALSE(rule.text.empty()) << rule.name;
     EXPECT_TRUE(names.insert(rule.name).second) << rule.name;
   }
-  EXPECT_EQ(names.size(), 6u);
+  EXPECT_EQ(names.size(), 7u);
 }
 
 }  // namespace
