@@ -9,6 +9,7 @@
 
 #include "content/ads/ads_config.h"
 #include "content/art/art_data.h"
+#include "content/enemies/enemy_data.h"
 #include "content/frontend/frontend_config.h"
 #include "content/guns/gun_data.h"
 #include "content/levels/level_data.h"
@@ -36,6 +37,7 @@ struct ContentData {
   GameConfig config;
   std::vector<SoundData> sounds;
   std::vector<LevelData> levels;  // the story levels, level 1 first
+  EnemyTable enemies;             // how enemies fight, by weapon and skill
   AdsConfig ads;
   StoryData story;
   FrontEndConfig frontend;

@@ -37,8 +37,11 @@ bool on_the_ground(const GeometryPiece& piece) {
 
 glm::vec3 yaw(float facing) { return glm::vec3(0.0f, facing, 0.0f); }
 
-eng::Object& build_enemy(eng::World& world, const std::shared_ptr<const kit::CharacterArt>& art) {
-  return kit::make_enemy(world, {.name = "Enemy", .art = art});
+eng::Object& build_enemy(eng::World& world, const EnemyTable& enemies,
+                         const std::shared_ptr<const kit::CharacterArt>& art) {
+  return kit::make_enemy(
+      world,
+      {.hit_points = enemies.survival_hit_points, .name = "Enemy", .tuning = enemies.survival_tuning(), .art = art});
 }
 
 // The hostage template: a humanoid named "Girl" whose third child is the mesh the controller
@@ -81,76 +84,11 @@ void dress_cover(eng::Object& box, const GeometryPiece& piece, const CoverArt& a
 
 std::string level_template_path(int level) { return "Levels/Level" + std::to_string(level); }
 
-namespace {
-
-// How each enemy weapon fights; ranges left at 0 keep the kit's defaults.
-struct EnemyWeapon {
-  std::string_view name;
-  float shot_damage;
-  float shot_interval;
-  int burst;
-  float burst_pause;
-  float shot_range = 0.0f;
-  float preferred_range = 0.0f;
-  float sight_range = 35.0f;
-  float spread_factor = 1.0f;
-};
-
-constexpr EnemyWeapon kEnemyWeapons[] = {
-    {.name = "rifle", .shot_damage = 3.0f, .shot_interval = 0.3f, .burst = 3, .burst_pause = 1.5f},
-    {.name = "pistol", .shot_damage = 3.0f, .shot_interval = 0.45f, .burst = 2, .burst_pause = 1.5f},
-    {.name = "smg",
-     .shot_damage = 2.0f,
-     .shot_interval = 0.12f,
-     .burst = 5,
-     .burst_pause = 1.6f,
-     .preferred_range = 9.0f},
-    {.name = "shotgun",
-     .shot_damage = 7.0f,
-     .shot_interval = 0.9f,
-     .burst = 1,
-     .burst_pause = 1.4f,
-     .shot_range = 18.0f,
-     .preferred_range = 7.0f},
-    {.name = "sniper",
-     .shot_damage = 9.0f,
-     .shot_interval = 2.5f,
-     .burst = 1,
-     .burst_pause = 2.8f,
-     .shot_range = 80.0f,
-     .preferred_range = 30.0f,
-     .sight_range = 60.0f,
-     .spread_factor = 0.5f},
-};
-
-const EnemyWeapon& enemy_weapon(std::string_view name) {
-  for (const EnemyWeapon& weapon : kEnemyWeapons) {
-    if (weapon.name == name) return weapon;
-  }
-  return kEnemyWeapons[0];  // the rifle
+kit::EnemyTuning enemy_tuning(const EnemyTable& enemies, const EnemySpawn& spawn) {
+  return enemies.tuning(spawn.weapon, spawn.skill);
 }
 
-}  // namespace
-
-kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn) {
-  kit::EnemyTuning t;
-  const EnemyWeapon& weapon = enemy_weapon(spawn.weapon);
-  const float skill = std::clamp(spawn.skill, 0.0f, 1.0f);
-  t.spread_degrees = (9.0f - 5.0f * skill) * weapon.spread_factor;
-  t.reaction_seconds = 0.9f - 0.5f * skill;
-  t.sight.range = weapon.sight_range;
-  t.shot_damage = weapon.shot_damage;
-  t.shot_interval = weapon.shot_interval;
-  t.burst = weapon.burst;
-  t.burst_pause = weapon.burst_pause;
-  t.weapon = std::string(weapon.name);
-  t.skill = skill;
-  if (weapon.shot_range > 0.0f) t.shot_range = weapon.shot_range;
-  if (weapon.preferred_range > 0.0f) t.preferred_range = weapon.preferred_range;
-  return t;
-}
-
-eng::Object& build_level(eng::World& world, int number, const LevelData& level,
+eng::Object& build_level(eng::World& world, int number, const LevelData& level, const EnemyTable& enemies,
                          const std::shared_ptr<const kit::CharacterArt>& art,
                          const std::shared_ptr<const CoverArt>& cover_art) {
   eng::Object& root = world.create("Level" + std::to_string(number));
@@ -200,7 +138,7 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level,
     point.transform().position = spawn.position;
     point.transform().set_euler_degrees(yaw(spawn.facing));
     auto& settings = point.add_component<game::EnemySpawnSettings>();
-    settings.tuning = enemy_tuning(spawn);
+    settings.tuning = enemy_tuning(enemies, spawn);
   }
 
   for (const HostageSpawn& hostage : level.hostages) {
@@ -234,18 +172,19 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level,
   return root;
 }
 
-void register_level_templates(eng::World& world, const std::vector<LevelData>& levels,
+void register_level_templates(eng::World& world, const std::vector<LevelData>& levels, const EnemyTable& enemies,
                               std::shared_ptr<const kit::CharacterArt> art, std::shared_ptr<const CoverArt> cover_art) {
   world.templates().add(std::string(kEnemyTemplatePath),
-                        [art](eng::World& w) -> eng::Object& { return build_enemy(w, art); });
+                        [&enemies, art](eng::World& w) -> eng::Object& { return build_enemy(w, enemies, art); });
   world.templates().add(std::string(kHostageTemplatePath),
                         [art](eng::World& w) -> eng::Object& { return build_hostage_template(w, art); });
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const LevelData* level = &levels[i];
-    world.templates().add(level_template_path(number), [level, number, art, cover_art](eng::World& w) -> eng::Object& {
-      return build_level(w, number, *level, art, cover_art);
-    });
+    world.templates().add(level_template_path(number),
+                          [level, number, &enemies, art, cover_art](eng::World& w) -> eng::Object& {
+                            return build_level(w, number, *level, enemies, art, cover_art);
+                          });
   }
 }
 

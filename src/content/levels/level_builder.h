@@ -18,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/art/art_data.h"
+#include "content/enemies/enemy_data.h"
 #include "content/levels/level_data.h"
 #include "engine/core/component.h"
 #include "kit/characters/character_art.h"
@@ -46,18 +47,19 @@ class LevelLight : public eng::Component {
 // The path of story level n's template: "Levels/Level7".
 std::string level_template_path(int level);
 
-// How an enemy made at a spawn fights: its weapon sets range, damage and rate; its skill its aim
-// and reaction time.
-kit::EnemyTuning enemy_tuning(const EnemySpawn& spawn);
+// How an enemy made at a spawn fights: its weapon sets range, damage and rate; its skill its aim,
+// reaction time, hearing and how many may fire at once, as the enemy table says.
+kit::EnemyTuning enemy_tuning(const EnemyTable& enemies, const EnemySpawn& spawn);
 
 // Builds one level's objects under a new top-level root named "Level<n>".
-eng::Object& build_level(eng::World& world, int number, const LevelData& level,
+eng::Object& build_level(eng::World& world, int number, const LevelData& level, const EnemyTable& enemies,
                          const std::shared_ptr<const kit::CharacterArt>& art = nullptr,
                          const std::shared_ptr<const CoverArt>& cover_art = nullptr);
 
 // Registers the enemy and hostage templates and one template per level of levels (level 1
-// first). With art, the people are drawn by their models.
-void register_level_templates(eng::World& world, const std::vector<LevelData>& levels,
+// first). The enemy template fights as the table's survival enemy; a story level's spawn points
+// carry each enemy's own tuning. With art, the people are drawn by their models.
+void register_level_templates(eng::World& world, const std::vector<LevelData>& levels, const EnemyTable& enemies,
                               std::shared_ptr<const kit::CharacterArt> art = nullptr,
                               std::shared_ptr<const CoverArt> cover_art = nullptr);
 

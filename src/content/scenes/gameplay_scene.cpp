@@ -48,7 +48,7 @@ eng::Object& add_loading_cover(eng::World& world) {
 }  // namespace
 
 void build_gameplay_scene(eng::World& world, const ContentData& data) {
-  register_level_templates(world, data.levels, data.art, data.cover_art);
+  register_level_templates(world, data.levels, data.enemies, data.art, data.cover_art);
   game::install_combat_hooks(world);
 
   add_audio_manager(world, data);

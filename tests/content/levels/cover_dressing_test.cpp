@@ -22,10 +22,11 @@ TEST(CoverDressing, EveryPropFillsItsCoverBoxExactly) {
   kit::test::KitWorld w;
   const std::vector<LevelData> levels = load_story_levels(default_assets_dir());
   const auto cover_art = load_cover_art(default_assets_dir());
+  const EnemyTable enemies = load_enemy_table(default_assets_dir());
   int dressed = 0;
   for (int number : {1, 7, 14}) {
     const LevelData& level = levels[static_cast<std::size_t>(number - 1)];
-    eng::Object& root = build_level(w.world(), number, level, nullptr, cover_art);
+    eng::Object& root = build_level(w.world(), number, level, enemies, nullptr, cover_art);
     for (const GeometryPiece& piece : level.geometry) {
       if (piece.kind != PieceKind::cover) continue;
       const eng::Object* box = nullptr;

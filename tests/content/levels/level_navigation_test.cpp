@@ -27,15 +27,20 @@ class LevelNavigation : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
     levels_ = new std::vector<LevelData>(content::load_story_levels(content::default_assets_dir()));
+    enemies_ = new content::EnemyTable(content::load_enemy_table(content::default_assets_dir()));
   }
   static void TearDownTestSuite() {
     delete levels_;
     levels_ = nullptr;
+    delete enemies_;
+    enemies_ = nullptr;
   }
   static const LevelData& level(int number) { return (*levels_)[static_cast<std::size_t>(number - 1)]; }
+  static const content::EnemyTable& enemies() { return *enemies_; }
 
  private:
   static inline std::vector<LevelData>* levels_ = nullptr;
+  static inline content::EnemyTable* enemies_ = nullptr;
 };
 
 // Checks a path from the player's spawn to every enemy and hostage of the level as built now.
@@ -61,7 +66,7 @@ void expect_everyone_reachable(kit::Navigation& navigation, const LevelData& dat
 TEST_P(LevelNavigation, APathLeadsFromThePlayersSpawnToEveryEnemyAndHostage) {
   const LevelData& data = level(GetParam());
   kit::test::KitWorld w;
-  eng::Object& root = content::build_level(w.world(), GetParam(), data);
+  eng::Object& root = content::build_level(w.world(), GetParam(), data, enemies());
   kit::Navigation& navigation = kit::Navigation::of(w.world());
   expect_everyone_reachable(navigation, data, "as it starts");
   const std::uint64_t builds = navigation.builds();
