@@ -89,6 +89,10 @@ void PlayerBot::unstick(glm::vec3& wish, glm::vec3 position) {
   if (now < sidestep_until_) wish = glm::cross(glm::normalize(wish), glm::vec3(0, 1, 0)) * sidestep_sign_;
 }
 
+glm::vec3 PlayerBot::move_towards(glm::vec3 goal, glm::vec3 position) {
+  return path_.steer(world(), position, goal, world().time().game_time);
+}
+
 PlayerInput PlayerBot::decide() {
   PlayerInput input;
   eng::Object& self = object();
@@ -131,13 +135,29 @@ PlayerInput PlayerBot::decide() {
     return input;
   }
 
+  // A person needs a moment to notice an enemy that comes into sight.
+  const double now = world().time().game_time;
+  if (seen && seen != noticed_.get()) {
+    noticed_ = seen;
+    react_until_ = now + reaction_seconds;
+  }
+  if (!seen) noticed_.reset();
+  const bool reacting = seen && now < react_until_;
+  // ... and its aim wanders round the chest.
+  if (aim_error_degrees > 0.0f && now >= next_aim_error_at_) {
+    next_aim_error_at_ = now + aim_error_seconds;
+    eng::Random& random = world().random();
+    aim_offset_ = glm::vec2(random.range(-aim_error_degrees, aim_error_degrees),
+                            random.range(-aim_error_degrees, aim_error_degrees) * 0.5f);
+  }
+
   // Aim: turn at a limited rate towards the target's chest.
   const glm::vec3 aim_point = target->world_position() + kChest;
   const glm::vec3 to = aim_point - eye;
-  const float yaw_error = wrap_degrees(yaw_degrees_of(to) - yaw_degrees_of(forward_of(self)));
-  const float pitch_want = glm::degrees(std::atan2(to.y, glm::length(glm::vec2(to.x, to.z))));
+  const float yaw_error = wrap_degrees(yaw_degrees_of(to) + aim_offset_.x - yaw_degrees_of(forward_of(self)));
+  const float pitch_want = glm::degrees(std::atan2(to.y, glm::length(glm::vec2(to.x, to.z)))) + aim_offset_.y;
   const float pitch_error = pitch_want - controller->pitch_degrees();
-  const float max_turn = turn_degrees_per_second * dt;
+  const float max_turn = reacting ? 0.0f : turn_degrees_per_second * dt;
   input.look.x = -std::clamp(yaw_error, -max_turn, max_turn);
   input.look.y = std::clamp(pitch_error, -max_turn, max_turn);
   // The shot goes where the view points, the gun's climb included, so the bot waits for it to settle.
@@ -155,10 +175,11 @@ PlayerInput PlayerBot::decide() {
     }
   }
   if (CoverPoint* c = cover_.get(); c && hurt) {
-    wish = c->object().world_position() - position;
-    if (glm::length(glm::vec2(wish.x, wish.z)) < 0.5f) wish = glm::vec3(0.0f);
+    const glm::vec3 spot = c->object().world_position();
+    const glm::vec3 to_spot = spot - position;
+    wish = glm::length(glm::vec2(to_spot.x, to_spot.z)) < 0.5f ? glm::vec3(0.0f) : move_towards(spot, position);
   } else if (!seen || distance > fight_range) {
-    wish = target->world_position() - position;
+    wish = move_towards(target->world_position(), position);
   } else if (distance < keep_away) {
     wish = position - target->world_position();
   }
@@ -180,7 +201,7 @@ PlayerInput PlayerBot::decide() {
   if (w && list) {
     const bool melee = w->kind == WeaponKind::melee;
     const bool in_reach = !melee || distance < w->stats.range + 0.5f;
-    const bool on_target = seen && aim_error <= aim_tolerance_degrees && in_reach && !hostage_blocks;
+    const bool on_target = seen && !reacting && aim_error <= aim_tolerance_degrees && in_reach && !hostage_blocks;
     if (w->kind == WeaponKind::gun && w->ammo <= 0) {
       input.reload = true;
     } else if (on_target) {
