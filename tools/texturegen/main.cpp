@@ -1,6 +1,6 @@
 // Writes every picture of assets/: the level materials' tiling textures (textures/<material>.png)
-// and the UI's sprites (sprites/<name>.png): icons, reward tiles, frames, and a picture of each
-// gun and the knife drawn from its model. Deterministic: a run rewrites the same bytes. With
+// and the UI's sprites (sprites/<name>.png): icons, reward tiles, frames, the on-screen controls,
+// and a picture of each gun and the knife drawn from its model. Deterministic: a run rewrites the same bytes. With
 // --preview DIR it also writes contact sheets to look at (not part of the assets).
 //
 //   texturegen assets [--preview /tmp/pictures]
@@ -14,6 +14,7 @@
 #include "art/icons.h"
 #include "art/raster.h"
 #include "art/textures.h"
+#include "art/touch_controls.h"
 #include "art/weapons.h"
 #include "engine/assets/image_library.h"
 #include "engine/assets/png_image.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path assets = argv[1];
   const std::vector<art::NamedImage> textures = art::material_textures();
   std::vector<art::NamedImage> sprites = art::icon_images();
+  for (art::NamedImage& picture : art::touch_control_images()) sprites.push_back(std::move(picture));
   for (art::NamedImage& picture : weapon_pictures()) sprites.push_back(std::move(picture));
   for (art::NamedImage& picture : art::hud_pictures()) sprites.push_back(std::move(picture));
   for (const art::NamedImage& t : textures) {
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
   if (argc == 4) {
     const std::filesystem::path preview = argv[3];
     if (!write(preview / "textures.png", sheet_of(textures, 256, 2))) return 1;
-    if (!write(preview / "sprites.png", sheet_of(sprites, 200, 1))) return 1;
+    if (!write(preview / "sprites.png", sheet_of(sprites, 256, 1))) return 1;
   }
   return 0;
 }

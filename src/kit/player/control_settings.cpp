@@ -32,14 +32,14 @@ bool parse_place(std::string_view text, TouchPlace& place) {
 const std::vector<TouchControlDef>& touch_control_defs() {
   // Right-thumb controls cluster round the fire button; the top band stays the HUD's.
   static const std::vector<TouchControlDef> defs = {
-      {"MoveStick", "", "touch_stick", {0.0f, 0.0f}, {{210.0f, 190.0f}, 240.0f, 0.35f}},
-      {"FireButton", "FIRE", "touch_fire", {1.0f, 0.0f}, {{-170.0f, 190.0f}, 150.0f, 0.55f}},
-      {"AimButton", "AIM", "touch_aim", {1.0f, 0.0f}, {{-335.0f, 115.0f}, 100.0f, 0.5f}},
-      {"ReloadButton", "R", "touch_reload", {1.0f, 0.0f}, {{-330.0f, 255.0f}, 90.0f, 0.5f}},
-      {"JumpButton", "JUMP", "touch_jump", {1.0f, 0.0f}, {{-75.0f, 330.0f}, 100.0f, 0.5f}},
-      {"CrouchButton", "C", "touch_crouch", {1.0f, 0.0f}, {{-65.0f, 75.0f}, 90.0f, 0.5f}},
-      {"GrenadeButton", "G", "grenade", {1.0f, 0.0f}, {{-215.0f, 365.0f}, 90.0f, 0.5f}},
-      {"SwitchWeaponButton", "SWAP", "touch_switch", {1.0f, 0.0f}, {{-330.0f, 400.0f}, 80.0f, 0.5f}},
+      {"MoveStick", "touch_stick", {0.0f, 0.0f}, {{210.0f, 190.0f}, 240.0f, 0.35f}},
+      {"FireButton", "touch_fire", {1.0f, 0.0f}, {{-170.0f, 190.0f}, 150.0f, 0.55f}},
+      {"AimButton", "touch_aim", {1.0f, 0.0f}, {{-335.0f, 115.0f}, 100.0f, 0.5f}},
+      {"ReloadButton", "touch_reload", {1.0f, 0.0f}, {{-330.0f, 255.0f}, 90.0f, 0.5f}},
+      {"JumpButton", "touch_jump", {1.0f, 0.0f}, {{-75.0f, 330.0f}, 100.0f, 0.5f}},
+      {"CrouchButton", "touch_crouch", {1.0f, 0.0f}, {{-65.0f, 75.0f}, 90.0f, 0.5f}},
+      {"GrenadeButton", "touch_grenade", {1.0f, 0.0f}, {{-215.0f, 365.0f}, 90.0f, 0.5f}},
+      {"SwitchWeaponButton", "touch_switch", {1.0f, 0.0f}, {{-330.0f, 400.0f}, 80.0f, 0.5f}},
   };
   return defs;
 }

@@ -29,7 +29,6 @@ struct TouchPlace {
 
 struct TouchControlDef {
   std::string_view name;    // the UI object's name
-  std::string_view label;   // drawn on it until its icon exists
   std::string_view sprite;  // its icon
   glm::vec2 anchor;         // (0, 0) the bottom left corner, (1, 0) the bottom right
   TouchPlace place;         // out of the box

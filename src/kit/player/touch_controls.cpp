@@ -49,14 +49,6 @@ eng::Object& build_touch_controls(eng::Object& parent, std::string root_name) {
     auto& image = control.add_component<eng::Image>();
     image.sprite = std::string(def.sprite);
     image.raycast_target = false;
-    if (!def.label.empty()) {
-      eng::Object& label = control.add_child(std::string(def.name) + "Label");
-      eng::stretch_to_parent(label.add_component<eng::RectLayout>());
-      auto& text = label.add_component<eng::Text>();
-      text.text = std::string(def.label);
-      text.font_size = 22;
-      text.bold = true;
-    }
     if (def.name == "MoveStick") {
       eng::Object& knob = control.add_child(std::string(kKnob));
       auto& knob_layout = knob.add_component<eng::RectLayout>();

@@ -26,6 +26,7 @@
 #include "engine/assets/gltf_loader.h"
 #include "engine/assets/image_library.h"
 #include "engine/assets/png_image.h"
+#include "kit/player/control_settings.h"
 
 namespace {
 
@@ -241,6 +242,33 @@ TEST(Pictures, EveryNamedSpriteAndLevelMaterialHasAReadablePicture) {
   }
   EXPECT_NO_THROW(sprite_library.load_all());
   EXPECT_NO_THROW(texture_library.load_all());
+}
+
+// The on-screen controls are laid out as squares; their pictures make them round: nothing drawn
+// outside the circle that touches the edges, and a rim reaching it on all four sides.
+TEST(Pictures, EveryOnScreenControlIsRoundToItsEdge) {
+  std::vector<std::string> sprites = {"touch_knob"};
+  for (const kit::TouchControlDef& control : kit::touch_control_defs()) sprites.emplace_back(control.sprite);
+  eng::ImageLibrary library(assets() / "sprites", "assets/sprites");
+  for (const std::string& sprite : sprites) {
+    const eng::PixelImage* image = library.find(sprite);
+    ASSERT_NE(image, nullptr) << "no picture for the sprite \"" << sprite << "\"";
+    ASSERT_EQ(image->width, image->height) << sprite;
+    const float r = static_cast<float>(image->width) / 2.0f;
+    int outside = 0;
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+        if (d > r + 0.5f && image->at(x, y).a > 0) ++outside;
+      }
+    }
+    EXPECT_EQ(outside, 0) << sprite << " draws outside its circle";
+    const int mid = image->width / 2;
+    const int edge = image->width / 64;  // four pixels in on 256
+    for (auto [x, y] :
+         {std::pair{mid, edge}, {mid, image->height - 1 - edge}, {edge, mid}, {image->width - 1 - edge, mid}})
+      EXPECT_GT(image->at(x, y).a, 128) << sprite << " has no rim at " << x << "," << y;
+  }
 }
 
 }  // namespace
