@@ -182,6 +182,15 @@ Reply mouse(Console& console, eng::InputRouter& router, const Args& args) {
   return Reply::line("mouse " + args[0] + " " + args[1]);
 }
 
+// The control the menu focus frames, by its object's name and its panel's.
+Reply menu_focus(const eng::InputRouter& router) {
+  const eng::Component* focused = router.focus().shown();
+  if (!focused) return Reply::line("menu focus: none");
+  const eng::Object* panel = &focused->object();
+  while (panel->parent()) panel = panel->parent();
+  return Reply::line("menu focus: " + focused->object().name() + " on " + panel->name());
+}
+
 Reply rumble(Console& console) {
   const eng::Input::Rumble r = console.world().input().take_rumble();
   if (r.strength <= 0.0f) return Reply::line("rumble: none");
@@ -203,6 +212,8 @@ void add_input_commands(Console& console, eng::InputRouter& router) {
               [&router](const Args& args) { return focus(router, args); });
   console.add("mouse", "mouse move DX DY | mouse left|right|middle down|up [X Y]: the mouse (pixels from the top left)",
               [&console, &router](const Args& args) { return mouse(console, router, args); });
+  console.add("menufocus", "menufocus: the control the D-pad and arrow keys have focused in the menus, and its panel",
+              [&router](const Args&) { return menu_focus(router); });
   console.add("rumble", "rumble: the shake the game asked of the gamepad or phone since the last look, taking it",
               [&console](const Args&) { return rumble(console); });
   console.add("player", "player: the player's position, yaw and pitch (degrees)",

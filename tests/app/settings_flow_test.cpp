@@ -278,11 +278,13 @@ TEST_F(ControlsPanelTest, AKeyIsReboundByPressingItsButtonThenTheNewKeyAndEscape
       run(std::string(kIntoControls) +
               "press \"Listen jump\"\nframes 1\nkey j down\nframes 1\nkey j up\n"
               "setting key.jump\n"
-              "press \"Listen reload\"\nframes 1\nkey escape down\nframes 1\nkey escape up\nsetting key.reload\n",
+              "press \"Listen reload\"\nframes 1\nkey escape down\nframes 1\nkey escape up\nsetting key.reload\n"
+              "wait 0.5\nfind ControlsMenu\n",
           save_);
   ASSERT_EQ(result.exit_code, 0) << result.out;
   EXPECT_TRUE(has(result.out, "key.jump = j\n"));
   EXPECT_TRUE(has(result.out, "key.reload = r\n"));
+  EXPECT_TRUE(has(result.out, "ControlsMenu: found")) << "the Escape that kept the key is no back press";
 }
 
 }  // namespace

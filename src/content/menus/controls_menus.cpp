@@ -188,7 +188,8 @@ eng::Object& build_controls_menu(eng::World& world, const MenuTemplateInfo& info
                     .on_click = "Close",
                     .argument = {},
                     .colour = kBackButton,
-                    .font_size = 22});
+                    .font_size = 22,
+                    .cancel = true});
   return root;
 }
 
@@ -228,7 +229,8 @@ eng::Object& build_touch_layout_menu(eng::World& world, const MenuTemplateInfo& 
                       .on_click = ops[k][0],
                       .argument = {},
                       .colour = k == 5 ? kBackButton : glm::vec4{0.16f, 0.2f, 0.26f, 0.95f},
-                      .font_size = 20});
+                      .font_size = 20,
+                      .cancel = k == 5});
   }
   make_text(root, {.name = "EditorHint",
                    .text = "DRAG A CONTROL TO MOVE IT",

@@ -152,7 +152,8 @@ eng::Object& build_main_menu(eng::World& world, const MenuTemplateInfo& info, co
                      .on_click = "ShowExitPanel",
                      .argument = {},
                      .colour = kBackButton,
-                     .font_size = 24});
+                     .font_size = 24,
+                     .cancel = true});
   return root;
 }
 
@@ -239,7 +240,8 @@ eng::Object& build_mode_selection(eng::World& world, const MenuTemplateInfo& inf
                      .target = target,
                      .on_click = "BacktomainMenu",
                      .argument = {},
-                     .colour = kBackButton});
+                     .colour = kBackButton,
+                     .cancel = true});
   return root;
 }
 
@@ -271,7 +273,8 @@ eng::Object& build_quit_menu(eng::World& world, const MenuTemplateInfo& info, co
                     .target = target,
                     .on_click = "No",
                     .argument = {},
-                    .colour = kAccent});
+                    .colour = kAccent,
+                    .cancel = true});
   return root;
 }
 
@@ -305,7 +308,8 @@ eng::Object& build_more_games_menu(eng::World& world, const MenuTemplateInfo& in
                     .target = target,
                     .on_click = "CloseMoreGames",
                     .argument = {},
-                    .colour = kBackButton});
+                    .colour = kBackButton,
+                    .cancel = true});
   return root;
 }
 
@@ -372,7 +376,8 @@ eng::Object& build_settings_menu(eng::World& world, const MenuTemplateInfo& info
                     .target = target,
                     .on_click = "Close",
                     .argument = {},
-                    .colour = kBackButton});
+                    .colour = kBackButton,
+                    .cancel = true});
   return root;
 }
 

@@ -41,7 +41,8 @@ eng::Object& build_game_pause_menu(eng::World& world, const MenuTemplateInfo& in
                      .on_click = "Resume",
                      .argument = {},
                      .colour = {0.2f, 0.45f, 0.25f, 0.95f},
-                     .font_size = 34});
+                     .font_size = 34,
+                     .cancel = true});
   make_button(root, {.name = "Restart",
                      .label = "RESTART",
                      .position = {-170.0f, -10.0f},
@@ -122,7 +123,8 @@ eng::Object& build_other_options(eng::World& world, const MenuTemplateInfo& info
                      .size = {240.0f, 64.0f},
                      .target = &script,
                      .on_click = "CloseOtherOptions",
-                     .argument = {}});
+                     .argument = {},
+                     .cancel = true});
 
   eng::Object& dialog = make_group(root, {.name = "dialogPanel", .position = {0.0f, -55.0f}, .size = {560.0f, 60.0f}});
   dialog.add_component<eng::Image>().colour = {0.02f, 0.02f, 0.03f, 0.9f};

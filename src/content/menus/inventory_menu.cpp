@@ -107,7 +107,8 @@ void build_top_bar(eng::Object& root, game::InventoryManager& inventory) {
                      .size = {160.0f, 56.0f},
                      .target = &inventory,
                      .on_click = "BackToMenu",
-                     .argument = {}});
+                     .argument = {},
+                     .cancel = true});
   make_text(
       root,
       {.name = "Title", .text = "ARMORY", .position = {-300.0f, 315.0f}, .size = {300.0f, 56.0f}, .font_size = 40});

@@ -129,7 +129,8 @@ void build_missions_panel(eng::Object& levels, game::LevelSelectionListener& lis
                       .size = {190.0f, 64.0f},
                       .target = &listener,
                       .on_click = "CloseMissionsPanel",
-                      .argument = {}});
+                      .argument = {},
+                      .cancel = true});
 }
 
 void build_level_panel(eng::Object& root, game::LevelSelectionListener& listener, const game::StoryTable& story) {
@@ -148,7 +149,8 @@ void build_level_panel(eng::Object& root, game::LevelSelectionListener& listener
                        .size = {160.0f, 56.0f},
                        .target = &listener,
                        .on_click = "BacktoModeSelectionfromStory",
-                       .argument = {}});
+                       .argument = {},
+                       .cancel = true});
 
   // One row per chapter: its button, then its five levels.
   for (int chapter = 1; chapter <= kChapters; ++chapter) {
@@ -219,7 +221,8 @@ void build_mode_panel(eng::Object& root, game::LevelSelectionListener& listener,
                       .size = {160.0f, 56.0f},
                       .target = &listener,
                       .on_click = "BacktoMainMenu",
-                      .argument = {}});
+                      .argument = {},
+                      .cancel = true});
   const char* mode_names[] = {"STORY", "SURVIVAL", "ROGUE"};
   for (int mode = 1; mode <= 3; ++mode) {
     eng::Button& select = make_button(modes, {.name = "SelectMode" + std::to_string(mode),

@@ -106,7 +106,8 @@ ShopParts build_shop(eng::Object& root, eng::Component& listener, const ShopLayo
                     .size = {220.0f, 64.0f},
                     .target = &listener,
                     .on_click = layout.close_operation,
-                    .argument = {}});
+                    .argument = {},
+                    .cancel = true});
 
   // Between the cash and owned counts, under the title: the cards stay readable while it shows.
   eng::Object& message =

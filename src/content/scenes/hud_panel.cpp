@@ -68,6 +68,8 @@ eng::Text& counter(eng::Object& group, const std::string& field) {
 
 eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*& weapon_image) {
   eng::Object& hud = make_panel(world, {.name = "HudMenu", .tag = std::string(game::tags::HudMenu), .sort_order = 20});
+  // Played over: its keys and the gamepad's buttons are the fight's, not a menu focus's.
+  hud.get_component<eng::Canvas>()->navigable = false;
   // Under everything else of the HUD: the low-health shade over the whole screen.
   eng::Image& vignette =
       make_image(hud, {.name = "LowHealthVignette", .sprite = "vignette", .size = {1280.0f, 720.0f}});

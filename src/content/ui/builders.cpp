@@ -59,6 +59,7 @@ eng::Button& make_button(eng::Object& parent, const ButtonDef& def) {
   place(object, def.anchor, def.position, def.size);
   object.add_component<eng::Image>().colour = def.colour;
   auto& button = object.add_component<eng::Button>();
+  button.cancel = def.cancel;
   if (!def.on_click.empty()) button.on_click.push_back({def.target, def.on_click, def.argument});
   if (!def.label.empty()) {
     make_text(object, {.name = "Label", .text = def.label, .size = def.size, .font_size = def.font_size});

@@ -74,6 +74,7 @@ struct ButtonDef {
   eng::Argument argument;
   glm::vec4 colour{0.16f, 0.2f, 0.26f, 0.95f};
   int font_size = 28;
+  bool cancel = false;  // the back key presses it: the panel's close or back button
 };
 
 struct SliderDef {

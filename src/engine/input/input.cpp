@@ -86,6 +86,8 @@ void Input::set_mouse_button(int button, bool down) {
 
 void Input::set_pressed_object(Object* object) { pressed_object_ = object; }
 
+void Input::set_key_listener(Component* listener) { key_listener_ = listener; }
+
 void Input::press_key(Key key) {
   keys_held_.insert(key);
   keys_down_.insert(key);

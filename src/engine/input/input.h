@@ -15,6 +15,7 @@
 
 namespace eng {
 
+class Component;
 class Object;
 
 enum class TouchPhase { began, moved, stationary, ended, canceled };
@@ -110,6 +111,11 @@ class Input {
   const std::string& key_name_down() const { return key_name_down_; }
   void set_key_name_down(std::string name) { key_name_down_ = std::move(name); }
 
+  // A control waiting for the next key (rebinding) takes every key itself, the back key too:
+  // the menu focus leaves keys alone while it lives.
+  void set_key_listener(Component* listener);
+  bool key_listened() const { return static_cast<bool>(key_listener_); }
+
   // The gamepad (the last one connected).
   const Gamepad& pad() const { return pad_; }
   bool pad_connected() const { return pad_.connected; }
@@ -158,6 +164,7 @@ class Input {
   std::set<Key> keys_held_;
   std::set<Key> keys_down_;
   std::string key_name_down_;
+  Handle<Component> key_listener_;
   Gamepad pad_;
   bool has_focus_ = true;
   bool pointer_lock_wanted_ = false;

@@ -1,5 +1,7 @@
 #include "engine/input/input_router.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 
 namespace eng {
@@ -15,7 +17,7 @@ std::string mouse_key_name(int button) {
 }
 }  // namespace
 
-InputRouter::InputRouter(World& world) : world_(world), ui_(world) {}
+InputRouter::InputRouter(World& world) : world_(world), ui_(world), focus_(world, ui_) {}
 
 void InputRouter::deliver() {
   // Events pushed while these are applied (none today) wait for the next frame.
@@ -36,6 +38,31 @@ void InputRouter::key(const std::string& name, bool down) {
   }
 }
 
+bool InputRouter::focus_takes_key(const std::string& name) {
+  using D = MenuFocus::Direction;
+  if (world_.input().key_listened()) return false;
+  const std::vector<Key> actions = bindings_.actions_for(name);
+  if (std::find(actions.begin(), actions.end(), Key::back) != actions.end()) return focus_.back();
+  if (name == "up") return focus_.move(D::up);
+  if (name == "down") return focus_.move(D::down);
+  if (name == "left") return focus_.move(D::left);
+  if (name == "right") return focus_.move(D::right);
+  if (name == "return" || name == "keypadenter") return focus_.accept();
+  return false;
+}
+
+bool InputRouter::focus_takes_pad_button(const std::string& name) {
+  using D = MenuFocus::Direction;
+  if (world_.input().key_listened()) return false;
+  if (name == "dpup") return focus_.move(D::up);
+  if (name == "dpdown") return focus_.move(D::down);
+  if (name == "dpleft") return focus_.move(D::left);
+  if (name == "dpright") return focus_.move(D::right);
+  if (name == "a") return focus_.accept();
+  if (name == "b") return focus_.back();
+  return false;
+}
+
 void InputRouter::apply(const InputEvent& event) {
   Input& input = world_.input();
   using T = InputEvent::Type;
@@ -47,6 +74,7 @@ void InputRouter::apply(const InputEvent& event) {
   }
   switch (e.type) {
     case T::finger_down:
+      focus_.hide();
       fingers_[e.id] = e.position;
       ui_.pointer_down(e.id, e.position);
       input.begin_touch(e.id, e.position, ui_.captured(e.id));
@@ -80,6 +108,7 @@ void InputRouter::apply(const InputEvent& event) {
       if (free) input.set_mouse_position(e.position);
       if (e.id == 0 && free) {
         if (e.down) {
+          focus_.hide();
           ui_.pointer_down(0, e.position);
         } else {
           ui_.pointer_up(0, e.position);
@@ -96,11 +125,17 @@ void InputRouter::apply(const InputEvent& event) {
       if (!on_ui || !e.down) key(mouse_key_name(e.id), e.down);
       break;
     }
-    case T::key: key(normalize_key_name(e.name), e.down); break;
+    case T::key: {
+      const std::string name = normalize_key_name(e.name);
+      if (e.down && focus_takes_key(name)) break;
+      key(name, e.down);
+      break;
+    }
     case T::pad_added: input.set_pad_connected(true); break;
     case T::pad_removed: input.set_pad_connected(false); break;
     case T::pad_button:
       if (!input.pad_connected()) input.set_pad_connected(true);
+      if (e.down && focus_takes_pad_button(e.name)) break;
       input.set_pad_button(e.name, e.down);
       break;
     case T::pad_axis:

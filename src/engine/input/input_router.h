@@ -7,6 +7,12 @@
 // A finger or mouse press that lands on a UI control belongs to the UI until it lifts: its touch
 // is marked on_ui and a mouse press on the UI fires no action. While the pointer is captured
 // (relative mouse in a fight) the mouse never reaches the UI.
+//
+// Keys and gamepad buttons reach the menu focus first: the arrow keys and the D-pad move it,
+// Enter and A press, and the back key (Escape, a phone's back, the gamepad's B) presses the back
+// button of the pop-up in front. What the focus takes goes no further, so the panel below (or the
+// game) never also acts on it; what it leaves (nothing to focus, no back button) goes on as
+// before. A control listening for a key to rebind gets every key untouched.
 
 #include <deque>
 #include <functional>
@@ -14,6 +20,7 @@
 
 #include "engine/input/input_event.h"
 #include "engine/input/key_bindings.h"
+#include "engine/ui/menu_focus.h"
 #include "engine/ui/ui_input.h"
 
 namespace eng {
@@ -36,13 +43,19 @@ class InputRouter {
   KeyBindings& bindings() { return bindings_; }
   const KeyBindings& bindings() const { return bindings_; }
   UiInput& ui() { return ui_; }
+  MenuFocus& focus() { return focus_; }
+  const MenuFocus& focus() const { return focus_; }
 
  private:
   void apply(const InputEvent& event);
   void key(const std::string& name, bool down);
+  // Whether the menu focus takes a key or gamepad button going down.
+  bool focus_takes_key(const std::string& name);
+  bool focus_takes_pad_button(const std::string& name);
 
   World& world_;
   UiInput ui_;
+  MenuFocus focus_;
   KeyBindings bindings_;
   std::deque<InputEvent> queue_;
   std::function<Object*(glm::vec2)> picker_;

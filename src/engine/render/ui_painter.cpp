@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/input/input_router.h"
 #include "engine/render/model_viewport.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_view.h"
@@ -28,6 +29,21 @@ Rect from_gui(const ScreenRect& r, int height) {
 }
 
 }  // namespace
+
+void UiPainter::paint_focus(const Rect& rect, Renderer& renderer, float scale) const {
+  if (rect.width <= 0.0f || rect.height <= 0.0f) return;
+  // A frame a little outside the control, so the control's own look stays as it is.
+  const float gap = 3.0f * scale;
+  const float line = 4.0f * scale;
+  const float x0 = rect.x - gap - line;
+  const float y0 = rect.y - gap - line;
+  const float w = rect.width + 2.0f * (gap + line);
+  const float h = rect.height + 2.0f * (gap + line);
+  renderer.fill_rect({x0, y0, w, line}, focus_frame);
+  renderer.fill_rect({x0, y0 + h - line, w, line}, focus_frame);
+  renderer.fill_rect({x0, y0 + line, line, h - 2.0f * line}, focus_frame);
+  renderer.fill_rect({x0 + w - line, y0 + line, line, h - 2.0f * line}, focus_frame);
+}
 
 void UiPainter::paint_frame(World& world, Renderer& renderer, int width, int height) const {
   renderer.begin_frame(width, height, background);
@@ -105,6 +121,7 @@ void UiPainter::paint_ui(World& world, Renderer& renderer, int width, int height
     }
   }
   if (clip) renderer.set_clip(std::nullopt);
+  if (const InputRouter* router = world.input_router()) paint_focus(router->focus().shown_rect(), renderer, scale);
   for (const GuiLabel& label : world.gui().labels()) {
     renderer.draw_text(from_gui(label.rect, height), label.text,
                        {label.style.font_size, label.style.colour, label.style.alignment, false});

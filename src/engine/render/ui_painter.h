@@ -1,7 +1,8 @@
 #pragma once
 // Draws a frame through a Renderer: the background, the 3D view from the "MainCamera" (when there
 // is one), then each element of collect_ui_elements() in order (image, slider, text), scroll views clipped to
-// their viewports, and the frame's immediate-mode GUI labels on top of everything.
+// their viewports, the menu focus's frame, and the frame's immediate-mode GUI labels on top of
+// everything.
 
 #include <glm/vec4.hpp>
 
@@ -9,6 +10,7 @@ namespace eng {
 
 class Renderer;
 class World;
+struct Rect;
 struct SceneView;
 
 class UiPainter {
@@ -18,6 +20,8 @@ class UiPainter {
   glm::vec4 slider_handle{0.92f, 0.94f, 0.97f, 1.0f};
   // Multiplies the colour of a button that is not interactable.
   glm::vec4 disabled_tint{0.6f, 0.6f, 0.6f, 0.5f};
+  // The frame round the control the D-pad or arrow keys have focused.
+  glm::vec4 focus_frame{1.0f, 0.8f, 0.25f, 1.0f};
 
   // A whole frame of the given size: begin, background, UI, GUI labels, end.
   void paint_frame(World& world, Renderer& renderer, int width, int height) const;
@@ -25,6 +29,9 @@ class UiPainter {
   void paint_overlay(const SceneView& scene, Renderer& renderer, int width, int height) const;
   // The UI and the GUI labels into a frame already begun.
   void paint_ui(World& world, Renderer& renderer, int width, int height) const;
+
+ private:
+  void paint_focus(const Rect& rect, Renderer& renderer, float scale) const;
 };
 
 }  // namespace eng

@@ -20,6 +20,9 @@ class Canvas : public Component {
  public:
   std::string_view class_name() const override { return "Canvas"; }
   int sort_order = 0;  // higher draws on top
+  // The D-pad and arrow keys move the menu focus among its buttons; off for a panel played over
+  // (the HUD), whose keys belong to the game.
+  bool navigable = true;
 };
 
 class Text : public Component {
@@ -55,6 +58,9 @@ class Button : public Component {
  public:
   std::string_view class_name() const override { return "Button"; }
   bool interactable = true;
+  // The back key (Escape, the gamepad's B, a phone's back button) presses it while nothing
+  // covers it: a pop-up's close or back button.
+  bool cancel = false;
   Bindings on_click;
 
   // Presses the button as a click would: nothing when it is not interactable or not active.

@@ -97,6 +97,7 @@ void KeyRebind::bind_operations(eng::OperationTable& ops) { ops.add("Listen", &K
 void KeyRebind::Listen() {
   click();
   listening_ = true;
+  world().input().set_key_listener(this);
   // The click that asked (a mouse button has a key name too) is not the answer.
   pressed_frame_ = time().frame_count;
 }
@@ -109,6 +110,7 @@ void KeyRebind::update() {
     const std::string& key = world().input().key_name_down();
     if (!key.empty() && time().frame_count > pressed_frame_) {
       listening_ = false;
+      world().input().set_key_listener(nullptr);
       if (key != "escape" && key != "acback") settings->set(name, key);
     }
   }

@@ -154,6 +154,7 @@ bool DesktopAdStage::show_card(Owner owner, std::string title, std::string detai
     close_layout.size = {140.0f, 56.0f};
     close.add_component<eng::Image>().colour = {0.3f, 0.3f, 0.34f, 1.0f};
     auto& button = close.add_component<eng::Button>();
+    button.cancel = true;  // a phone's back key closes an ad too
     button.on_click.push_back({&card, "CloseAd", {}});
     add_label(close, "Label", "CLOSE", {0.5f, 0.5f}, {140.0f, 56.0f}, 24);
     return root;

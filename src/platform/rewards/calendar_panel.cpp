@@ -139,7 +139,7 @@ CalendarPanel& build_calendar_panel(eng::Object& root, RewardCalendar& calendar)
 
   panel.wait_text = &label(surface, "WaitTime", "", {0.5f, 0.3f}, {0.0f, 0.0f}, {700.0f, 40.0f}, 28);
   panel.claim_button = &button(surface, "Claim", "CLAIM", {0.5f, 0.2f}, {0.0f, 0.0f}, {260.0f, 70.0f}, panel, "Claim");
-  button(surface, "Hide", "X", {1.0f, 1.0f}, {-50.0f, -50.0f}, {70.0f, 70.0f}, panel, "Hide");
+  button(surface, "Hide", "X", {1.0f, 1.0f}, {-50.0f, -50.0f}, {70.0f, 70.0f}, panel, "Hide").cancel = true;
 
   TimedRewards& timed = calendar.timed();
   for (int index = 0; index < timed.count(); ++index) {

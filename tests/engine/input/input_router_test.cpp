@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input_router.h"
+#include "engine/ui/widgets.h"
 #include "support/ui_fixture.h"
 
 namespace eng {
@@ -151,6 +152,8 @@ TEST_F(InputRouterTest, AFingerOnAButtonIsTheButtonsAndLiftsWhereItLastWas) {
 }
 
 TEST_F(InputRouterTest, PulledOutGamepadLetsGoOfItsSticksAndButtons) {
+  // Played over, as the HUD is: the gamepad's buttons are the game's, not a menu focus's.
+  ui_.world().find("Canvas")->get_component<Canvas>()->navigable = false;
   router_.push(InputEvent::of(T::pad_added));
   router_.push(InputEvent::pad_axis("leftx", 0.8f));
   router_.push(InputEvent::pad_axis("righttrigger", -0.5f));  // triggers do not go below 0
@@ -165,6 +168,64 @@ TEST_F(InputRouterTest, PulledOutGamepadLetsGoOfItsSticksAndButtons) {
   EXPECT_FALSE(input().pad_connected());
   EXPECT_FLOAT_EQ(input().pad_axis("leftx"), 0.0f);
   EXPECT_FALSE(input().pad_button("a"));
+}
+
+TEST_F(InputRouterTest, AMenuTakesTheDpadAndAButtonsAndTheGameGetsThemOverTheHud) {
+  Button& second = ui_.button(*ui_.world().find("Canvas"), "second", 0, 300, 200, 100);
+  router_.push(InputEvent::pad_button("dpup", true));  // shows the focus on the first button
+  router_.push(InputEvent::pad_button("dpup", true));  // moves it up to the second
+  router_.push(InputEvent::pad_button("a", true));
+  router_.push(InputEvent::key_event("return", true));
+  deliver();
+  EXPECT_EQ(router_.focus().shown(), &second);
+  EXPECT_EQ(ui_.clicks().names, (std::vector<std::string>{"second", "second"}));
+  EXPECT_FALSE(input().pad_button_down("a")) << "the menu's press is not also a jump";
+  EXPECT_FALSE(input().pad_button_down("dpup"));
+
+  // A finger hides the frame; the fight's canvas leaves the gamepad to the game.
+  router_.push(InputEvent::finger(T::finger_down, 1, {900, 600}));
+  router_.push(InputEvent::finger(T::finger_up, 1, {900, 600}));
+  deliver();
+  EXPECT_EQ(router_.focus().shown(), nullptr);
+  ui_.world().find("Canvas")->get_component<Canvas>()->navigable = false;
+  router_.push(InputEvent::pad_button("a", true));
+  router_.push(InputEvent::key_event("up", true));
+  deliver();
+  EXPECT_TRUE(input().pad_button_down("a"));
+  EXPECT_EQ(input().key_name_down(), "up");
+  EXPECT_EQ(ui_.clicks().names.size(), 2u);
+}
+
+TEST_F(InputRouterTest, TheBackKeyPressesTheUncoveredBackButtonElseReachesTheGame) {
+  router_.push(InputEvent::key_event("escape", true));
+  router_.push(InputEvent::key_event("escape", false));
+  deliver();
+  EXPECT_TRUE(input().key_down(Key::back)) << "no back button: the game's back";
+  frame();
+
+  Object& canvas = *ui_.world().find("Canvas");
+  ui_.button(canvas, "close", 1000, 600, 200, 100).cancel = true;
+  // A pop-up whose backdrop covers the whole screen, with its own back button.
+  Object& popup = ui_.canvas("Popup", 5);
+  ui_.image(popup, "Backdrop", 0, 0, 1280, 720, {0, 0, 0, 0.5f});
+  ui_.button(popup, "popupclose", 500, 300, 200, 100).cancel = true;
+  for (const char* back : {"escape", "acback"}) {
+    router_.push(InputEvent::key_event(back, true));
+    router_.push(InputEvent::key_event(back, false));
+  }
+  router_.push(InputEvent::pad_button("b", true));
+  deliver();
+  EXPECT_EQ(ui_.clicks().names, (std::vector<std::string>{"popupclose", "popupclose", "popupclose"}))
+      << "only the pop-up's back button, never the one it covers";
+  EXPECT_FALSE(input().key_down(Key::back));
+
+  // A control waiting for a key to rebind gets Escape as it is.
+  Object& listener = ui_.world().create("Listener2");
+  input().set_key_listener(&listener.add_component<Button>());
+  router_.push(InputEvent::key_event("escape", true));
+  deliver();
+  EXPECT_EQ(ui_.clicks().names.size(), 3u);
+  EXPECT_EQ(input().key_name_down(), "escape");
 }
 
 TEST_F(InputRouterTest, FocusPausesTheAppAndResizingChangesTheScreen) {
