@@ -3,12 +3,14 @@
 #include "console/console.h"
 #include "engine/core/world.h"
 #include "engine/settings/settings.h"
+#include "game/menus/setting_widgets.h"
 
 namespace app {
 
 namespace {
 
 using Args = std::vector<std::string>;
+constexpr std::string_view kKeyPrefix = "key.";
 
 Reply setting(eng::Settings& settings, const Args& args) {
   if (args.empty()) return Reply::error("usage: setting NAME [VALUE]");
@@ -23,7 +25,11 @@ Reply setting(eng::Settings& settings, const Args& args) {
       value += (i > 1 ? " " : "") + word;
     }
     std::string why;
-    if (!settings.set(name, value, &why)) return Reply::error(why);
+    // A key is rebound as the controls panel rebinds it: taken from the action that had it.
+    const bool set = name.starts_with(kKeyPrefix)
+                         ? game::rebind_key(settings, name.substr(kKeyPrefix.size()), value, &why)
+                         : settings.set(name, value, &why);
+    if (!set) return Reply::error(why);
   }
   return Reply::line(name + " = " + settings.get(name));
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 
 #include <unistd.h>
@@ -285,6 +286,39 @@ TEST_F(ControlsPanelTest, AKeyIsReboundByPressingItsButtonThenTheNewKeyAndEscape
   EXPECT_TRUE(has(result.out, "key.jump = j\n"));
   EXPECT_TRUE(has(result.out, "key.reload = r\n"));
   EXPECT_TRUE(has(result.out, "ControlsMenu: found")) << "the Escape that kept the key is no back press";
+}
+
+// Taking another action's key gives that action the old key, on screen, in the file and after a
+// restart, whatever order the keys were changed in.
+TEST_F(ControlsPanelTest, ASwappedKeyIsSavedForBothActionsAndPlaysTheSameAfterARestart) {
+  auto swap = run(std::string(kIntoControls) +
+                      "press \"Listen crouch\"\nframes 1\nkey space down\nframes 1\nkey space up\nframes 1\n"
+                      "setting key.crouch\nsetting key.jump\n",
+                  save_);
+  ASSERT_EQ(swap.exit_code, 0) << swap.out;
+  EXPECT_TRUE(has(swap.out, "key.crouch = space\n")) << swap.out;
+  EXPECT_TRUE(has(swap.out, "key.jump = c\n"));
+  std::ifstream file(save_ / "settings.txt");
+  const std::string saved((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_TRUE(has(saved, "key.crouch = space\n")) << saved;
+  EXPECT_TRUE(has(saved, "key.jump = c\n")) << saved;
+
+  // Space back to jumping, from the other side: crouch gets its C again.
+  auto back = run(std::string(kIntoControls) +
+                      "press \"Listen jump\"\nframes 1\nkey space down\nframes 1\nkey space up\nframes 1\n"
+                      "setting key.jump\nsetting key.crouch\n",
+                  save_);
+  EXPECT_TRUE(has(back.out, "key.jump = space\n")) << back.out;
+  EXPECT_TRUE(has(back.out, "key.crouch = c\n"));
+  auto play = run(std::string(kIntoLevelOne) + "god on\nkey space down\nframes 12\nplayer\nkey space up\n", save_);
+  EXPECT_GT(last_player(play.out, "y"), 0.3f) << "space jumps after the restart\n" << play.out;
+  EXPECT_TRUE(has(play.out, " standing")) << play.out;
+
+  // The console rebinds the same way, and refuses the back key's Escape.
+  auto console = run("setting key.reload g\nsetting key.grenade\nsetting key.fire escape\n", save_);
+  EXPECT_TRUE(has(console.out, "key.reload = g\n")) << console.out;
+  EXPECT_TRUE(has(console.out, "key.grenade = r\n"));
+  EXPECT_TRUE(has(console.out, "error: 'escape' cannot be the fire key")) << console.out;
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/key_bindings.h"
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
 #include "engine/ui/widgets.h"
@@ -92,6 +94,29 @@ void SettingSlider::update() {
   show(readout, eng::format_float(settings->number(setting)));
 }
 
+bool rebind_key(eng::Settings& settings, std::string_view action, std::string_view key, std::string* why) {
+  const std::string prefix = "key.";
+  const std::optional<eng::Key> wanted = eng::key_action_named(action);
+  if (!wanted || !settings.def(prefix + std::string(action))) {
+    if (why) *why = "no action named '" + std::string(action) + "' can be rebound";
+    return false;
+  }
+  // The keys as they play now: the saved ones applied in order over the defaults.
+  eng::KeyBindings keys;
+  for (const eng::KeyAction& a : eng::key_actions()) {
+    if (a.rebindable) keys.bind(a.key, settings.get(prefix + std::string(a.name)));
+  }
+  if (!keys.bind(*wanted, key)) {
+    if (why) *why = "'" + std::string(key) + "' cannot be the " + std::string(action) + " key";
+    return false;
+  }
+  for (const eng::KeyAction& a : eng::key_actions()) {
+    const std::string name = prefix + std::string(a.name);
+    if (a.rebindable && settings.get(name) != keys.key_for(a.key)) settings.set(name, keys.key_for(a.key));
+  }
+  return true;
+}
+
 void KeyRebind::bind_operations(eng::OperationTable& ops) { ops.add("Listen", &KeyRebind::Listen); }
 
 void KeyRebind::Listen() {
@@ -111,7 +136,7 @@ void KeyRebind::update() {
     if (!key.empty() && time().frame_count > pressed_frame_) {
       listening_ = false;
       world().input().set_key_listener(nullptr);
-      if (key != "escape" && key != "acback") settings->set(name, key);
+      if (key != "escape" && key != "acback") rebind_key(*settings, action, key);
     }
   }
   show(label, caption + ": " + (listening_ ? std::string("PRESS A KEY") : upper(settings->get(name))));

@@ -26,6 +26,12 @@ namespace game {
 // The world's settings, or null.
 eng::Settings* player_settings(eng::World& world);
 
+// Binds an action ("jump") to a key in the settings. The action that had the key takes the
+// action's old one and both are written, so the file always holds the keys that play and a
+// restart plays the same. False, with the reason in why, for an unknown action or a key that
+// cannot be taken (none, or Escape and the console key, which stay theirs).
+bool rebind_key(eng::Settings& settings, std::string_view action, std::string_view key, std::string* why = nullptr);
+
 class SettingToggle : public eng::Script<SettingToggle> {
  public:
   static constexpr std::string_view kClassName = "SettingToggle";
