@@ -268,4 +268,38 @@ TEST_F(LifecycleTest, GoingToTheBackgroundWritesTheEnergyClockAsQuittingWould) {
   EXPECT_NEAR(static_cast<double>(std::llabs(stored[1] - stored[0])), 2.0 * 3600 * 1e7, 60 * 1e7) << result.out;
 }
 
+struct AwayCase {
+  const char* name;
+  const char* away;   // how far the clock moves while the app is away
+  const char* shown;  // the energy shown at once on return
+  int seconds_left;   // the countdown then, or -1 when it is hidden at the cap
+};
+
+class EnergyOnReturn : public LifecycleTest, public ::testing::WithParamInterface<AwayCase> {};
+
+// A phone runs no frames in the background: on return the energy and its countdown follow the
+// wall clock in the first frame, not the countdown that stood still.
+TEST_P(EnergyOnReturn, IsCaughtUpWithTheWallClockAtOnce) {
+  const AwayCase& c = GetParam();
+  const auto result =
+      play(std::string("frames 5\nset totalenergy 5\nlet sceneToLoad 1\nopen Menus/LevelSelectionMenu\n") +
+           "frames 2\nfocus lost\nframes 1\nclock " + c.away + "\nfocus gained\nframes 1\n" +
+           "text energyText\ntext timer\n");
+  EXPECT_NE(result.out.find(std::string("energyText: \"") + c.shown + "\""), std::string::npos) << result.out;
+  std::smatch m;
+  const bool timer = std::regex_search(result.out, m, std::regex("timer: \"([0-9]+):([0-9]+)\""));
+  if (c.seconds_left < 0) {
+    EXPECT_FALSE(timer) << "no countdown at the cap\n" << result.out;
+  } else {
+    ASSERT_TRUE(timer) << result.out;
+    EXPECT_NEAR(std::stoi(m[1]) * 60 + std::stoi(m[2]), c.seconds_left, 2) << result.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Away, EnergyOnReturn,
+                         ::testing::Values(AwayCase{"TwentyFiveMinutes", "+25m", "6/10", 300},
+                                           AwayCase{"ThreeHoursFillsUp", "+3h", "10/10", -1},
+                                           AwayCase{"ClockSetBack", "-30m", "4/10", 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -147,7 +147,35 @@ void EnergyManager::update() {
 void EnergyManager::application_quit() { write_stored_time(world().clock().now()); }
 
 void EnergyManager::application_pause(bool paused) {
-  if (paused) application_quit();
+  if (paused) {
+    application_quit();
+    return;
+  }
+  if (started_) catch_up_with_clock();
+}
+
+void EnergyManager::catch_up_with_clock() {
+  // At the cap nothing is counting; spending restarts the countdown (UpdateEnergy).
+  if (stop) return;
+  const eng::DateTime now = world().clock().now();
+  // A clock set back past the unit's start: the unit's ten minutes start again now.
+  if (now < energyClock_) energyClock_ = now;
+  const auto unit = std::chrono::seconds(kSecondsPerUnit);
+  eng::Store& saved = store();
+  eng::StoreGroup charge(saved);
+  while (now - energyClock_ >= unit && saved.get_int(kTotalEnergy, 0) < kEnergyCap) {
+    saved.set_int(kTotalEnergy, saved.get_int(kTotalEnergy, 0) + 1);
+    energyClock_ += unit;
+  }
+  // Going away wrote the clock as at quit; back, it names the running unit's start again.
+  write_stored_time(energyClock_);
+  charge.commit();
+  UpdateEnergy();
+  if (currentEnergy >= kEnergyCap) {
+    stop_at_cap();
+    return;
+  }
+  run_countdown(Seconds(energyClock_ + unit - now).count());
 }
 
 eng::DateTime EnergyManager::read_stored_time() {

@@ -53,7 +53,8 @@ class EnergyManager : public eng::Script<EnergyManager> {
   void update() override;
   void application_quit() override;
   // Going to the background is where a phone may end the app without a quit: the clock is
-  // written as at quit.
+  // written as at quit. Coming back, the energy and the countdown are caught up with the wall
+  // clock at once (no frames ran while away, or only a tenth of a second of each long one).
   void application_pause(bool paused) override;
 
   // Turns the elapsed minutes into energy up to the cap and decides whether the countdown runs.
@@ -72,6 +73,9 @@ class EnergyManager : public eng::Script<EnergyManager> {
   void set_countdown(double seconds_left);
   void grant_countdown_unit(double overshoot_seconds);
   void stop_at_cap();
+  // Grants the units the wall clock says came due since the running unit started, up to the
+  // cap, and restarts the countdown from what is left of the unit.
+  void catch_up_with_clock();
   eng::Routine display();
 
   eng::DateTime energyClock_{};
