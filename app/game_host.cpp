@@ -20,9 +20,9 @@
 #include "console/combat_commands.h"
 #include "console/console.h"
 #include "console/console_overlay.h"
+#include "console/input_commands.h"
 #include "console/line_reader.h"
 #include "console/render_commands.h"
-#include "console/input_commands.h"
 #include "console/reward_commands.h"
 #include "console/screenshot_commands.h"
 #include "console/settings_commands.h"
@@ -47,6 +47,7 @@
 #include "engine/store/sqlite_store.h"
 #include "platform/quality/quality_settings.h"
 #include "save_notices.h"
+#include "window/frame_pacing.h"
 #include "window/sdl_window.h"
 #include "window/window_settings.h"
 
@@ -375,16 +376,20 @@ int GameHost::run_window() {
   // The window follows its settings whenever they change; --fullscreen wins for this run.
   std::uint64_t window_settings_seen = 0;
   WindowSettings shape;
+  FramePacing pacing;
   auto follow_settings = [&] {
     if (settings_->version() == window_settings_seen) return;
     const bool first = window_settings_seen == 0;
     window_settings_seen = settings_->version();
     const WindowSettings before = shape;
+    const bool was_fullscreen = window->fullscreen();
     shape = window_settings(*settings_);
+    if (shape.frame_budget != before.frame_budget) pacing.reset();
     window->set_fullscreen(shape.fullscreen || options_.fullscreen);
-    // A size dragged by hand stays until the player picks another resolution.
-    if (first || shape.width != before.width || shape.height != before.height)
-      window->set_size(shape.width, shape.height);
+    // A size dragged by hand stays until the player picks another resolution; one picked while
+    // the window was full screen is taken when it becomes a window again.
+    const bool picked = shape.width != before.width || shape.height != before.height;
+    if (first || picked || (was_fullscreen && !window->fullscreen())) window->set_size(shape.width, shape.height);
   };
   follow_settings();
   world_->screen().width = window->width();
@@ -418,7 +423,9 @@ int GameHost::run_window() {
     // The frame-rate cap, asleep until the frame's time is up; it also keeps a display that does
     // not pace the swap (no vsync, a virtual display) from spinning a core.
     const auto frame_end = now + shape.frame_budget;
-    if (Clock::now() < frame_end) std::this_thread::sleep_until(frame_end);
+    const auto awake = Clock::now();
+    if (awake < frame_end) std::this_thread::sleep_until(frame_end);
+    pacing.add(now, Clock::now() - awake);
   };
 
   class WindowHost : public FrameHost {
@@ -451,6 +458,16 @@ int GameHost::run_window() {
   add_render_commands(console, [&renderer] { return renderer->draw_calls(); });
   add_input_commands(console, *router_);
   add_settings_commands(console, *settings_);
+  console.add(
+      "window", "window: the window's size, full screen or not, and its frame-rate cap",
+      [&](const std::vector<std::string>&) {
+        const long long budget = shape.frame_budget.count();
+        const std::string cap =
+            budget > 0 ? "at most " + std::to_string((1'000'000 + budget / 2) / budget) + " frames a second"
+                       : "no frame-rate cap";
+        return Reply::line("window: " + std::to_string(window->width()) + "x" + std::to_string(window->height()) + " " +
+                           (window->fullscreen() ? "full screen" : "windowed") + ", " + cap + "; " + pacing.summary());
+      });
   // Draws the current state again into the back buffer and reads it before anything is shown.
   add_screenshot_commands(console, [&](eng::PixelImage& out, std::string& why) {
     painter.paint_frame(*world_, *renderer, window->width(), window->height());

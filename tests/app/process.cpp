@@ -37,15 +37,19 @@ std::string read_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-ProcessResult run_korvalent(const std::vector<std::string>& args, const std::string& stdin_text) {
+namespace {
+
+// Runs argv (the program first), feeding stdin_text; headless keeps it away from any display.
+ProcessResult run_program(std::vector<std::string> words, const std::string& stdin_text, bool headless) {
   namespace fs = std::filesystem;
   const fs::path dir =
       fs::temp_directory_path() / ("korvalent-proc-" + std::to_string(::getpid()) + "-" +
                                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   fs::create_directories(dir);
   std::ofstream(dir / "in") << stdin_text;
-  std::vector<std::string> storage;
-  auto argv = argv_of(args, storage);
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int in = ::open((dir / "in").c_str(), O_RDONLY);
@@ -54,9 +58,17 @@ ProcessResult run_korvalent(const std::vector<std::string>& args, const std::str
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::execv(argv[0], argv.data());
+    if (headless) {
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+    } else {
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The display's own libraries (D-Bus, the GL driver) keep allocations until the process
+      // ends; the leak check of the game's code is the headless runs'.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    }
+    ::execvp(argv[0], argv.data());
     std::_Exit(127);
   }
   int status = 0;
@@ -67,6 +79,28 @@ ProcessResult run_korvalent(const std::vector<std::string>& args, const std::str
   result.err = read_file(dir / "err");
   fs::remove_all(dir);
   return result;
+}
+
+}  // namespace
+
+ProcessResult run_korvalent(const std::vector<std::string>& args, const std::string& stdin_text) {
+  std::vector<std::string> words{KORVALENT_EXE};
+  words.insert(words.end(), args.begin(), args.end());
+  return run_program(std::move(words), stdin_text, true);
+}
+
+bool virtual_display_available() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    if (::access((std::string(dir) + "/xvfb-run").c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+ProcessResult run_korvalent_in_window(const std::vector<std::string>& args, const std::string& stdin_text,
+                                      const std::string& screen) {
+  std::vector<std::string> words{"xvfb-run", "-a", "-s", "-screen 0 " + screen + "x24", KORVALENT_EXE};
+  words.insert(words.end(), args.begin(), args.end());
+  return run_program(std::move(words), stdin_text, false);
 }
 
 LiveProcess::LiveProcess(const std::vector<std::string>& args) {

@@ -15,6 +15,13 @@ struct ProcessResult {
 // Runs korvalent with args, feeding stdin_text on standard input, and waits for it.
 ProcessResult run_korvalent(const std::vector<std::string>& args, const std::string& stdin_text);
 
+// Whether xvfb-run is there to give a window a virtual display.
+bool virtual_display_available();
+// Runs korvalent in a window on a virtual display of the given size ("1920x1080"), with silent
+// sound.
+ProcessResult run_korvalent_in_window(const std::vector<std::string>& args, const std::string& stdin_text,
+                                      const std::string& screen = "1920x1080");
+
 // A running korvalent with a pipe to its standard input and from its standard output.
 class LiveProcess {
  public:

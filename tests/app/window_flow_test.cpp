@@ -1,0 +1,99 @@
+// The window's settings in a real window on a virtual display: the frame-rate cap paces the
+// frames drawn (the armory's turning gun draws every frame), full screen and the window size
+// apply at once, and the window opens as it was left. Skipped where xvfb-run is missing
+// (scripts/install-deps.sh --test installs it).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WindowReport {
+  std::string shape;  // "1920x1080 full screen, at most 30 frames a second"
+  double period_ms = 0;
+  double asleep_ms = 0;
+};
+
+// Every answer of the window command, in order.
+std::vector<WindowReport> reports(const std::string& out) {
+  std::vector<WindowReport> found;
+  std::regex line("window: ([^;\n]*); frames ([0-9.]+) ms apart, ([0-9.]+) ms of it asleep");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+    found.push_back({(*it)[1], std::stod((*it)[2]), std::stod((*it)[3])});
+  return found;
+}
+
+class WindowFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::virtual_display_available()) GTEST_SKIP() << "xvfb-run is missing";
+    save_ = fs::temp_directory_path() / ("korvalent-window-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(save_);
+  }
+  void TearDown() override { fs::remove_all(save_); }
+  testing_support::ProcessResult run(const std::string& commands, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--console", "--seed", "7", "--save-dir", save_.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return testing_support::run_korvalent_in_window(args, commands + "quit\n");
+  }
+  fs::path save_;
+};
+
+TEST_F(WindowFlow, TheFrameRateCapPacesTheFramesDrawn) {
+  auto result =
+      run("frames 30\npress Hide\nframes 2\npress playbtn\nframes 3\npress MissionsSelection\nframes 5\n"
+          "setting fps_cap 30\nwait 1.5\nwindow\nsetting fps_cap off\nwait 1.5\nwindow\n"
+          "setting fps_cap 60\nwait 1.5\nwindow\n");
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  const std::vector<WindowReport> r = reports(result.out);
+  ASSERT_EQ(r.size(), 3u) << result.out;
+  EXPECT_EQ(r[0].shape, "1280x720 windowed, at most 30 frames a second");
+  EXPECT_EQ(r[1].shape, "1280x720 windowed, no frame-rate cap");
+  EXPECT_EQ(r[2].shape, "1280x720 windowed, at most 60 frames a second");
+  // A cap makes frames at least its period apart, however fast they are drawn.
+  EXPECT_GE(r[0].period_ms, 33.0) << result.out;
+  EXPECT_GE(r[2].period_ms, 16.4) << result.out;
+  // Without one the loop never sleeps, and the same frames come closer together.
+  EXPECT_EQ(r[1].asleep_ms, 0.0) << result.out;
+  EXPECT_LT(r[1].period_ms, r[0].period_ms) << result.out;
+}
+
+TEST_F(WindowFlow, FullScreenAndTheWindowSizeApplyAtOnceAndAreKept) {
+  auto first =
+      run("frames 5\nwindow\nsetting fullscreen on\nframes 5\nwindow\n"
+          // A size picked while full screen is taken when the window comes back.
+          "setting resolution 800x600\nframes 5\nwindow\nsetting fullscreen off\nframes 5\nwindow\n");
+  ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
+  const std::vector<WindowReport> r = reports(first.out);
+  ASSERT_EQ(r.size(), 4u) << first.out;
+  EXPECT_EQ(r[0].shape, "1280x720 windowed, at most 60 frames a second");
+  EXPECT_EQ(r[1].shape, "1920x1080 full screen, at most 60 frames a second");
+  EXPECT_EQ(r[2].shape, "1920x1080 full screen, at most 60 frames a second");
+  EXPECT_EQ(r[3].shape, "800x600 windowed, at most 60 frames a second");
+
+  auto again = run("frames 5\nwindow\nsetting resolution\n");
+  const std::vector<WindowReport> kept = reports(again.out);
+  ASSERT_EQ(kept.size(), 1u) << again.out << again.err;
+  EXPECT_EQ(kept[0].shape, "800x600 windowed, at most 60 frames a second") << "the window opens as it was left";
+  EXPECT_NE(again.out.find("resolution = 800x600"), std::string::npos);
+
+  // --fullscreen wins for one run and changes no setting.
+  auto forced = run("frames 5\nwindow\nsetting fullscreen\n", {"--fullscreen"});
+  const std::vector<WindowReport> full = reports(forced.out);
+  ASSERT_EQ(full.size(), 1u) << forced.out << forced.err;
+  EXPECT_EQ(full[0].shape, "1920x1080 full screen, at most 60 frames a second");
+  EXPECT_NE(forced.out.find("fullscreen = off"), std::string::npos);
+}
+
+}  // namespace
