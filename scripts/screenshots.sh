@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Starts the game in a virtual X display and walks it by pressing buttons as a player would,
 # from a fresh save, saving a screenshot of each screen into the folder given: the daily rewards
-# popup, main menu, mode selection, inventory, level selection with the first mission's
-# briefing, a started level with its HUD, the medikit shop refusing a purchase, the pause menu
-# and the level-clear menu. Then, headless through the same off-screen renderer (where every
-# console command sees the same frame until frames run), the 3D scenes: level 1 at its start, a
-# level-20 fight with the bot, a grenade's explosion, each quality preset of one frame, and a
-# survival wave. A second walk pictures the touch controls over the HUD (with a
-# thumb on the move stick) on a 1280x720 and a 2340x1080 screen, the controls panel and the
-# touch layout editor.
+# popup, main menu, the main menu and the settings pop-up with the gamepad's focus frame, mode
+# selection, inventory, level selection with the first mission's briefing, a started level with
+# its HUD, the medikit shop refusing a purchase, the pause menu and the level-clear menu. Then,
+# headless through the same off-screen renderer (where every console command sees the same
+# frame until frames run), the 3D scenes: level 1 at its start, a level-20 fight with the bot, a
+# grenade's explosion, each quality preset of one frame, and a survival wave. A second walk
+# pictures the touch controls over the HUD (with a thumb on the move stick) on a 1280x720 and a
+# 2340x1080 screen, the controls panel and the touch layout editor.
 # Usage: scripts/screenshots.sh OUT_DIR [KORVALENT_EXE] [WIDTHxHEIGHT]
 # The size is the virtual screen's (default 1280x720); the game's window opens at 1280x720.
 # Needs xvfb-run (scripts/install-deps.sh --test installs it). Exits non-zero when any console
@@ -63,6 +63,15 @@ walk() {
   shot 01-daily-rewards
   say "press Hide" "frames 5"
   shot 02-main-menu
+  # The gamepad's D-pad: the first press shows the focus frame on PLAY, two more move it down to
+  # SETTINGS; A opens the settings, whose buttons then take the focus; B closes them again.
+  for _ in 1 2 3; do say "pad button dpdown down" "pad button dpdown up" "frames 2"; done
+  say "menufocus"
+  shot 02a-main-menu-pad-focus
+  say "pad button a down" "pad button a up" "frames 5" "pad button dpdown down" "pad button dpdown up" "frames 2" \
+    "pad button dpdown down" "pad button dpdown up" "frames 2" "menufocus"
+  shot 02b-settings-pad-focus
+  say "pad button b down" "pad button b up" "frames 30" "panels"
   say "press playbtn" "frames 5"
   shot 03-mode-selection
   say "press MissionsSelection" "frames 5"

@@ -174,6 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"timescale = 1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MenuFlow, TheGamepadsStartButtonPausesAFightAndItsBResumes) {
+  auto result = run(std::string(kIntoLevelOne) + pad("start") + "wait 4\nfind PausedMenu\n" + pad("b") +
+                    "wait 0.5\nfind PausedMenu\ntimescale\n");
+  ASSERT_EQ(result.exit_code, 0) << result.out;
+  const auto opened = result.out.find("PausedMenu: found");
+  ASSERT_NE(opened, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("PausedMenu: not found", opened), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("timescale = 1", opened), std::string::npos);
+}
+
 TEST_F(MenuFlow, InALevelTheBackKeyStartsThePauseAndTheHudKeepsTheGamepad) {
   auto result = run(std::string(kIntoLevelOne) + "menufocus\n" + pad("dpdown") + "menufocus\n" + kEscape +
                     "wait 4\nfind PausedMenu\n" + pad("dpdown") + "menufocus\n");

@@ -137,6 +137,14 @@ void InputRouter::apply(const InputEvent& event) {
       if (!input.pad_connected()) input.set_pad_connected(true);
       if (e.down && focus_takes_pad_button(e.name)) break;
       input.set_pad_button(e.name, e.down);
+      // The gamepad's start button pauses a fight, as the pause key does.
+      if (e.name == "start") {
+        if (e.down) {
+          input.press_key(Key::pause);
+        } else {
+          input.release_key(Key::pause);
+        }
+      }
       break;
     case T::pad_axis:
       if (!input.pad_connected()) input.set_pad_connected(true);
