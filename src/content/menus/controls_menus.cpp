@@ -203,7 +203,10 @@ eng::Object& build_touch_layout_menu(eng::World& world, const MenuTemplateInfo& 
   eng::Object& area = make_group(root, {.name = "PreviewArea"});
   eng::stretch_to_parent(*area.get_component<eng::RectLayout>());
   eng::Object& selection = make_group(area, {.name = "Selection"});
-  selection.add_component<eng::Image>().colour = {1.0f, 0.75f, 0.2f, 0.45f};
+  // A gold ring round the chosen control: the stick's ring picture, tinted.
+  auto& ring = selection.add_component<eng::Image>();
+  ring.sprite = "touch_stick";
+  ring.colour = {1.0f, 0.75f, 0.2f, 0.95f};
   editor.selection = &selection;
   editor.preview = &kit::build_touch_controls(area, "TouchLayoutPreview");
 
