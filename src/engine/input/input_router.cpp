@@ -1,6 +1,7 @@
 #include "engine/input/input_router.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 
@@ -61,6 +62,23 @@ bool InputRouter::focus_takes_pad_button(const std::string& name) {
   if (name == "a") return focus_.accept();
   if (name == "b") return focus_.back();
   return false;
+}
+
+void InputRouter::stick_moves_focus() {
+  using D = MenuFocus::Direction;
+  const Input& input = world_.input();
+  const float x = input.pad_axis("leftx");
+  const float y = input.pad_axis("lefty");  // down is positive
+  // Pushed well over to count, let nearly back to count again: a wobbling stick moves once.
+  if (std::max(std::abs(x), std::abs(y)) < 0.3f) {
+    stick_held_.reset();
+    return;
+  }
+  if (std::max(std::abs(x), std::abs(y)) < 0.6f) return;
+  const D way = std::abs(x) > std::abs(y) ? (x > 0.0f ? D::right : D::left) : (y > 0.0f ? D::down : D::up);
+  if (stick_held_ == way) return;
+  stick_held_ = way;
+  if (!input.key_listened()) focus_.move(way);
 }
 
 void InputRouter::apply(const InputEvent& event) {
@@ -149,6 +167,7 @@ void InputRouter::apply(const InputEvent& event) {
     case T::pad_axis:
       if (!input.pad_connected()) input.set_pad_connected(true);
       input.set_pad_axis(e.name, e.value);
+      if (e.name == "leftx" || e.name == "lefty") stick_moves_focus();
       break;
     case T::focus:
       input.set_focus(e.down);

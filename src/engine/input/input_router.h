@@ -8,7 +8,8 @@
 // is marked on_ui and a mouse press on the UI fires no action. While the pointer is captured
 // (relative mouse in a fight) the mouse never reaches the UI.
 //
-// Keys and gamepad buttons reach the menu focus first: the arrow keys and the D-pad move it,
+// Keys and gamepad buttons reach the menu focus first: the arrow keys, the D-pad and the left
+// stick (once each time it is pushed over) move it,
 // Enter and A press, and the back key (Escape, a phone's back, the gamepad's B) presses the back
 // button of the pop-up in front. What the focus takes goes no further, so the panel below (or the
 // game) never also acts on it; what it leaves (nothing to focus, no back button) goes on as
@@ -17,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "engine/input/input_event.h"
 #include "engine/input/key_bindings.h"
@@ -52,6 +54,8 @@ class InputRouter {
   // Whether the menu focus takes a key or gamepad button going down.
   bool focus_takes_key(const std::string& name);
   bool focus_takes_pad_button(const std::string& name);
+  // The left stick pushed over in a new direction moves the menu focus once.
+  void stick_moves_focus();
 
   World& world_;
   UiInput ui_;
@@ -59,7 +63,8 @@ class InputRouter {
   KeyBindings bindings_;
   std::deque<InputEvent> queue_;
   std::function<Object*(glm::vec2)> picker_;
-  std::map<int, glm::vec2> fingers_;  // where each finger down last was
+  std::map<int, glm::vec2> fingers_;                // where each finger down last was
+  std::optional<MenuFocus::Direction> stick_held_;  // the way the left stick is pushed over
 };
 
 }  // namespace eng

@@ -196,6 +196,27 @@ TEST_F(InputRouterTest, AMenuTakesTheDpadAndAButtonsAndTheGameGetsThemOverTheHud
   EXPECT_EQ(ui_.clicks().names.size(), 2u);
 }
 
+TEST_F(InputRouterTest, TheLeftStickPushedOverMovesTheMenuFocusOncePerPush) {
+  Object& canvas = *ui_.world().find("Canvas");
+  ui_.button(canvas, "second", 300, 0, 200, 100);
+  ui_.button(canvas, "third", 600, 0, 200, 100);
+  auto stick = [this](float x) {
+    router_.push(InputEvent::pad_axis("leftx", x));
+    deliver();
+    const Component* c = router_.focus().shown();
+    return c ? c->object().name() : std::string("none");
+  };
+  EXPECT_EQ(stick(0.9f), "button") << "the first push shows the focus";
+  EXPECT_EQ(stick(0.7f), "button") << "held over: no second move";
+  EXPECT_EQ(stick(0.4f), "button");
+  EXPECT_EQ(stick(0.95f), "button") << "not let back far enough to count again";
+  EXPECT_EQ(stick(0.1f), "button");
+  EXPECT_EQ(stick(0.8f), "second");
+  EXPECT_EQ(stick(0.0f), "second");
+  EXPECT_EQ(stick(0.8f), "third");
+  EXPECT_EQ(stick(-0.8f), "second") << "straight over to the other side";
+}
+
 TEST_F(InputRouterTest, TheBackKeyPressesTheUncoveredBackButtonElseReachesTheGame) {
   router_.push(InputEvent::key_event("escape", true));
   router_.push(InputEvent::key_event("escape", false));
