@@ -6,6 +6,18 @@
 
 namespace testing_support {
 
+namespace {
+
+// The build's data is immutable once read, and reading it is most of what making a game world
+// costs: every world of a test program shares one copy.
+std::shared_ptr<const content::ContentData> build_data() {
+  static const std::shared_ptr<const content::ContentData> data =
+      std::make_shared<const content::ContentData>(content::load_content_data(content::default_assets_dir()));
+  return data;
+}
+
+}  // namespace
+
 GameWorld::GameWorld(int start_scene, const PlatformChoice& choose)
     : log_(std::make_shared<eng::Log>()), capture_(std::make_shared<eng::CaptureSink>()) {
   log_->add_sink(capture_);
@@ -15,7 +27,7 @@ GameWorld::GameWorld(int start_scene, const PlatformChoice& choose)
   auto clock = std::make_unique<eng::FakeClock>();
   clock_ = clock.get();
   world_->set_clock(std::move(clock));
-  data_ = std::make_shared<const content::ContentData>(content::load_content_data(content::default_assets_dir()));
+  data_ = build_data();
   std::unique_ptr<platform::Services> services = make_fake_platform(*world_, *data_, fakes_);
   if (choose) {
     choose(*world_, *services);

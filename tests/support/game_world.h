@@ -25,7 +25,8 @@ using PlatformChoice = std::function<void(eng::World& world, platform::Services&
 
 class GameWorld {
  public:
-  // Loads the build's data and the start scene (unless start_scene is -1).
+  // Installs the build's data (read once per test program and shared) and loads the start scene
+  // (unless start_scene is -1).
   explicit GameWorld(int start_scene = 0, const PlatformChoice& choose = {});
   ~GameWorld();
 

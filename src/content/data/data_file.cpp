@@ -1,9 +1,10 @@
 #include "content/data/data_file.h"
 
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/file_bytes.h"
 
 namespace content {
 
@@ -220,14 +221,15 @@ std::filesystem::path DataNode::as_asset_path(const std::filesystem::path& asset
 }
 
 DataNode load_data_file(const std::filesystem::path& file, std::string display_name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(display_name + ": cannot be read");
+  const std::optional<std::string> text = eng::read_file_text(file);
+  if (!text) throw DataError(display_name + ": cannot be read");
   std::shared_ptr<json> document;
   PathTracker tracker;
   try {
-    document = std::make_shared<json>(json::parse(in, [&tracker](int depth, json::parse_event_t event, json& parsed) {
-      return tracker.on_event(depth, event, parsed);
-    }));
+    document =
+        std::make_shared<json>(json::parse(*text, [&tracker](int depth, json::parse_event_t event, json& parsed) {
+          return tracker.on_event(depth, event, parsed);
+        }));
   } catch (const DataError& e) {
     throw DataError(display_name + ": " + tracker.where() + ": " + e.what());
   } catch (const json::out_of_range&) {

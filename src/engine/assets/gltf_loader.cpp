@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <limits>
 
@@ -12,6 +11,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/assets/asset_error.h"
+#include "engine/assets/file_bytes.h"
 #include "engine/assets/png_image.h"
 #include "engine/assets/tinygltf.h"
 
@@ -556,10 +556,9 @@ Model decode_model(std::span<const std::uint8_t> bytes, const std::string& displ
 }
 
 Model load_model(const std::filesystem::path& file, const std::string& display_name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError(display_name, "cannot be opened");
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  return decode_model(bytes, display_name);
+  const std::optional<std::vector<std::uint8_t>> bytes = read_file_bytes(file);
+  if (!bytes) throw AssetError(display_name, "cannot be opened");
+  return decode_model(*bytes, display_name);
 }
 
 }  // namespace eng

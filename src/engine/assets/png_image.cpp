@@ -10,6 +10,7 @@
 #include <stb_image_write.h>
 
 #include "engine/assets/asset_error.h"
+#include "engine/assets/file_bytes.h"
 
 namespace eng {
 
@@ -77,10 +78,9 @@ PixelImage decode_png(std::span<const std::uint8_t> bytes, const std::string& na
 }
 
 PixelImage load_png(const std::filesystem::path& file, const std::string& name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError(name, "cannot be opened");
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  return decode_png(bytes, name);
+  const std::optional<std::vector<std::uint8_t>> bytes = read_file_bytes(file);
+  if (!bytes) throw AssetError(name, "cannot be opened");
+  return decode_png(*bytes, name);
 }
 
 std::vector<std::uint8_t> encode_png(const PixelImage& image) {
