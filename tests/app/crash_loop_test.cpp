@@ -8,8 +8,11 @@
 // must equal the state after some prefix of the actions that includes every reported one: a
 // shorter prefix is a lost change, a state no prefix gives is a half-written group.
 //
-// KORVALENT_CRASH_TRIALS sets the number of trials (scripts/crash_loop.sh passes its argument);
-// KORVALENT_CRASH_SEED repeats a run.
+// The trials are split over a few shards that ctest runs side by side, each with its own save
+// folder and its own random sequence drawn from the run's seed and the shard's number.
+// KORVALENT_CRASH_TRIALS sets the number of trials over all shards (scripts/crash_loop.sh passes
+// its argument); KORVALENT_CRASH_SEED repeats a run, or with --gtest_filter='*CrashLoop.*/N' the
+// one shard N that failed.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -187,9 +190,10 @@ struct Figures {
   int start_up_kills = 0;
 };
 
-class CrashLoop {
+class CrashTrials {
  public:
-  CrashLoop(fs::path save_dir, unsigned seed) : save_dir_(std::move(save_dir)), random_(seed), tables_(load_tables()) {}
+  CrashTrials(fs::path save_dir, std::seed_seq& seed)
+      : save_dir_(std::move(save_dir)), random_(seed), tables_(load_tables()) {}
 
   void run_trial(Figures& figures, double session_seconds) {
     ++figures.trials;
@@ -405,23 +409,35 @@ int env_int(const char* name, int fallback) {
   return text && *text ? std::atoi(text) : fallback;
 }
 
-TEST(CrashLoop, KillsAtRandomMomentsNeverCorruptLoseOrHalfWriteTheSave) {
-  const int trials = env_int("KORVALENT_CRASH_TRIALS", 30);
-  const unsigned seed =
+constexpr int kShards = 6;
+
+class CrashLoop : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashLoop, KillsAtRandomMomentsNeverCorruptLoseOrHalfWriteTheSave) {
+  const int shard = GetParam();
+  const int all_trials = env_int("KORVALENT_CRASH_TRIALS", 30);
+  const int trials = all_trials / kShards + (shard < all_trials % kShards ? 1 : 0);
+  // One seed for every shard a process runs, so the printed seed repeats them all.
+  static const unsigned seed =
       static_cast<unsigned>(env_int("KORVALENT_CRASH_SEED", static_cast<int>(std::random_device{}())));
-  const fs::path dir = fs::temp_directory_path() / ("korvalent-crash-loop-" + std::to_string(::getpid()));
+  std::seed_seq shard_seed{seed, static_cast<unsigned>(shard)};
+  const fs::path dir =
+      fs::temp_directory_path() / ("korvalent-crash-loop-" + std::to_string(::getpid()) + "-" + std::to_string(shard));
   fs::remove_all(dir);
   fs::create_directories(dir / "save");
-  CrashLoop loop(dir / "save", seed);
+  CrashTrials loop(dir / "save", shard_seed);
   const double session = loop.measure_session();
   Figures figures;
   for (int i = 0; i < trials && !HasFatalFailure(); ++i) loop.run_trial(figures, session * 1.2);
-  std::cout << "crash loop: seed " << seed << ", " << figures.trials << " trials (" << figures.start_up_kills
-            << " killed at start-up), session " << session * 1000.0 << " ms: " << figures.corruptions
-            << " corruptions, " << figures.lost << " lost reported changes, " << figures.half_written
-            << " half-written groups, " << figures.bad_starts << " abnormal starts" << std::endl;
+  std::cout << "crash loop: seed " << seed << ", shard " << shard + 1 << " of " << kShards << ", " << figures.trials
+            << " trials (" << figures.start_up_kills << " killed at start-up), session " << session * 1000.0
+            << " ms: " << figures.corruptions << " corruptions, " << figures.lost << " lost reported changes, "
+            << figures.half_written << " half-written groups, " << figures.bad_starts << " abnormal starts"
+            << std::endl;
   EXPECT_EQ(figures.trials, trials);
   fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, CrashLoop, ::testing::Range(0, kShards));
 
 }  // namespace
