@@ -57,6 +57,17 @@ void Animator::play(AnimatorAction action) {
 
 void Animator::set_ragdoll(const std::vector<RagdollJoint>& bodies, const glm::mat4& object_world) {
   if (!model_) return;
+  // A body at rest gives the same placements frame after frame, and the same placements give
+  // the same matrices: a settled ragdoll costs nothing to keep posed.
+  if (ragdolled_ && object_world == ragdoll_object_world_ &&
+      std::equal(bodies.begin(), bodies.end(), ragdoll_bodies_.begin(), ragdoll_bodies_.end(),
+                 [](const RagdollJoint& a, const RagdollJoint& b) {
+                   return a.joint == b.joint && a.body_world == b.body_world;
+                 })) {
+    return;
+  }
+  ragdoll_object_world_ = object_world;
+  ragdoll_bodies_ = bodies;
   const std::size_t count = pose_.size();
   const glm::mat4 to_model = glm::inverse(object_world);
   if (!ragdolled_) {

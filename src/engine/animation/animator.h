@@ -89,6 +89,8 @@ class Animator : public Component {
   std::vector<glm::mat4> ragdoll_offset_;  // per joint: joint placement relative to its body
   std::vector<glm::mat4> ragdoll_model_;   // per joint: where its body puts it, model space
   std::vector<bool> ragdoll_driven_;
+  std::vector<RagdollJoint> ragdoll_bodies_;  // the placements last posed from
+  glm::mat4 ragdoll_object_world_{1.0f};
   std::vector<bool> upper_body_;  // joints the aim and action layers move
   Pose pose_;
   std::vector<glm::mat4> model_space_;

@@ -148,6 +148,38 @@ TEST(Animator, ARagdollMovesItsJointsWithTheBodiesAndStopsTheClips) {
   EXPECT_NEAR(glm::distance(glm::vec3(a.joint_matrices()[3][3]), arm), 0.0f, kEps) << "clips no longer move it";
 }
 
+TEST(Animator, ARagdollAtRestStaysPutAndFollowsAgainWhenItsBodyOrItsObjectMoves) {
+  const glm::mat4 lift = glm::translate(glm::mat4(1.0f), {0.0f, 2.0f, 0.0f});
+  const struct {
+    const char* what;
+    bool body_moves;
+  } cases[] = {{"the body moves", true}, {"the model object moves", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Animator a;
+    a.set_model(test_model());
+    glm::mat4 object(1.0f);
+    glm::mat4 body = glm::translate(glm::mat4(1.0f), glm::vec3(a.joint_matrices()[2][3]));
+    a.set_ragdoll({{2, body}}, object);
+    body = glm::translate(glm::mat4(1.0f), {1.0f, 0.0f, 0.0f}) * body;
+    a.set_ragdoll({{2, body}}, object);
+    const std::vector<glm::mat4> settled = a.skin_matrices();
+    const glm::vec3 spine = glm::vec3(a.joint_matrices()[2][3]);
+    for (int frame = 0; frame < 3; ++frame) a.set_ragdoll({{2, body}}, object);  // at rest
+    EXPECT_EQ(a.skin_matrices(), settled);
+    if (c.body_moves) {
+      body = lift * body;
+    } else {
+      object = lift * object;
+    }
+    a.set_ragdoll({{2, body}}, object);
+    // The spine is where its body is, in the model object's space: 2 m up or 2 m down.
+    const float expected_y = c.body_moves ? 2.0f : -2.0f;
+    EXPECT_NEAR(a.joint_matrices()[2][3].y - spine.y, expected_y, kEps);
+    EXPECT_NE(a.skin_matrices(), settled);
+  }
+}
+
 TEST(Animator, WithoutAModelThereIsNothingToPose) {
   Animator a;
   a.set_speed(3.0f);
