@@ -61,6 +61,18 @@ class DesktopAds : public ::testing::Test {
     networks_.mediation->show_interstitial();
   }
 
+  // A display interstitial loaded and on screen, counting its closes in closes.
+  std::shared_ptr<platform::DisplayInterstitial> show_interstitial(int& closes) {
+    auto interstitial = networks_.display->create_interstitial("unit");
+    interstitial->closed.connect([&closes] { ++closes; });
+    interstitial->load({});
+    seconds(0.05);
+    EXPECT_TRUE(interstitial->is_loaded());
+    interstitial->show();
+    EXPECT_NE(card(), nullptr);
+    return interstitial;
+  }
+
   std::shared_ptr<eng::Log> log_ = std::make_shared<eng::Log>();
   std::shared_ptr<eng::CaptureSink> capture_ = std::make_shared<eng::CaptureSink>();
   eng::World world_{log_};
@@ -125,13 +137,8 @@ TEST_F(DesktopAds, ACardShowsOnRequestBlocksNothingAndStaysOverASceneLoadUntilCl
 
 TEST_F(DesktopAds, PressingTheCloseControlRemovesTheCardAndTellsTheNetwork) {
   install({.load_delay_seconds = 0.0f, .fill_rate = 1.0f, .rewarded_watch_seconds = 3.0f});
-  auto interstitial = networks_.display->create_interstitial("unit");
   int closes = 0;
-  interstitial->closed.connect([&closes] { ++closes; });
-  interstitial->load({});
-  seconds(0.05);
-  ASSERT_TRUE(interstitial->is_loaded());
-  interstitial->show();
+  auto interstitial = show_interstitial(closes);
   ASSERT_NE(card(), nullptr);
   auto* close = card()->find_descendant("CloseAd");
   ASSERT_NE(close, nullptr);
@@ -275,12 +282,8 @@ TEST_F(DesktopAds, AUnitLetGoWhileItsLoadIsPendingHearsNothingAndTheOthersStillL
 
 TEST_F(DesktopAds, AUnitLetGoUnderItsCardLeavesACardThatStillClosesAndTellsNobody) {
   install({.load_delay_seconds = 0.0f, .fill_rate = 1.0f, .rewarded_watch_seconds = 3.0f});
-  auto interstitial = networks_.display->create_interstitial("unit");
   int closes = 0;
-  interstitial->closed.connect([&closes] { ++closes; });
-  interstitial->load({});
-  seconds(0.05);
-  interstitial->show();
+  auto interstitial = show_interstitial(closes);
   ASSERT_NE(card(), nullptr);
   interstitial.reset();
   seconds(0.05);
@@ -293,21 +296,18 @@ TEST_F(DesktopAds, AUnitLetGoUnderItsCardLeavesACardThatStillClosesAndTellsNobod
 
 TEST_F(DesktopAds, AnInterstitialLetGoByItsOwnCloseHandlerEndsCleanly) {
   install({.load_delay_seconds = 0.0f, .fill_rate = 1.0f, .rewarded_watch_seconds = 3.0f});
-  auto interstitial = networks_.display->create_interstitial("unit");
   int closes = 0;
+  auto interstitial = show_interstitial(closes);
   // A game that makes a fresh interstitial for every show drops the old one as it closes.
   interstitial->closed.connect([&] {
     ++closes;
     interstitial.reset();
   });
   interstitial->closed.connect([&closes] { ++closes; });
-  interstitial->load({});
-  seconds(0.05);
-  interstitial->show();
   EXPECT_TRUE(networks_.controls->close_ad());
   seconds(0.05);
   EXPECT_EQ(interstitial, nullptr);
-  EXPECT_EQ(closes, 2);  // every handler connected before the close still hears it
+  EXPECT_EQ(closes, 3);  // every handler connected before the close still hears it
 }
 
 TEST_F(DesktopAds, NetworksThatGoBeforeTheWorldTakeTheirCardAndDriverWithThem) {
