@@ -22,6 +22,17 @@ class StoryFlowTest : public ::testing::Test {
     return run_korvalent({"--headless", "--console", "--seed", "7", "--save-dir", save_.string()}, commands);
   }
 
+  // Console lines that write the saved keys in saved ("set ..." lines), then start story level
+  // level from the start scene as the level selection would, and let it build.
+  static std::string start_level(int level, const std::string& saved = "") {
+    return "frames 5\n" + saved + "let sceneToLoad 1\nlet selectedLevel " + std::to_string(level) +
+           "\nload Gameplay\nframes 3\n";
+  }
+  // The same up to the level selection menu, open and started.
+  static std::string open_level_selection(const std::string& saved = "") {
+    return "frames 5\n" + saved + "let sceneToLoad 1\nopen Menus/LevelSelectionMenu\nframes 2\n";
+  }
+
   // The text after the first line that starts with marker, or empty when there is none.
   static std::string after(const std::string& text, const std::string& marker) {
     return testing_support::from_line_starting(text, marker);
@@ -35,25 +46,21 @@ class StoryFlowTest : public ::testing::Test {
 };
 
 TEST_F(StoryFlowTest, AFreshSaveReachesLevelOneThroughLevelSelectionAndTheBotClearsIt) {
-  const auto result = play(
-      "frames 5\n"
-      "let sceneToLoad 1\n"
-      "open Menus/LevelSelectionMenu\n"
-      "frames 2\n"
-      "press SelectLevel1\n"
-      "frames 1\n"
-      "get TotalCash\n"
-      "press StartMission\n"
-      "wait 1\n"  // the loading screen shows for a moment before the level
-      "state\n"
-      "get totalenergy\n"
-      "bot on\n"
-      "wait 40\n"
-      "state\n"
-      "panels\n"
-      "get UnlockedLevels\n"
-      "get TotalCash\n"
-      "ads\n");
+  const auto result = play(open_level_selection() +
+                           "press SelectLevel1\n"
+                           "frames 1\n"
+                           "get TotalCash\n"
+                           "press StartMission\n"
+                           "wait 1\n"  // the loading screen shows for a moment before the level
+                           "state\n"
+                           "get totalenergy\n"
+                           "bot on\n"
+                           "wait 40\n"
+                           "state\n"
+                           "panels\n"
+                           "get UnlockedLevels\n"
+                           "get TotalCash\n"
+                           "ads\n");
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string& out = result.out;
   EXPECT_TRUE(has_line(out, "TotalCash = 500")) << out;
@@ -74,25 +81,20 @@ TEST_F(StoryFlowTest, AFreshSaveReachesLevelOneThroughLevelSelectionAndTheBotCle
 }
 
 TEST_F(StoryFlowTest, ThePlayersDeathFailsTheLevelFiveAndAHalfSecondsLaterWithTheSoundOff) {
-  const auto result = play(
-      "frames 5\n"
-      "let sceneToLoad 1\n"
-      "let selectedLevel 1\n"
-      "load Gameplay\n"
-      "frames 3\n"
-      "sound mainmenu\n"
-      "damage player 1000\n"
-      "sound mainmenu\n"
-      "frames 329\n"
-      "find FailedMenu\n"
-      "frames 1\n"
-      "find FailedMenu\n"
-      "frames 2\n"
-      "sound mainmenu\n"
-      "let selectedLevel 2\n"
-      "load Gameplay\n"
-      "frames 3\n"
-      "sound mainmenu\n");
+  const auto result = play(start_level(1) +
+                           "sound mainmenu\n"
+                           "damage player 1000\n"
+                           "sound mainmenu\n"
+                           "frames 329\n"
+                           "find FailedMenu\n"
+                           "frames 1\n"
+                           "find FailedMenu\n"
+                           "frames 2\n"
+                           "sound mainmenu\n"
+                           "let selectedLevel 2\n"
+                           "load Gameplay\n"
+                           "frames 3\n"
+                           "sound mainmenu\n");
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string& out = result.out;
   EXPECT_TRUE(has_line(out, "mainmenu: playing, volume 0.045, global volume 1")) << out;
@@ -111,27 +113,22 @@ TEST_F(StoryFlowTest, ThePlayersDeathFailsTheLevelFiveAndAHalfSecondsLaterWithTh
 }
 
 TEST_F(StoryFlowTest, PauseFreezesTheFightAtOnceAndIsIgnoredOnceAnEndingHasBegun) {
-  const auto result = play(
-      "frames 5\n"
-      "let sceneToLoad 1\n"
-      "let selectedLevel 1\n"
-      "load Gameplay\n"
-      "frames 3\n"
-      "press PauseGame\n"
-      "timescale\n"
-      "wait 3.4\n"
-      "find PausedMenu\n"
-      "wait 0.2\n"
-      "find PausedMenu\n"
-      "press Resume\n"
-      "timescale\n"
-      "kill all\n"
-      "wait 1\n"
-      "press PauseGame\n"
-      "timescale\n"
-      "wait 6\n"
-      "panels\n"
-      "find HudMenu\n");
+  const auto result = play(start_level(1) +
+                           "press PauseGame\n"
+                           "timescale\n"
+                           "wait 3.4\n"
+                           "find PausedMenu\n"
+                           "wait 0.2\n"
+                           "find PausedMenu\n"
+                           "press Resume\n"
+                           "timescale\n"
+                           "kill all\n"
+                           "wait 1\n"
+                           "press PauseGame\n"
+                           "timescale\n"
+                           "wait 6\n"
+                           "panels\n"
+                           "find HudMenu\n");
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string paused = after(result.out, "pressed PauseGame");
   EXPECT_EQ(paused.rfind("pressed PauseGame\ntimescale = 0\n", 0), 0u) << paused;
@@ -146,22 +143,15 @@ TEST_F(StoryFlowTest, PauseFreezesTheFightAtOnceAndIsIgnoredOnceAnEndingHasBegun
 }
 
 TEST_F(StoryFlowTest, NextPressedTwiceLoadsOnlyTheFollowingLevel) {
-  const auto result = play(
-      "frames 5\n"
-      "set UnlockedLevels 2\n"
-      "set CurrentLevel 3\n"
-      "let sceneToLoad 1\n"
-      "let selectedLevel 3\n"
-      "load Gameplay\n"
-      "frames 3\n"
-      "kill all\n"
-      "wait 6\n"
-      "press Next\n"
-      "press Next\n"
-      "wait 1\n"
-      "state\n"
-      "get CurrentLevel\n"
-      "panels\n");
+  const auto result = play(start_level(3, "set UnlockedLevels 2\nset CurrentLevel 3\n") +
+                           "kill all\n"
+                           "wait 6\n"
+                           "press Next\n"
+                           "press Next\n"
+                           "wait 1\n"
+                           "state\n"
+                           "get CurrentLevel\n"
+                           "panels\n");
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string next = after(result.out, "pressed Next");
   EXPECT_TRUE(has_line(next, "selectedLevel = 4")) << next;
@@ -170,29 +160,22 @@ TEST_F(StoryFlowTest, NextPressedTwiceLoadsOnlyTheFollowingLevel) {
 }
 
 TEST_F(StoryFlowTest, AfterTheLastLevelTheProgressReadsTwentyOfTwentyAndTheBarIsFull) {
-  const auto result = play(
-      "frames 5\n"
-      "set UnlockedLevels 19\n"
-      "set CurrentLevel 20\n"
-      "let sceneToLoad 1\n"
-      "let selectedLevel 20\n"
-      "load Gameplay\n"
-      "frames 3\n"
-      "kill all\n"
-      "wait 6\n"
-      "get UnlockedLevels\n"
-      "press Menu\n"
-      "wait 3\n"
-      "press Hide\n"
-      "press playbtn\n"
-      "frames 2\n"
-      "text missionsProgress\n"
-      "press MissionsSelection\n"
-      "frames 2\n"
-      "press Play\n"
-      "frames 2\n"
-      "text progressText\n"
-      "get UnlockedLevels\n");
+  const auto result = play(start_level(20, "set UnlockedLevels 19\nset CurrentLevel 20\n") +
+                           "kill all\n"
+                           "wait 6\n"
+                           "get UnlockedLevels\n"
+                           "press Menu\n"
+                           "wait 3\n"
+                           "press Hide\n"
+                           "press playbtn\n"
+                           "frames 2\n"
+                           "text missionsProgress\n"
+                           "press MissionsSelection\n"
+                           "frames 2\n"
+                           "press Play\n"
+                           "frames 2\n"
+                           "text progressText\n"
+                           "get UnlockedLevels\n");
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string& out = result.out;
   EXPECT_TRUE(has_line(out, "UnlockedLevels = 20")) << out;
@@ -202,24 +185,18 @@ TEST_F(StoryFlowTest, AfterTheLastLevelTheProgressReadsTwentyOfTwentyAndTheBarIs
 }
 
 TEST_F(StoryFlowTest, TheHudsGrenadeButtonThrowsOneOfTheStoredGrenades) {
-  const auto result = play(
-      "frames 5\n"
-      "set TotalGranades 2\n"
-      "let sceneToLoad 1\n"
-      "let selectedLevel 1\n"
-      "load Gameplay\n"
-      "frames 3\n"
-      "text granadesLeftText\n"
-      "press ConsumeAndUpdateGranadesStatus\n"
-      "get TotalGranades\n"
-      "text granadesLeftText\n"
-      "press ConsumeAndUpdateGranadesStatus\n"  // within the throw's cooldown: nothing
-      "get TotalGranades\n"
-      "wait 1.1\n"
-      "press ConsumeAndUpdateGranadesStatus\n"
-      "get TotalGranades\n"
-      "press ShowGranadesMenu\n"
-      "find GranadeMenu\n");
+  const auto result = play(start_level(1, "set TotalGranades 2\n") +
+                           "text granadesLeftText\n"
+                           "press ConsumeAndUpdateGranadesStatus\n"
+                           "get TotalGranades\n"
+                           "text granadesLeftText\n"
+                           "press ConsumeAndUpdateGranadesStatus\n"  // within the throw's cooldown: nothing
+                           "get TotalGranades\n"
+                           "wait 1.1\n"
+                           "press ConsumeAndUpdateGranadesStatus\n"
+                           "get TotalGranades\n"
+                           "press ShowGranadesMenu\n"
+                           "find GranadeMenu\n");
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string thrown = after(result.out, "pressed ConsumeAndUpdateGranadesStatus");
   EXPECT_TRUE(has_line(result.out, "granadesLeftText: \"2\"")) << result.out;
@@ -233,24 +210,19 @@ TEST_F(StoryFlowTest, TheHudsGrenadeButtonThrowsOneOfTheStoredGrenades) {
 }
 
 TEST_F(StoryFlowTest, TheMissionStartAdFreezesTheFightUntilItIsClosed) {
-  const auto result = play(
-      "frames 5\n"
-      "set UnlockedLevels 19\n"
-      "let sceneToLoad 1\n"
-      "open Menus/LevelSelectionMenu\n"
-      "frames 2\n"
-      "press SelectLevel20\n"
-      "frames 1\n"
-      "ads video ready\n"
-      "press StartMission\n"
-      "wait 1\n"
-      "find AdCard\n"
-      "timescale\n"
-      "wait 30\n"
-      "damage player 1\n"
-      "adclose\n"
-      "frames 1\n"
-      "timescale\n");
+  const auto result = play(open_level_selection("set UnlockedLevels 19\n") +
+                           "press SelectLevel20\n"
+                           "frames 1\n"
+                           "ads video ready\n"
+                           "press StartMission\n"
+                           "wait 1\n"
+                           "find AdCard\n"
+                           "timescale\n"
+                           "wait 30\n"
+                           "damage player 1\n"
+                           "adclose\n"
+                           "frames 1\n"
+                           "timescale\n");
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string started = after(result.out, "pressed StartMission");
   EXPECT_TRUE(has_line(started, "AdCard: found AdCard")) << started;
@@ -261,18 +233,14 @@ TEST_F(StoryFlowTest, TheMissionStartAdFreezesTheFightUntilItIsClosed) {
 }
 
 TEST_F(StoryFlowTest, TheReloadButtonShowsANoticeAndReturnsToTheMainMenu) {
-  const auto result = play(
-      "frames 5\n"
-      "let sceneToLoad 1\n"
-      "open Menus/LevelSelectionMenu\n"
-      "frames 2\n"
-      "press StoyLoad\n"
-      "wait 1\n"
-      "text LoadingText\n"
-      "find Player\n"
-      "wait 3\n"
-      "find MainMenu\n"
-      "state\n");
+  const auto result = play(open_level_selection() +
+                           "press StoyLoad\n"
+                           "wait 1\n"
+                           "text LoadingText\n"
+                           "find Player\n"
+                           "wait 3\n"
+                           "find MainMenu\n"
+                           "state\n");
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const std::string reloaded = after(result.out, "pressed StoyLoad");
   EXPECT_TRUE(has_line(reloaded, "LoadingText: \"No mission to reload\"")) << reloaded;
@@ -286,17 +254,10 @@ TEST_F(StoryFlowTest, TheReloadButtonShowsANoticeAndReturnsToTheMainMenu) {
 class HostageOverridesClear : public StoryFlowTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HostageOverridesClear, TheFailMenuOpensAndNothingIsUnlockedOrPaid) {
-  const auto result = play(std::string("frames 5\n"
-                                       "set UnlockedLevels 10\n"
-                                       "set CurrentLevel 11\n"
-                                       "set TotalCash 500\n"
-                                       "let sceneToLoad 1\n"
-                                       "let selectedLevel 11\n"
-                                       "load Gameplay\n"
-                                       "frames 3\n"
-                                       "god on\n"
-                                       "kill 7\n"
-                                       "kill hostage\n") +
+  const auto result = play(start_level(11, "set UnlockedLevels 10\nset CurrentLevel 11\nset TotalCash 500\n") +
+                           "god on\n"
+                           "kill 7\n"
+                           "kill hostage\n" +
                            GetParam() +
                            "kill all\n"
                            "wait 9\n"
