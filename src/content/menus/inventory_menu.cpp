@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model_description.h"
 #include "engine/render/model_viewport.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/widgets.h"
@@ -20,6 +21,7 @@
 #include "game/widgets/rotate_go.h"
 #include "game/widgets/scroll_view_auto_scroll.h"
 #include "game/widgets/spinner.h"
+#include "kit/player/view_model.h"
 
 namespace content {
 
@@ -62,7 +64,26 @@ eng::Object& add_part(eng::Object& parent, std::string name, eng::PrimitiveShape
 // wider barrel for a shotgun, a deeper magazine for a bigger clip, a stock on rifles and
 // automatics, a scope on the long-range precise guns. The finger turns it (rotateGO); the mouse
 // drags it and it keeps an idle spin (Spinner, on the inner pivot so the two never fight).
-eng::Object& build_model(eng::Object& guns, int position, const kit::GunStats* stats) {
+// Shows the gun's own model on the stand: the primitive parts stay as stand-ins (they frame the
+// view and catch the drag), the model is turned barrel right like them, centred on the pivot and
+// as long as they are.
+void show_gun_model(eng::Object& spin, const std::shared_ptr<const eng::Model>& art, float length) {
+  const glm::vec3 extent = art->bounds_max - art->bounds_min;
+  if (extent.z <= 0.0f) return;
+  for (eng::Object* part : spin.children()) {
+    if (auto* shape = part->get_component<eng::MeshDescription>()) shape->stand_in = true;
+  }
+  eng::Object& model = spin.add_child("Model");
+  // A gun in hand points along -z; a quarter turn points it along +x, as the stand's parts do.
+  model.transform().set_euler_degrees({0.0f, -90.0f, 0.0f});
+  const float scale = length / extent.z;
+  model.transform().scale = glm::vec3(scale);
+  model.transform().position = -(model.transform().rotation * ((art->bounds_min + art->bounds_max) * 0.5f)) * scale;
+  model.add_component<eng::ModelDescription>(art);
+}
+
+eng::Object& build_model(eng::Object& guns, int position, const kit::GunStats* stats,
+                         const std::shared_ptr<const eng::Model>& art) {
   eng::Object& model = guns.add_child("_Element" + std::to_string(position));
   model.add_component<game::rotateGO>();
   eng::Object& spin = model.add_child("Spin");
@@ -95,6 +116,8 @@ eng::Object& build_model(eng::Object& guns, int position, const kit::GunStats* s
     add_part(spin, "Scope", eng::PrimitiveShape::cylinder, {0.05f, 0.28f, 0.05f}, {0.02f, 0.11f, 0.0f}, metal,
              {0.0f, 0.0f, 90.0f});
   }
+  // As long as the parts reach from the stock to the muzzle, a little more for the model's thinner ends.
+  if (art) show_gun_model(spin, art, (length + 0.26f) * 1.15f);
   // The inventory shows the selected gun's model itself; every model starts hidden.
   model.set_active(false);
   return model;
@@ -315,7 +338,11 @@ eng::Object& build_inventory_menu(eng::World& world, const MenuTemplateInfo& inf
     const game::GunCatalogueEntry& gun = *catalogue.gun(i);
     const kit::GunStats* stats =
         i < static_cast<int>(data.guns.size()) ? &data.guns[static_cast<std::size_t>(i)] : nullptr;
-    eng::Object& model = build_model(guns, i, stats);
+    // The player's weapon models start with the knife: gun i is weapon i + 1.
+    std::shared_ptr<const eng::Model> art;
+    if (data.player_art && static_cast<std::size_t>(i + 1) < data.player_art->weapons.size())
+      art = data.player_art->weapons[static_cast<std::size_t>(i + 1)];
+    eng::Object& model = build_model(guns, i, stats, art);
     inventory.StoreElements.push_back({._Name = gun.name,
                                        ._Price = gun.price,
                                        ._Element = &model,

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/log/log.h"
+#include "engine/render/mesh.h"
+#include "engine/render/model_description.h"
 #include "engine/ui/rect_layout.h"
 #include "game/core/game_services.h"
 #include "game/hud/gun_catalogue.h"
@@ -138,6 +143,37 @@ TEST(InventoryBrowsing, NextAndPreviousWrapAndShowGunSelectsItsPosition) {
     EXPECT_EQ(inventory.OldIndex, c.old_index);
     EXPECT_EQ(s.text(kInv, "_NameText"), gun_name(s, c.index));
     for (int i = 0; i <= last; ++i) EXPECT_EQ(model_shown(s, i), i == c.index) << "model " << i;
+  }
+}
+
+TEST(InventoryShowcase, EachGunStandsAsItsOwnModelFramedLikeItsParts) {
+  ShopsWorld s;
+  s.open_inventory();
+  const auto& weapons = testing_support::require(s.data().player_art.get(), "the player's art").weapons;
+  for (int i = 0; i < gun_count(s); ++i) {
+    SCOPED_TRACE(gun_name(s, i));
+    eng::Object& spin = testing_support::require(s.element(kInv, "_Element" + std::to_string(i)).child("Spin"), "Spin");
+    const eng::Object* model = spin.child("Model");
+    ASSERT_NE(model, nullptr) << "the stand shows primitives";
+    const auto* description = model->get_component<eng::ModelDescription>();
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->model, weapons[static_cast<std::size_t>(i + 1)]) << "not the gun's own model";
+    // The primitive parts only stand in: they frame the view and catch the drag.
+    int parts = 0;
+    for (const eng::Object* part : spin.children()) {
+      if (const auto* shape = part->get_component<eng::MeshDescription>()) {
+        EXPECT_TRUE(shape->stand_in) << part->name();
+        ++parts;
+      }
+    }
+    EXPECT_GE(parts, 4);
+    // Centred on the pivot, barrel along +x like the parts: the model's bounds straddle it.
+    const eng::Model& art = *description->model;
+    const glm::mat4 place = model->transform().matrix();
+    const glm::vec3 lo = glm::vec3(place * glm::vec4(art.bounds_min, 1.0f));
+    const glm::vec3 hi = glm::vec3(place * glm::vec4(art.bounds_max, 1.0f));
+    EXPECT_LT(glm::length((lo + hi) * 0.5f), 1e-3f);
+    EXPECT_GT(std::abs(hi.x - lo.x), 3.0f * std::abs(hi.z - lo.z)) << "the gun does not lie along x";
   }
 }
 
