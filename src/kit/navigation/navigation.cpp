@@ -1,7 +1,5 @@
 #include "kit/navigation/navigation.h"
 
-#include <vector>
-
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "kit/kit_services.h"
@@ -10,19 +8,28 @@
 
 namespace kit {
 
+Navigation::~Navigation() {
+  // A build still under way finishes before the boxes' copy it works on goes.
+  if (pending_.valid()) pending_.wait();
+}
+
 Navigation& Navigation::of(eng::World& world) {
   Services& s = services(world);
   if (!s.navigation) s.navigation = std::make_unique<Navigation>(world);
   return *s.navigation;
 }
 
-void Navigation::geometry_changed(eng::World& world) {
-  if (Services* s = find_services(world); s && s->navigation) s->navigation->out_of_date_ = true;
+void Navigation::geometry_changed(eng::World& world, GeometryChange change) {
+  Services* s = find_services(world);
+  if (!s || !s->navigation) return;
+  if (change == GeometryChange::added_or_removed) {
+    s->navigation->rebuild_now_ = true;
+  } else {
+    s->navigation->switched_ = true;
+  }
 }
 
-const NavMesh& Navigation::mesh() {
-  if (!out_of_date_) return mesh_;
-  out_of_date_ = false;
+std::vector<NavBox> Navigation::level_boxes() const {
   std::vector<NavBox> boxes;
   for (BoxCollider* box : world_.find_components<BoxCollider>()) {
     if (box->layer != layer::kStatic || box->body() == kNoBody || box->object().is_destroyed()) continue;
@@ -32,8 +39,33 @@ const NavMesh& Navigation::mesh() {
                      .rotation = rotation,
                      .half_extents = box->size * 0.5f});
   }
-  mesh_.build(boxes, settings);
-  ++builds_;
+  return boxes;
+}
+
+const NavMesh& Navigation::mesh() {
+  const double now = world_.time().game_time;
+  if (rebuild_now_) {
+    // A new level: whatever was being built for the old one is of no use.
+    if (pending_.valid()) pending_.get();
+    rebuild_now_ = false;
+    switched_ = false;
+    mesh_.build(level_boxes(), settings);
+    ++builds_;
+    return mesh_;
+  }
+  if (pending_.valid() && now + 1e-9 >= swap_at_) {
+    mesh_ = pending_.get();
+    ++builds_;
+  }
+  if (switched_ && !pending_.valid()) {
+    switched_ = false;
+    pending_ = std::async(std::launch::async, [boxes = level_boxes(), settings = settings] {
+      NavMesh fresh;
+      fresh.build(boxes, settings);
+      return fresh;
+    });
+    swap_at_ = now + kSwapSeconds;
+  }
   return mesh_;
 }
 

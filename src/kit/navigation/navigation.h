@@ -1,11 +1,18 @@
 #pragma once
 // The world's navigation: one mesh of the level geometry as it stands, kept in the kit's
 // services. Every enabled static box collider (floors, walls, cover, ramps, props, blockers once
-// switched on) is part of it. A box collider that comes, goes or is switched marks the mesh out of
-// date; the next query builds it again, so a scene load or a trigger that enables a blocker costs
-// one build, made when someone first needs a path.
+// switched on) is part of it.
+//
+// A box collider made or destroyed (a level built or torn down) makes the next query build the
+// mesh again at once. A box collider switched on or off mid-fight (a trigger enabling a blocker)
+// must not stall a frame for the build: the new mesh is built on a worker thread while the old one
+// goes on answering, and it takes over at the first query kSwapSeconds of game time after the
+// switch, waiting for the worker if it is slower. So the frame a new mesh takes over depends on
+// game time alone and a headless run repeats exactly.
 
 #include <cstdint>
+#include <future>
+#include <vector>
 
 #include "kit/navigation/nav_mesh.h"
 
@@ -15,26 +22,42 @@ class World;
 
 namespace kit {
 
+enum class GeometryChange {
+  added_or_removed,  // a box collider made or destroyed
+  switched,          // an existing box collider enabled or disabled
+};
+
 class Navigation {
  public:
   explicit Navigation(eng::World& world) : world_(world) {}
+  ~Navigation();
+  Navigation(const Navigation&) = delete;
+  Navigation& operator=(const Navigation&) = delete;
 
   // The world's navigation, made on first use.
   static Navigation& of(eng::World& world);
   // Tells the world's navigation, if it has one, that the level geometry changed.
-  static void geometry_changed(eng::World& world);
+  static void geometry_changed(eng::World& world, GeometryChange change = GeometryChange::added_or_removed);
 
-  // The mesh of the level geometry, rebuilt first when the geometry changed since the last build.
+  // The mesh of the level geometry (see above for when a change shows in it).
   const NavMesh& mesh();
-  // How often the mesh has been built.
+  // How many meshes have been built and taken over.
   std::uint64_t builds() const { return builds_; }
+  // True while a mesh for switched colliders is being built.
+  bool rebuilding() const { return pending_.valid(); }
 
+  static constexpr double kSwapSeconds = 0.25;
   NavMeshSettings settings{};
 
  private:
+  std::vector<NavBox> level_boxes() const;
+
   eng::World& world_;
   NavMesh mesh_;
-  bool out_of_date_ = true;
+  bool rebuild_now_ = true;
+  bool switched_ = false;
+  std::future<NavMesh> pending_;
+  double swap_at_ = 0.0;
   std::uint64_t builds_ = 0;
 };
 

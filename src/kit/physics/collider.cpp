@@ -29,17 +29,20 @@ void Collider::remove() {
 }
 
 BoxCollider::~BoxCollider() {
-  if (body() != kNoBody && layer == layer::kStatic) Navigation::geometry_changed(world());
+  if (was_enabled_ && layer == layer::kStatic) Navigation::geometry_changed(world(), GeometryChange::added_or_removed);
 }
 
 void BoxCollider::on_enable() {
   Collider::on_enable();
-  if (layer == layer::kStatic) Navigation::geometry_changed(world());
+  if (layer == layer::kStatic) {
+    Navigation::geometry_changed(world(), was_enabled_ ? GeometryChange::switched : GeometryChange::added_or_removed);
+  }
+  was_enabled_ = true;
 }
 
 void BoxCollider::on_disable() {
   Collider::on_disable();
-  if (layer == layer::kStatic) Navigation::geometry_changed(world());
+  if (layer == layer::kStatic) Navigation::geometry_changed(world(), GeometryChange::switched);
 }
 
 BodyDef BoxCollider::body_def() const {

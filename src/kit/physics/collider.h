@@ -49,6 +49,9 @@ class BoxCollider : public Collider {
 
  protected:
   BodyDef body_def() const override;
+
+ private:
+  bool was_enabled_ = false;  // switched on at least once: later switches are not new geometry
 };
 
 // An upright capsule that follows its object every step (characters).

@@ -80,6 +80,8 @@ TEST_P(LevelNavigation, APathLeadsFromThePlayersSpawnToEveryEnemyAndHostage) {
     switched = true;
   }
   if (!switched) return;
+  navigation.mesh();  // starts the build the switch asks for
+  w.seconds(kit::Navigation::kSwapSeconds + 0.05);
   expect_everyone_reachable(navigation, data, "with its blockers on");
   EXPECT_EQ(navigation.builds(), builds + 1) << "a switched collider rebuilds the mesh once";
 }

@@ -103,7 +103,7 @@ TEST(NavMeshTest, NoWalkableSurfaceGivesAnEmptyMeshAndNoPaths) {
   EXPECT_TRUE(mesh.find_path({0, 0, 0}, {1, 0, 1}).corners.empty());
 }
 
-TEST(NavigationTest, TheWorldsMeshFollowsCollidersSwitchedOnAndOff) {
+TEST(NavigationTest, TheWorldsMeshFollowsCollidersSwitchedOnAndOffWithoutStallingAFrame) {
   KitWorld w;
   w.floor();
   // A wall with a 2 m doorway in the middle, and a door that closes it.
@@ -112,23 +112,47 @@ TEST(NavigationTest, TheWorldsMeshFollowsCollidersSwitchedOnAndOff) {
   eng::Object& door =
       make_box(w.world(), {.position = {0, 1.5f, 0}, .size = {2, 3, 0.5f}, .name = "Door", .collides = false});
   Navigation& navigation = Navigation::of(w.world());
-  const NavPath open = navigation.mesh().find_path({0, 0, 5}, {0, 0, -5});
-  ASSERT_TRUE(open.complete);
-  EXPECT_EQ(open.corners.size(), 2u) << "straight through the doorway";
-  EXPECT_EQ(navigation.builds(), 1u);
-  navigation.mesh();
+  auto corners = [&] { return navigation.mesh().find_path({0, 0, 5}, {0, 0, -5}).corners.size(); };
+  ASSERT_TRUE(navigation.mesh().find_path({0, 0, 5}, {0, 0, -5}).complete);
+  EXPECT_EQ(corners(), 2u) << "straight through the doorway";
   EXPECT_EQ(navigation.builds(), 1u) << "no change, no rebuild";
 
+  // Shut mid-fight: the old mesh answers until the new one takes over, a fixed time later.
   door.get_component<BoxCollider>()->set_enabled(true);
-  const NavPath shut = navigation.mesh().find_path({0, 0, 5}, {0, 0, -5});
+  EXPECT_EQ(corners(), 2u);
+  EXPECT_TRUE(navigation.rebuilding());
+  w.seconds(Navigation::kSwapSeconds - 0.05);
+  EXPECT_EQ(corners(), 2u);
+  EXPECT_EQ(navigation.builds(), 1u);
+  w.seconds(0.1);
+  EXPECT_GE(corners(), 3u) << "round the ends of the wall";
   EXPECT_EQ(navigation.builds(), 2u);
-  ASSERT_TRUE(shut.complete) << "round the ends of the wall";
-  EXPECT_GE(shut.corners.size(), 3u);
+  EXPECT_FALSE(navigation.rebuilding());
 
+  // Geometry that goes (a level torn down) is out of the very next answer.
   w.world().destroy(door);
   w.frames(1);
-  EXPECT_EQ(navigation.mesh().find_path({0, 0, 5}, {0, 0, -5}).corners.size(), 2u);
+  EXPECT_EQ(corners(), 2u);
   EXPECT_EQ(navigation.builds(), 3u);
+}
+
+TEST(NavigationTest, ANewLevelBuiltWhileASwitchIsPendingIsMappedAtOnce) {
+  KitWorld w;
+  eng::Object& floor = w.floor();
+  eng::Object& door = make_box(w.world(), {.position = {0, 1.5f, 0}, .size = {2, 3, 0.5f}, .name = "Door"});
+  Navigation& navigation = Navigation::of(w.world());
+  ASSERT_FALSE(navigation.mesh().empty());
+  door.get_component<BoxCollider>()->set_enabled(false);
+  navigation.mesh();
+  ASSERT_TRUE(navigation.rebuilding());
+  // The old level goes and a small new one comes in the same frame.
+  w.world().destroy(floor);
+  w.world().destroy(door);
+  w.frames(1);
+  make_box(w.world(), {.position = {100, -0.5f, 100}, .size = {10, 1, 10}, .name = "NewFloor"});
+  EXPECT_TRUE(navigation.mesh().nearest_point({100, 0, 100}).has_value());
+  EXPECT_FALSE(navigation.mesh().nearest_point({0, 0, 0}).has_value());
+  EXPECT_FALSE(navigation.rebuilding()) << "the old level's build was dropped";
 }
 
 // The enemy's feet each frame while it walks to the player behind the wall.
