@@ -11,6 +11,7 @@
 #include "engine/time/clock.h"
 #include "engine/ui/widgets.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/cue_player.h"
 #include "game/core/constants.h"
 
 namespace app {
@@ -47,6 +48,24 @@ bool parse_value(std::string_view word, eng::StoreValue& value) {
     return true;
   }
   return false;
+}
+
+// One line on the mixer, then one per cue playing: its gain, pan and distance from the listener.
+std::vector<std::string> playing_cue_lines() {
+  const game::CuePlayer* cues = game::CuePlayer::Instance.get();
+  const eng::SpatialMixer* mixer = cues ? cues->mixer() : nullptr;
+  if (!mixer) return {"cues: no cue player"};
+  std::vector<std::string> lines;
+  lines.push_back("cues: " + std::to_string(mixer->voices().size()) + " of " + std::to_string(mixer->capacity()) +
+                  " voices playing, " + std::to_string(mixer->stolen()) + " stolen, " +
+                  std::to_string(mixer->dropped()) + " dropped");
+  for (const eng::MixedVoice& v : mixer->voices()) {
+    std::string line = "cue " + v.name + ": gain " + eng::format_float(v.gain) + ", pan " + eng::format_float(v.pan);
+    line += v.at ? ", distance " + eng::format_float(v.distance) + " m" : std::string(", at the ears");
+    line += ", priority " + std::to_string(v.priority);
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 std::string describe(const eng::StoreValue& value) {
@@ -268,9 +287,12 @@ void add_core_commands(Console& console) {
     return Reply::line("loading " + args[0]);
   });
 
-  console.add("sound", "sound NAME: whether the cue is playing, its volume, and the global volume",
+  console.add("sound",
+              "sound: the fight's cues playing, with gain and pan / sound NAME: whether the cue is playing, its "
+              "volume, and the global volume",
               [&world](const Args& args) {
-                if (args.size() != 1) return Reply::error("usage: sound NAME");
+                if (args.empty()) return Reply{true, playing_cue_lines()};
+                if (args.size() != 1) return Reply::error("usage: sound [NAME]");
                 game::AudioManager* audio = game::AudioManager::Instance.get();
                 if (!audio) return Reply::error("no audio manager");
                 game::Sound* sound = audio->find(args[0]);

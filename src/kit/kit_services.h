@@ -8,6 +8,7 @@
 #include "kit/characters/combat_hooks.h"
 #include "kit/characters/fire_tokens.h"
 #include "kit/effects/combat_events.h"
+#include "kit/effects/sound_cues.h"
 #include "kit/player/control_settings.h"
 
 namespace eng {
@@ -27,6 +28,7 @@ struct Services final : eng::LayerServices {
   CombatHooks hooks;
   CombatEvents events;
   FireTokens fire_tokens;
+  SoundCues cues;            // what the fight asks to be heard
   ControlSettings controls;  // the player's, as the app last applied them
 };
 

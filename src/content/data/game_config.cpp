@@ -44,6 +44,14 @@ std::vector<SoundData> load_sound_table(const std::filesystem::path& assets_dir)
     }
     sound.volume = entry["volume"].as_float(0.0f, 1.0f);
     sound.loop = entry["loop"].as_bool();
+    sound.music = sound.loop;
+    if (auto bus = entry.optional("bus")) {
+      const std::string name = bus->as_name();
+      if (name != "music" && name != "effects") bus->fail("must be \"music\" or \"effects\", not \"" + name + "\"");
+      sound.music = name == "music";
+    }
+    if (auto priority = entry.optional("priority")) sound.priority = priority->as_int(0, 100);
+    if (auto range = entry.optional("range")) sound.range = range->as_float(1.0f, 1000.0f);
     sounds.push_back(std::move(sound));
   }
   // The game plays these by name; a table without them would leave menus silent without a word.

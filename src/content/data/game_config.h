@@ -26,6 +26,9 @@ struct SoundData {
   std::filesystem::path clip;  // full path of the WAV file
   float volume = 1.0f;
   bool loop = false;
+  bool music = false;   // on the music volume (loops are, unless the table says otherwise)
+  int priority = 50;    // 0 to 100: which cues keep a voice when all are busy
+  float range = 40.0f;  // metres over which a sound in the world fades out
 };
 
 struct GameConfig {

@@ -34,6 +34,7 @@ std::vector<kit::GunStats> load_gun_stats(const std::filesystem::path& file, con
     g.reload_seconds = entry["reload_seconds"].as_float(0.0f, 30.0f);
     g.pellets = entry["pellets"].as_int(1, 32);
     g.automatic = entry["automatic"].as_bool();
+    g.sound = entry["sound"].as_name();
     // The feel of a gun is optional; a gun without it handles like the rest.
     if (auto v = entry.optional("aim_zoom")) g.aim_zoom = v->as_float(0.05f, 1.0f);
     if (auto v = entry.optional("recoil_degrees")) g.recoil_degrees = v->as_float(0.0f, 20.0f);

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/cue_player.h"
 #include "game/core/constants.h"
 #include "game/core/panels.h"
 #include "game/core/start_up.h"
@@ -25,6 +26,17 @@ void add_audio_manager(eng::World& world, const ContentData& data) {
                               .volume = sound.volume,
                               .loop = sound.loop,
                               .source = {}});
+  }
+  // The fight's cues play from the same table, through the spatial mixer.
+  auto& cues = object.add_component<game::CuePlayer>();
+  for (const SoundData& sound : data.sounds) {
+    if (sound.loop) continue;
+    cues.cues[sound.name] = {.name = sound.name,
+                             .clip = clips ? clips->get(sound.clip.string()) : nullptr,
+                             .volume = sound.volume,
+                             .priority = sound.priority,
+                             .range = sound.range,
+                             .bus = sound.music ? eng::AudioBus::music : eng::AudioBus::effects};
   }
 }
 

@@ -25,6 +25,14 @@ using VoiceId = std::uint32_t;  // 0 is never a valid voice
 // The two volumes the player sets apart: music, and every other sound.
 enum class AudioBus { effects, music };
 
+// The left and right channel gains of a pan from -1 (left) to 1 (right): both 1 in the centre,
+// the far side falling along a quarter circle so a sound moving across keeps its loudness.
+struct StereoGains {
+  float left = 1.0f;
+  float right = 1.0f;
+};
+StereoGains pan_gains(float pan);
+
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
@@ -32,10 +40,17 @@ class AudioBackend {
   // Reads a WAV file; returns null and logs one error line when it cannot.
   virtual std::shared_ptr<AudioClip> load_clip(const std::string& path) = 0;
 
-  // Starts a clip from its beginning on a new voice.
-  virtual VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) = 0;
+  // Starts a clip from its beginning on a new voice, panned from -1 (left) to 1 (right).
+  virtual VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop, float pan) = 0;
+  VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
+    return play(clip, volume, loop, 0.0f);
+  }
   virtual void stop(VoiceId voice) = 0;
   virtual void set_volume(VoiceId voice, float volume) = 0;
+  virtual void set_pan(VoiceId voice, float pan) = 0;
+  // What a playing voice was last given; 0 for a voice that is not playing.
+  virtual float voice_volume(VoiceId voice) const = 0;
+  virtual float voice_pan(VoiceId voice) const = 0;
   // False once a voice was stopped or a non-looping clip reached its end.
   virtual bool is_playing(VoiceId voice) const = 0;
 

@@ -1,6 +1,8 @@
 #include "engine/audio/audio_player.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "engine/core/world.h"
 
@@ -8,6 +10,14 @@ namespace eng {
 
 void AudioBackend::set_bus_volume(AudioBus bus, float volume) {
   (bus == AudioBus::music ? music_volume_ : effects_volume_) = std::clamp(volume, 0.0f, 1.0f);
+}
+
+StereoGains pan_gains(float pan) {
+  if (!(pan >= -1.0f)) pan = -1.0f;  // also catches NaN
+  pan = std::min(pan, 1.0f);
+  const float angle = (pan + 1.0f) * 0.25f * std::numbers::pi_v<float>;
+  return {std::min(1.0f, std::numbers::sqrt2_v<float> * std::cos(angle)),
+          std::min(1.0f, std::numbers::sqrt2_v<float> * std::sin(angle))};
 }
 
 void AudioBackend::set_paused(bool paused) {

@@ -28,6 +28,18 @@ float clamp_volume(float volume) {
   return volume < 1.0f ? volume : 1.0f;
 }
 
+float clamp_pan(float pan) {
+  if (!(pan >= -1.0f)) return -1.0f;  // also catches NaN
+  return pan < 1.0f ? pan : 1.0f;
+}
+
+// SDL_mixer's panning effect; a centred voice has none, so it costs nothing.
+void apply_pan(int channel, float pan) {
+  const StereoGains gains = pan_gains(pan);
+  Mix_SetPanning(channel, static_cast<Uint8>(std::lround(gains.left * 255.0f)),
+                 static_cast<Uint8>(std::lround(gains.right * 255.0f)));
+}
+
 int to_mix_volume(float volume) { return static_cast<int>(std::lround(clamp_volume(volume) * MIX_MAX_VOLUME)); }
 
 std::string mix_error() { return Mix_GetError(); }
@@ -76,7 +88,8 @@ class SdlMixerAudioBackend final : public AudioBackend {
     return clip;
   }
 
-  VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override {
+  using AudioBackend::play;
+  VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop, float pan) override {
     if (!clip || !clip->native) return 0;
     const int channel = free_channel();
     if (channel < 0) {
@@ -85,8 +98,10 @@ class SdlMixerAudioBackend final : public AudioBackend {
       return 0;
     }
     volume = clamp_volume(volume);
-    // The volume is set while the channel is idle, so not one buffer plays at the old level.
+    pan = clamp_pan(pan);
+    // The volume and pan are set while the channel is idle, so not one buffer plays at the old ones.
     Mix_Volume(channel, to_mix_volume(volume));
+    apply_pan(channel, pan);
     auto* chunk = static_cast<Mix_Chunk*>(clip->native.get());
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
       log_.error("audio: cannot play '" + clip->name + "': " + mix_error());
@@ -95,7 +110,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     if (VoiceId previous = channel_owner_[channel]; previous != 0) voices_.erase(previous);
     const VoiceId id = next_id();
     channel_owner_[channel] = id;
-    voices_[id] = Voice{clip, channel, volume};
+    voices_[id] = Voice{clip, channel, volume, pan};
     return id;
   }
 
@@ -113,6 +128,22 @@ class SdlMixerAudioBackend final : public AudioBackend {
     if (it == voices_.end()) return;
     it->second.volume = clamp_volume(volume);
     Mix_Volume(it->second.channel, to_mix_volume(it->second.volume));
+  }
+
+  void set_pan(VoiceId voice, float pan) override {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.pan = clamp_pan(pan);
+    apply_pan(it->second.channel, it->second.pan);
+  }
+
+  float voice_volume(VoiceId voice) const override {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0.0f : it->second.volume;
+  }
+  float voice_pan(VoiceId voice) const override {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0.0f : it->second.pan;
   }
 
   bool is_playing(VoiceId voice) const override {
@@ -152,6 +183,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     std::shared_ptr<AudioClip> clip;  // keeps the chunk alive while it plays
     int channel = -1;
     float volume = 1.0f;
+    float pan = 0.0f;
   };
 
   // Returns an idle channel, growing the channel count when every one is busy; -1 at the cap.

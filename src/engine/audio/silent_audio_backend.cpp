@@ -15,6 +15,11 @@ float clamp_volume(float volume) {
   return volume < 1.0f ? volume : 1.0f;
 }
 
+float clamp_pan(float pan) {
+  if (!(pan >= -1.0f)) return -1.0f;  // also catches NaN
+  return pan < 1.0f ? pan : 1.0f;
+}
+
 // Plays nothing but keeps every voice's state exactly as a real output would, so headless runs
 // and tests see the same starts, ends and volumes as a device would produce.
 class SilentAudioBackend final : public AudioBackend {
@@ -36,10 +41,11 @@ class SilentAudioBackend final : public AudioBackend {
     return clip;
   }
 
-  VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override {
+  using AudioBackend::play;
+  VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop, float pan) override {
     if (!clip) return 0;
     const VoiceId id = next_id();
-    voices_[id] = Voice{clip, clamp_volume(volume), loop, 0.0};
+    voices_[id] = Voice{clip, clamp_volume(volume), clamp_pan(pan), loop, 0.0};
     return id;
   }
 
@@ -50,7 +56,20 @@ class SilentAudioBackend final : public AudioBackend {
     if (it != voices_.end()) it->second.volume = clamp_volume(volume);
   }
 
+  void set_pan(VoiceId voice, float pan) override {
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) it->second.pan = clamp_pan(pan);
+  }
+
   bool is_playing(VoiceId voice) const override { return voices_.contains(voice); }
+  float voice_volume(VoiceId voice) const override {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0.0f : it->second.volume;
+  }
+  float voice_pan(VoiceId voice) const override {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0.0f : it->second.pan;
+  }
 
   void set_master_volume(float volume) override { master_volume_ = clamp_volume(volume); }
   float master_volume() const override { return master_volume_; }
@@ -77,6 +96,7 @@ class SilentAudioBackend final : public AudioBackend {
   struct Voice {
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
+    float pan = 0.0f;
     bool loop = false;
     double position_seconds = 0.0;
   };

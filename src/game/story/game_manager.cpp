@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/fight_music.h"
 #include "game/core/constants.h"
 #include "game/core/panels.h"
 #include "kit/characters/enemy_ai.h"
@@ -127,6 +128,8 @@ void GameManager::start() {
   if (eng::Object* environment = Environment.get()) environment->set_active(true);
   world().audio().set_master_volume(1.0f);
   if (AudioManager* audio = AudioManager::Instance.get()) audio->SetBgMusicVolume("mainmenu", kMenuMusicUnderLevel);
+  fight_music::start_loop(fight_music::kStoryLoop);
+  started_ = true;
   enemySpawnPoint.clear();
   for (eng::Object* spawn : world().find_all_with_tag("enemyspawner")) enemySpawnPoint.emplace_back(spawn);
   for (const auto& handle : enemySpawnPoint) {
@@ -149,9 +152,15 @@ void GameManager::start() {
   hudMenu = world().find_with_tag(tags::HudMenu);
 }
 
+void GameManager::on_destroy() {
+  if (started_) fight_music::stop_loops();
+}
+
 void GameManager::UpdateGameStatus() {
   if (!Constants::allEnemiesDead || ending_ || hostage_lost_) return;
   ending_ = true;
+  fight_music::stop_loops();
+  fight_music::sting(fight_music::kLevelWin);
   clear_routine_ = start_routine(Clear());
 }
 
@@ -161,6 +170,7 @@ void GameManager::FailMenu() {
   if (ending_) return;
   ending_ = true;
   failing_ = true;
+  fight_music::stop_loops();
   tear_down_failed_fight(world(), Player.get());
   start_routine(Fail());
 }

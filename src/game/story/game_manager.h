@@ -65,6 +65,8 @@ class GameManager : public eng::Script<GameManager> {
   void on_enable() override;
   // Start step (story): screen, audio, enemies, objective counters.
   void start() override;
+  // The fight's music stops with the level it played under.
+  void on_destroy() override;
 
   // Starts the clear sequence when every counted enemy is dead.
   void UpdateGameStatus();
@@ -98,6 +100,7 @@ class GameManager : public eng::Script<GameManager> {
   bool no_level_ = false;         // the selected level has no template: back to the menu
   bool nothing_to_play_ = false;  // neither a story level nor survival: a notice, then the menu
   bool ending_ = false;
+  bool started_ = false;  // the level began, and with it its music
   bool failing_ = false;
   bool hostage_lost_ = false;
   bool result_shown_ = false;

@@ -10,6 +10,7 @@
 #include "engine/ui/widgets.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/fight_music.h"
 #include "game/core/constants.h"
 #include "game/core/game_services.h"
 #include "game/core/panels.h"
@@ -99,6 +100,8 @@ void LevelFailMenuScript::bind_operations(eng::OperationTable& ops) {
 
 void LevelFailMenuScript::start() {
   if (AudioManager* audio = AudioManager::Instance.get()) audio->Stop("mainmenu");
+  // Heard only once the global volume is up again: the death muted everything.
+  fight_music::sting(fight_music::kLevelFail);
 }
 
 void LevelFailMenuScript::Restart() {

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/fight_music.h"
 #include "game/core/constants.h"
 #include "game/core/panels.h"
 #include "game/story/combat_hooks.h"
@@ -53,12 +54,14 @@ void GameManagerSurvival::on_enable() {
 
 void GameManagerSurvival::start() {
   Instance = this;
+  started_ = true;
   world().audio().set_master_volume(1.0f);
   world().screen().requested_width = xx;
   world().screen().requested_height = yy;
   if (kit::Camera* cam = Cam.get()) cam->aspect = kAspect16By9;
   start_routine(DisableCloneMesh());
   if (AudioManager* audio = AudioManager::Instance.get()) audio->SetBgMusicVolume("mainmenu", kMenuMusicUnderLevel);
+  fight_music::start_loop(fight_music::kSurvivalLoop);
   if (eng::Object* environment = Environment.get()) environment->set_active(true);
   hudMenu = world().find_with_tag(tags::HudMenu);
   UpdateGunStatus();  // the HUD's picture shows the gun the run starts with
@@ -68,8 +71,13 @@ void GameManagerSurvival::FailMenu() {
   // One ending per run: a second request would open a second fail menu.
   if (ending_) return;
   ending_ = true;
+  fight_music::stop_loops();
   tear_down_failed_fight(world(), Player.get());
   start_routine(Fail());
+}
+
+void GameManagerSurvival::on_destroy() {
+  if (started_) fight_music::stop_loops();
 }
 
 void GameManagerSurvival::HideEveryThing() { set_hud_shown(hudMenu.get(), false); }

@@ -43,6 +43,8 @@ class GameManagerSurvival : public eng::Script<GameManagerSurvival> {
   void on_enable() override;
   // Start step: publishes the controller, screen and sound set-up, reports deaths to it.
   void start() override;
+  // The fight's music stops with the level it played under.
+  void on_destroy() override;
 
   // Ends the run: sound off, gun and hostages gone, player hidden, then the fail sequence.
   void FailMenu();
@@ -62,6 +64,7 @@ class GameManagerSurvival : public eng::Script<GameManagerSurvival> {
 
   bool set_up_ = false;
   bool ending_ = false;
+  bool started_ = false;  // the level began, and with it its music
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
+#include "game/audio/fight_music.h"
 #include "game/core/constants.h"
 #include "game/hud/hud_menu_listener.h"
 
@@ -40,6 +41,7 @@ void MyWaveManager::StartWave() {
   waveNumber += 1;
   log().info("Wave Number " + std::to_string(waveNumber));
   show_message("Wave Number " + std::to_string(waveNumber));
+  fight_music::sting(fight_music::kWaveStart);
   enemies = totalEnemies;
   wave_running_ = true;
   const glm::quat facing = object().transform().rotation;  // the spawner's, not the spawn point's

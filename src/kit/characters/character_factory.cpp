@@ -10,6 +10,7 @@
 #include "kit/characters/hostage.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/characters/ragdoll.h"
+#include "kit/effects/footsteps.h"
 #include "kit/physics/character_motor.h"
 #include "kit/physics/collider.h"
 
@@ -81,6 +82,7 @@ eng::Object& make_character(eng::World& world, const std::string& name, const st
   o.add_component<CapsuleCollider>(kRadius, kHeight);
   o.add_component<CharacterMotor>(kRadius, kHeight);
   o.add_component<NpcDamage>(hit_points);
+  o.add_component<Footsteps>().stride = 1.6f;
   if (art) {
     // The model is chosen when the character starts, once its tuning is known.
     auto& animation = o.add_component<CharacterAnimation>();

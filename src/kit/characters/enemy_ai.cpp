@@ -10,6 +10,7 @@
 #include "kit/characters/flinch.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/effects/combat_events.h"
+#include "kit/effects/sound_cues.h"
 #include "kit/kit_services.h"
 #include "kit/navigation/navigation.h"
 #include "kit/physics/character_motor.h"
@@ -139,12 +140,14 @@ void EnemyAi::update() {
       if (sees_player_) {
         state_ = EnemyState::alert;
         alert_until_ = now + tuning.reaction_seconds;
+        SoundCues::of(world()).play(cue::kBarkSpotted, eye());
       }
       break;
     case EnemyState::investigate:
       if (sees_player_) {
         state_ = EnemyState::alert;
         alert_until_ = now + tuning.reaction_seconds;
+        SoundCues::of(world()).play(cue::kBarkSpotted, eye());
         break;
       }
       if (look_around_until_ < 0.0) {

@@ -34,10 +34,14 @@ class NpcDamage : public eng::Script<NpcDamage> {
   float max_hit_points = 100.0f;
 
  private:
+  // Seconds between two cries of one wounded character.
+  static constexpr double kCrySeconds = 2.5;
+
   void die(const Hit& hit);
   void die_without_ragdoll();
 
   int deaths_ = 0;
+  double next_cry_at_ = -1e9;
   double last_hit_time_ = -1e9;
   glm::vec3 last_hit_direction_{0.0f};
 };

@@ -13,42 +13,12 @@
 #include "engine/render/mesh.h"
 #include "engine/render/scene_view.h"
 #include "kit/characters/npc_damage.h"
+#include "kit/effects/surface.h"
 #include "kit/player/screen_flash.h"
 
 namespace kit {
 
 namespace {
-
-enum class Surface { stone, metal, wood, soft, character };
-
-// How each level material answers a bullet.
-constexpr std::array<std::pair<std::string_view, Surface>, 10> kSurfaces = {{
-    {"concrete", Surface::stone},
-    {"brick", Surface::stone},
-    {"plaster", Surface::stone},
-    {"asphalt", Surface::stone},
-    {"metal", Surface::metal},
-    {"wood", Surface::wood},
-    {"crate", Surface::wood},
-    {"sand", Surface::soft},
-    {"grass", Surface::soft},
-    {"camo", Surface::soft},
-}};
-
-Surface surface_of(const eng::Object* object, glm::vec3& colour) {
-  colour = glm::vec3(0.6f, 0.58f, 0.55f);
-  for (const eng::Object* o = object; o; o = o->parent()) {
-    if (o->get_component<NpcDamage>()) return Surface::character;
-  }
-  if (!object) return Surface::stone;
-  const auto* mesh = object->get_component<eng::MeshDescription>();
-  if (!mesh) return Surface::stone;
-  colour = glm::vec3(mesh->colour);
-  for (const auto& [name, surface] : kSurfaces) {
-    if (mesh->material == name) return surface;
-  }
-  return Surface::stone;
-}
 
 glm::vec3 jitter(eng::Random& r, float amount) {
   return {r.range(-amount, amount), r.range(-amount, amount), r.range(-amount, amount)};

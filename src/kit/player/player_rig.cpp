@@ -12,6 +12,8 @@
 #include "engine/render/model_description.h"
 #include "kit/bot/player_bot.h"
 #include "kit/effects/combat_effects.h"
+#include "kit/effects/combat_sounds.h"
+#include "kit/effects/footsteps.h"
 #include "kit/physics/character_motor.h"
 #include "kit/physics/collider.h"
 #include "kit/player/camera.h"
@@ -108,6 +110,8 @@ PlayerRig make_player_rig(eng::World& world, const PlayerRigDef& def, eng::Objec
   if (def.touch_controls) player.add_component<TouchControls>();
   player.add_component<eng::EffectField>();
   player.add_component<CombatEffects>();
+  player.add_component<CombatSounds>();
+  player.add_component<Footsteps>();
 
   eng::Object& camera_rig = player.add_child("CameraRig");
   camera_rig.transform().position = glm::vec3(0.0f, kEyeHeight, 0.0f);

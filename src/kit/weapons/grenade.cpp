@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
 #include "kit/characters/enemy_ai.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/effects/combat_events.h"
+#include "kit/effects/sound_cues.h"
 #include "kit/physics/collider.h"
 #include "kit/physics/physics_world.h"
 #include "kit/player/player_status.h"
@@ -19,8 +21,27 @@ constexpr float kGrenadeRadius = 0.08f;
 // Characters are measured at the middle of the body, not at their feet.
 const glm::vec3 kCentreHeight(0.0f, 1.0f, 0.0f);
 
+// A change of velocity within one physics step larger than gravity can make is a bounce.
+constexpr float kBounceSpeedChange = 2.0f;
+constexpr double kKnockSeconds = 0.12;  // one knock however the sphere rattles
+// Enemies this far beyond the blast radius still shout a warning.
+constexpr float kWarningMargin = 4.0f;
+
 bool shielded(PhysicsWorld& physics, glm::vec3 from, glm::vec3 to) {
   return physics.raycast(from, to, layer::kStatic).has_value();
+}
+
+// The nearest living enemy within reach of a grenade at position calls it out.
+void warn_nearest_enemy(eng::World& world, glm::vec3 position, float reach) {
+  EnemyAi* nearest = nullptr;
+  float best = reach;
+  for (EnemyAi* ai : world.find_components<EnemyAi>()) {
+    const auto* npc = ai->object().get_component<NpcDamage>();
+    if (npc && npc->dead()) continue;
+    const float d = glm::length(ai->object().world_position() - position);
+    if (d < best) best = d, nearest = ai;
+  }
+  if (nearest) SoundCues::of(world).play(cue::kBarkGrenade, nearest->eye());
 }
 }  // namespace
 
@@ -73,7 +94,28 @@ void Grenade::start() {
 
 void Grenade::fixed_update() {
   if (exploded_ || fuse_ends_at < 0.0) return;
+  listen_for_bounce();
   if (world().time().game_time + 1e-6 >= fuse_ends_at) explode();
+}
+
+void Grenade::listen_for_bounce() {
+  const glm::vec3 position = object().world_position();
+  const float dt = world().time().fixed_delta_time;
+  if (has_last_ && dt > 0.0f) {
+    const glm::vec3 velocity = (position - last_position_) / dt;
+    const double now = world().time().game_time;
+    if (glm::length(velocity - last_velocity_) > kBounceSpeedChange && now + 1e-9 >= next_knock_at_) {
+      next_knock_at_ = now + kKnockSeconds;
+      SoundCues::of(world()).play(cue::kGrenadeBounce, position);
+      if (!warned_) {
+        warned_ = true;
+        warn_nearest_enemy(world(), position, stats.radius + kWarningMargin);
+      }
+    }
+    last_velocity_ = velocity;
+  }
+  last_position_ = position;
+  has_last_ = true;
 }
 
 void Grenade::explode() {

@@ -3,6 +3,8 @@
 // explodes. The explosion damages every living character whose centre is within the radius and
 // not shielded by level geometry, by damage × (1 − distance / radius).
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "kit/weapons/weapon_list.h"
@@ -30,7 +32,15 @@ class Grenade : public eng::Component {
   bool exploded() const { return exploded_; }
 
  private:
+  // Knocks on each bounce; the first bounce also makes the nearest enemy shout a warning.
+  void listen_for_bounce();
+
   bool exploded_ = false;
+  bool has_last_ = false;
+  bool warned_ = false;
+  glm::vec3 last_position_{0.0f};
+  glm::vec3 last_velocity_{0.0f};
+  double next_knock_at_ = 0.0;
 };
 
 // The damage an explosion deals at a distance from its centre.

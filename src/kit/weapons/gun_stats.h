@@ -22,6 +22,7 @@ struct GunStats {
   float recoil_degrees = 0.8f;  // the view's climb per shot
   float aim_zoom = 0.6f;        // the view's width while aiming (a scope narrows it further)
   float headshot_multiplier = 2.0f;
+  std::string sound = "shot_rifle";  // the sound cue of one shot
 };
 
 }  // namespace kit

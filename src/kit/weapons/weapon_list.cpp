@@ -9,6 +9,7 @@
 #include "kit/characters/hit.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/effects/combat_events.h"
+#include "kit/effects/sound_cues.h"
 #include "kit/physics/physics_world.h"
 #include "kit/physics/pose.h"
 #include "kit/weapons/grenade.h"
@@ -19,6 +20,16 @@ namespace kit {
 namespace {
 // Two shots a frame apart land in the same frame; the clock is compared with this slack.
 constexpr double kTimeSlack = 1e-6;
+// An empty gun's trigger clicks at most this often while held.
+constexpr double kDryFireSeconds = 0.3;
+
+// Whether object belongs to a character that is still alive (a corpse takes rounds silently).
+bool living_npc(const eng::Object* object) {
+  for (const eng::Object* o = object; o; o = o->parent()) {
+    if (const auto* npc = o->get_component<NpcDamage>()) return !npc->dead();
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -73,7 +84,10 @@ bool WeaponList::switch_to(int index) {
   Weapon* w = weapon(index);
   if (!w || !(w->owned || index == kMelee)) return false;
   started_drawing_ = true;
-  if (index != current_) draw(index, current_ < 0 ? 0.0f : draw_seconds);
+  if (index != current_) {
+    if (current_ >= 0) SoundCues::of(world()).play_at_ears(cue::kWeaponSwitch);
+    draw(index, current_ < 0 ? 0.0f : draw_seconds);
+  }
   return true;
 }
 
@@ -109,7 +123,10 @@ bool WeaponList::fire() {
     return true;
   }
   if (!w->has_ammo()) {
-    reload();
+    if (!reload()) {
+      SoundCues::of(world()).play_at_ears(cue::kDryFire);
+      ready_at_ = now() + kDryFireSeconds;
+    }
     return false;
   }
   return shoot(*w);
@@ -125,6 +142,9 @@ bool WeaponList::shoot(Weapon& w) {
   ready_at_ = now() + 1.0 / std::max(w.stats.fire_rate, 0.01f);
   ++shots_fired_;
   last_hit_.reset();
+  const SoundCues& cues = SoundCues::of(world());
+  cues.play(w.kind == WeaponKind::melee ? cue::kKnife : std::string_view(w.stats.sound), origin);
+  bool hurt_someone = false;
   CombatEvents& events = CombatEvents::of(world());
   const float spread = current_spread_degrees();
   for (int p = 0; p < std::max(w.stats.pellets, 1); ++p) {
@@ -134,9 +154,13 @@ bool WeaponList::shoot(Weapon& w) {
     if (!hit) continue;
     if (!last_hit_) last_hit_ = hit;
     events.impact({hit->point, hit->normal, dir, hit->object});
-    if (hit->object) strike(*hit->object, hit->point, dir, w.stats);
+    if (!hit->object) continue;
+    hurt_someone = hurt_someone || living_npc(hit->object);
+    strike(*hit->object, hit->point, dir, w.stats);
   }
   if (w.kind == WeaponKind::gun) recoil_.on_shot(w.stats, world().random());
+  // One tick per shot that drew blood, however many pellets did.
+  if (hurt_someone) cues.play_at_ears(cue::kHitTick);
   return true;
 }
 
@@ -183,6 +207,7 @@ bool WeaponList::reload() {
   if (w->ammo >= w->stats.magazine || w->reserve <= 0) return false;
   reload_done_at_ = now() + w->stats.reload_seconds;
   CombatEvents::of(world()).weapon({current_, true});
+  SoundCues::of(world()).play_at_ears(cue::kReload);
   return true;
 }
 
@@ -204,6 +229,7 @@ bool WeaponList::throw_grenade() {
   grenade_ready_at_ = now() + grenade.cooldown_seconds;
   const glm::vec3 view = forward_of(*from);
   const glm::vec3 start = from->world_position() + view * 0.6f;
+  SoundCues::of(world()).play_at_ears(cue::kGrenadePin);
   spawn_grenade(world(), start, view * grenade.throw_speed + glm::vec3(0, 2.5f, 0), grenade, shooter.get());
   return true;
 }

@@ -1,4 +1,4 @@
-// The committed models and pictures: they are what the generators write, byte for byte; every
+// The committed models, pictures and sounds: they are what the generators write, byte for byte; every
 // model is closed with outward normals and whole skin weights; the people carry the clips and
 // sockets the game asks for; every picture the game names is there and reads.
 
@@ -103,6 +103,7 @@ TEST_P(GeneratedFiles, MatchWhatTheGeneratorWritesByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Generators, GeneratedFiles,
                          ::testing::Values(Generator{"modelgen", "models", {{"models", ".glb"}}},
+                                           Generator{"soundgen", "sounds", {{"sounds", ".wav"}}},
                                            Generator{"texturegen", "", {{"textures", ".png"}, {"sprites", ".png"}}}),
                          [](const auto& info) { return std::string(info.param.program); });
 

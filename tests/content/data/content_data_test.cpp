@@ -2,9 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
+#include "game/audio/fight_music.h"
+#include "kit/effects/sound_cues.h"
+#include "kit/effects/surface.h"
 #include "support/bad_data_file.h"
 #include "support/scratch_folder.h"
 
@@ -35,10 +41,53 @@ class ContentDataTest : public ::testing::Test {
 
 TEST_F(ContentDataTest, TheBuildsOwnDataLoads) {
   auto data = content::load_content_data(content::default_assets_dir());
-  ASSERT_EQ(data.sounds.size(), 4u);
+  ASSERT_GE(data.sounds.size(), 4u);
   EXPECT_EQ(data.sounds[2].name, "mainmenu");
   EXPECT_TRUE(data.sounds[2].loop);
+  EXPECT_TRUE(data.sounds[2].music);
   EXPECT_FALSE(data.config.loading_screen.tips.empty());
+}
+
+// A cue without an entry is silence in the fight, with only a log line to say so.
+TEST_F(ContentDataTest, TheSoundTableHoldsEveryCueTheFightPlays) {
+  const auto data = content::load_content_data(content::default_assets_dir());
+  std::map<std::string, const content::SoundData*> table;
+  for (const auto& sound : data.sounds) table[sound.name] = &sound;
+  std::vector<std::string> wanted;
+  for (std::string_view cue :
+       {kit::cue::kEnemyShot, kit::cue::kKnife, kit::cue::kReload, kit::cue::kDryFire, kit::cue::kWeaponSwitch,
+        kit::cue::kGrenadePin, kit::cue::kGrenadeBounce, kit::cue::kExplosion, kit::cue::kBodyFall,
+        kit::cue::kBarkSpotted, kit::cue::kBarkReloading, kit::cue::kBarkGrenade, kit::cue::kBarkHit,
+        kit::cue::kHostageCry, kit::cue::kHitTick, kit::cue::kHeartbeat}) {
+    wanted.emplace_back(cue);
+  }
+  for (auto surface :
+       {kit::Surface::stone, kit::Surface::metal, kit::Surface::wood, kit::Surface::soft, kit::Surface::character}) {
+    wanted.push_back(std::string(kit::cue::kImpactPrefix) + std::string(kit::surface_sound_name(surface)));
+    if (surface != kit::Surface::character) {
+      wanted.push_back(std::string(kit::cue::kStepPrefix) + std::string(kit::surface_sound_name(surface)));
+    }
+  }
+  for (const kit::GunStats& gun : data.guns) wanted.push_back(gun.sound);
+  for (std::string_view sting :
+       {game::fight_music::kWaveStart, game::fight_music::kLevelWin, game::fight_music::kLevelFail}) {
+    wanted.emplace_back(sting);
+  }
+  for (const std::string& cue : wanted) {
+    ASSERT_TRUE(table.contains(cue)) << "no entry for the cue \"" << cue << "\"";
+    EXPECT_FALSE(table[cue]->loop) << cue << " is a one-shot cue";
+  }
+  for (std::string_view loop : {game::fight_music::kStoryLoop, game::fight_music::kSurvivalLoop}) {
+    ASSERT_TRUE(table.contains(std::string(loop))) << loop;
+    EXPECT_TRUE(table[std::string(loop)]->loop && table[std::string(loop)]->music) << loop;
+  }
+  // The music's stings follow the music volume, the fight's cues the effects volume.
+  EXPECT_TRUE(table["level_win"]->music);
+  EXPECT_FALSE(table["shot_rifle"]->music);
+  // The whole set stays small enough for a phone download.
+  std::uintmax_t bytes = 0;
+  for (const auto& sound : data.sounds) bytes += fs::file_size(sound.clip);
+  EXPECT_LT(bytes, 6u * 1024 * 1024);
 }
 
 TEST_F(ContentDataTest, ABadSoundTableIsRefusedWithOneLineNamingTheFileAndField) {
@@ -70,6 +119,12 @@ TEST_F(ContentDataTest, ABadSoundTableIsRefusedWithOneLineNamingTheFileAndField)
        "assets/sounds.json: field \"sounds\": has no entry named \"buttonclick\""},
       {R"({ "name": "back", "clip": "sounds/buttonclick.wav", "volume": 1.0, "loop": false })",
        "assets/sounds.json: field \"sounds[1].name\": \"back\" is already the name of sounds[0]"},
+      {R"({ "name": "buttonclick", "clip": "sounds/buttonclick.wav", "volume": 1.0, "loop": false, "bus": "voice" })",
+       "assets/sounds.json: field \"sounds[0].bus\": must be \"music\" or \"effects\", not \"voice\""},
+      {R"({ "name": "buttonclick", "clip": "sounds/buttonclick.wav", "volume": 1.0, "loop": false, "priority": 101 })",
+       "assets/sounds.json: field \"sounds[0].priority\": expected a whole number from 0 to 100"},
+      {R"({ "name": "buttonclick", "clip": "sounds/buttonclick.wav", "volume": 1.0, "loop": false, "range": 0 })",
+       "assets/sounds.json: field \"sounds[0].range\": expected a number from 1 to 1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_entry);
@@ -95,8 +150,7 @@ TEST_F(ContentDataTest, BrokenOrMissingFilesAreNamed) {
 TEST_F(ContentDataTest, ASpoiledClipIsRefusedAtLoadNotAtFirstPlay) {
   scratch_.write("assets/sounds/back.wav", "RIFF....WAVEjunk");
   const std::string error = error_of_loading();
-  EXPECT_EQ(error,
-            "assets/sounds.json: field \"sounds[1].clip\": sounds/back.wav: has no format chunk");
+  EXPECT_EQ(error, "assets/sounds.json: field \"sounds[1].clip\": sounds/back.wav: has no format chunk");
 }
 
 }  // namespace
