@@ -5,6 +5,7 @@
 #include "content/frontend/frontend_config.h"
 #include "content/frontend/install_front_end.h"
 #include "content/menus/menu_templates.h"
+#include "content/settings/game_settings.h"
 #include "content/ui/builders.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -14,6 +15,7 @@
 #include "game/menus/mode_selections.h"
 #include "game/menus/more_games_listener.h"
 #include "game/menus/quit_menu_listiner.h"
+#include "game/menus/setting_widgets.h"
 #include "game/menus/settings_menu_listener.h"
 #include "game/menus/share.h"
 #include "platform/quality/quality_settings.h"
@@ -345,20 +347,43 @@ eng::Object& build_settings_menu(eng::World& world, const MenuTemplateInfo& info
     listener.qualityButtons.emplace_back(button.object().get_component<eng::Image>());
   }
 
-  make_text(box, {.name = "VolumeCaption",
-                  .text = "VOLUME",
-                  .anchor = {0.5f, 0.4f},
-                  .size = {600.0f, 40.0f},
-                  .font_size = 26,
-                  .colour = {0.7f, 0.75f, 0.8f, 1.0f}});
-  make_slider(box, {.name = "SetVolume",
-                    .anchor = {0.5f, 0.3f},
-                    .size = {560.0f, 32.0f},
-                    .min_value = 0.0f,
-                    .max_value = 1.0f,
-                    .value = 1.0f,
-                    .target = target,
-                    .on_value_changed = "SetVolume"});
+  // The player's stored music and effects volumes, each shown as stored when the panel opens. The
+  // listener's SetVolume (every named sound's own volume at once) is not bound here: under the
+  // music volume it would turn the music down twice.
+  struct VolumeRow {
+    const char* setting;
+    const char* caption;
+    const char* slider;
+    float x;
+  };
+  for (const VolumeRow& row : {VolumeRow{setting::kMusicVolume, "MUSIC", "MusicVolume", -205.0f},
+                               VolumeRow{setting::kEffectsVolume, "EFFECTS", "EffectsVolume", 205.0f}}) {
+    make_text(box, {.name = std::string(row.caption) + "Caption",
+                    .text = row.caption,
+                    .anchor = {0.5f, 0.4f},
+                    .position = {row.x - 40.0f, 0.0f},
+                    .size = {300.0f, 40.0f},
+                    .font_size = 26,
+                    .colour = {0.7f, 0.75f, 0.8f, 1.0f}});
+    eng::Text& readout = make_text(box, {.name = std::string(row.caption) + "Value",
+                                         .anchor = {0.5f, 0.4f},
+                                         .position = {row.x + 140.0f, 0.0f},
+                                         .size = {80.0f, 40.0f},
+                                         .font_size = 24});
+    eng::Slider& slider = make_slider(box, {.name = row.slider,
+                                            .anchor = {0.5f, 0.3f},
+                                            .position = {row.x, 0.0f},
+                                            .size = {360.0f, 32.0f},
+                                            .min_value = 0.0f,
+                                            .max_value = 1.0f,
+                                            .value = 1.0f,
+                                            .target = {},
+                                            .on_value_changed = {}});
+    auto& stored = slider.object().add_component<game::SettingSlider>();
+    stored.setting = row.setting;
+    stored.slider = &slider;
+    stored.readout = &readout;
+  }
 
   make_button(box, {.name = "ShowControls",
                     .label = "CONTROLS",

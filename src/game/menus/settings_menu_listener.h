@@ -1,5 +1,5 @@
 #pragma once
-// The settings panel: graphics quality by preset index, the master volume, and closing.
+// The settings panel: graphics quality by preset index, the volumes, and closing.
 
 #include <string_view>
 #include <vector>

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "content/settings/game_settings.h"
 #include "engine/core/world.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/widgets.h"
 #include "front_end_world.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/panels.h"
@@ -133,14 +136,49 @@ TEST(Settings, ThePanelMarksTheQualityInUse) {
   EXPECT_EQ(colour_of(2), listener->chosenColour);
 }
 
-TEST(Settings, TheVolumeSliderGoesThroughTheAudioManagersMasterVolume) {
+TEST(Settings, SetVolumeGoesThroughTheAudioManagersMasterVolume) {
   FrontEndWorld f;
   open_settings(f);
-  eng::Slider* slider = f.find("SetVolume")->get_component<eng::Slider>();
-  ASSERT_NE(slider, nullptr);
-  slider->set_value(0.4f);
+  auto* listener = f.world().find_component<game::SettingsMenuListener>();
+  ASSERT_NE(listener, nullptr);
+  listener->SetVolume(0.4f);
   EXPECT_TRUE(f.game().log().contains(eng::LogLevel::error, "Volume   0.4"));
   for (const auto& sound : game::AudioManager::Instance->sounds) EXPECT_FLOAT_EQ(sound.source->volume(), 0.4f);
+}
+
+TEST(Settings, TheMusicAndEffectsSlidersAreStoredAndShowTheStoredValuesWhenThePanelOpensAgain) {
+  FrontEndWorld f;
+  auto settings =
+      std::make_shared<eng::Settings>(content::game_setting_defs(f.config()), std::filesystem::path(), f.world().log());
+  f.world().set_settings(settings);
+  open_settings(f);
+  auto slider = [&](const char* name) { return f.find(name)->get_component<eng::Slider>(); };
+  ASSERT_NE(slider("MusicVolume"), nullptr);
+  ASSERT_NE(slider("EffectsVolume"), nullptr);
+  EXPECT_FLOAT_EQ(slider("MusicVolume")->value(), 1.0f);
+  slider("MusicVolume")->set_value(0.25f);
+  slider("EffectsVolume")->set_value(0.6f);
+  f.frames(1);
+  EXPECT_FLOAT_EQ(settings->number(content::setting::kMusicVolume), 0.25f);
+  EXPECT_FLOAT_EQ(settings->number(content::setting::kEffectsVolume), 0.6f);
+  // The music volume alone: every other sound keeps its own volume.
+  EXPECT_FALSE(f.game().log().contains(eng::LogLevel::error, "Volume   0.25"));
+  for (const auto& sound : game::AudioManager::Instance->sounds) {
+    if (sound.name == "buttonclick") {
+      EXPECT_FLOAT_EQ(sound.source->volume(), 1.0f);
+    }
+  }
+
+  f.press("Close");
+  f.seconds(0.4);
+  ASSERT_EQ(f.count_tagged(game::tags::SettingsMenu), 0);
+  f.press("Settings");
+  f.frames(2);
+  ASSERT_EQ(f.count_tagged(game::tags::SettingsMenu), 1);
+  EXPECT_FLOAT_EQ(slider("MusicVolume")->value(), 0.25f);
+  EXPECT_FLOAT_EQ(slider("EffectsVolume")->value(), 0.6f);
+  EXPECT_EQ(f.text_of("MUSICValue"), "0.25");
+  EXPECT_EQ(f.text_of("EFFECTSValue"), "0.6");
 }
 
 TEST(Settings, CloseStaysOnScreenForThreeTenthsOfASecondWhileTheBackCuePlays) {
