@@ -10,13 +10,11 @@ namespace soundgen {
 
 namespace {
 
-// A brass-like tone: harmonics falling off as 1/n, brighter while the note is loud.
-double brass(double hz, double t, double brightness) {
+// A brass-like tone at a running phase (radians of the fundamental): harmonics falling off as
+// 1/n, brighter while the note is loud.
+double brass(double phase, double brightness) {
   double sum = 0.0;
-  for (int n = 1; n <= 8; ++n) {
-    const double roll = std::pow(brightness, n - 1);
-    sum += roll / n * std::sin(kTwoPi * hz * n * t);
-  }
+  for (int n = 1; n <= 8; ++n) sum += std::pow(brightness, n - 1) / n * std::sin(n * phase);
   return sum;
 }
 
@@ -112,12 +110,14 @@ Samples brass_sting(double seconds, const std::array<StingNote, N>& notes, doubl
   Samples s = silence(seconds);
   for (const StingNote& n : notes) {
     const double hz = note_hz(n.midi);
+    double phase = 0.0;
     const Samples note = render(n.length, [&](double t) {
       const double release = std::clamp((n.length - t) / 0.12, 0.0, 1.0);
       const double env = std::min(1.0, t / 0.03) * release * (0.75 + 0.25 * std::exp(-t / 0.15));
-      // A slow vibrato once the note has settled.
+      // A slow vibrato once the note has settled, on the frequency (so the phase is its sum).
       const double wobble = 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.3);
-      return env * brass(hz * wobble, t, brightness * (0.7 + 0.3 * env));
+      phase += kTwoPi * hz * wobble / kSampleRate;
+      return env * brass(phase, brightness * (0.7 + 0.3 * env));
     });
     mix_at(s, note, n.at, n.gain);
   }

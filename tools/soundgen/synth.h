@@ -77,10 +77,16 @@ inline Samples render(double seconds, const std::function<double(double)>& fn) {
 }
 
 // Mixes `part` into `into` starting `at` seconds in, scaled by gain; `into` grows when needed.
+// The part's last 3 ms fade out, so a part cut off while it still rings does not click.
 inline void mix_at(Samples& into, const Samples& part, double at, double gain = 1.0) {
   const auto first = static_cast<std::size_t>(std::lround(at * kSampleRate));
   if (into.size() < first + part.size()) into.resize(first + part.size(), 0.0);
-  for (std::size_t i = 0; i < part.size(); ++i) into[first + i] += gain * part[i];
+  const std::size_t fade = std::min<std::size_t>(part.size(), static_cast<std::size_t>(0.003 * kSampleRate));
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    const std::size_t left = part.size() - i;
+    const double tail = left < fade ? static_cast<double>(left) / static_cast<double>(fade) : 1.0;
+    into[first + i] += gain * part[i] * tail;
+  }
 }
 
 // Adds a note into a looping buffer: whatever rings past the end wraps round to the start.

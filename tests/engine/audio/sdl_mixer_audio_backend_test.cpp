@@ -118,6 +118,20 @@ TEST_F(SdlMixerAudioBackendTest, VolumesMapOntoTheMixer) {
   EXPECT_EQ(volume_of_only_playing_channel(), MIX_MAX_VOLUME / 2);  // the voice keeps its own
 }
 
+TEST_F(SdlMixerAudioBackendTest, PanIsKeptPerVoiceAndAStaleVoiceCannotMoveTheNewOne) {
+  const VoiceId left = backend_->play(clip_, 1.0f, false, -0.6f);
+  EXPECT_FLOAT_EQ(backend_->voice_pan(left), -0.6f);
+  backend_->set_pan(left, 2.0f);  // held to the right edge
+  EXPECT_FLOAT_EQ(backend_->voice_pan(left), 1.0f);
+  backend_->stop(left);
+  EXPECT_FLOAT_EQ(backend_->voice_pan(left), 0.0f);
+  const VoiceId centre = backend_->play(clip_, 0.5f, true);  // takes the freed channel
+  backend_->set_pan(left, -1.0f);
+  EXPECT_FLOAT_EQ(backend_->voice_pan(centre), 0.0f);
+  EXPECT_FLOAT_EQ(backend_->voice_volume(centre), 0.5f);
+  EXPECT_FLOAT_EQ(backend_->voice_volume(left), 0.0f);
+}
+
 TEST_F(SdlMixerAudioBackendTest, UnloadableClipLogsOneErrorNamingTheFile) {
   sink_->clear();
   const std::string path = dir_.path_of("missing.wav");
