@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/render/camera_description.h"
 #include "kit/bot/player_bot.h"
 #include "kit/characters/enemy_ai.h"
 #include "kit/characters/npc_damage.h"
@@ -150,7 +151,11 @@ void PlayerController::update() {
     if (base_eye_height_ < 0.0f) base_eye_height_ = rig->transform().position.y;
     rig->transform().position.y = base_eye_height_ - (crouching_ ? kCrouchEyeDrop : 0.0f);
     if (eng::Object* cam = rig->child("MainCamera")) {
-      if (auto* camera = cam->get_component<Camera>()) camera->field_of_view = settings.field_of_view * zoom;
+      if (auto* camera = cam->get_component<Camera>()) {
+        camera->field_of_view = settings.field_of_view * zoom;
+        // The renderer draws through the lens, so the view's width (and the aim's zoom) shows.
+        if (auto* lens = cam->get_component<eng::CameraDescription>()) lens->field_of_view = camera->field_of_view;
+      }
     }
   }
 

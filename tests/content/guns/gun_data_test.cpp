@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -67,6 +68,42 @@ TEST(GunDataTest, ABadValueNamesItsEntry) {
   const auto copy = file.write_text(text);
   const std::string refusal = testing_support::refusal_of([&] { load_gun_stats(copy, "guns.json"); });
   EXPECT_NE(refusal.find("guns.json: field \"guns[0].fire_rate\""), std::string::npos) << refusal;
+}
+
+TEST(GunDataTest, TheScopedRiflesZoomFurtherAndEveryGunKicks) {
+  const auto guns = load_gun_stats(content::default_assets_dir());
+  float widest_scope = 0.0f;
+  float narrowest_other = 1.0f;
+  for (const auto& g : guns) {
+    EXPECT_GT(g.recoil_degrees, 0.0f) << g.name;
+    EXPECT_GT(g.spread_per_shot_degrees, 0.0f) << g.name;
+    const bool scoped = g.name == "Marksman Rifle" || g.name == "Sniper Rifle";
+    if (scoped) widest_scope = std::max(widest_scope, g.aim_zoom);
+    if (!scoped) narrowest_other = std::min(narrowest_other, g.aim_zoom);
+  }
+  EXPECT_LT(widest_scope, narrowest_other);
+}
+
+TEST(GunDataTest, AGunWithoutItsFeelHandlesLikeTheRestAndABadFeelIsRefused) {
+  const testing_support::BadDataFile file("guns.json");
+  std::string text = file.shipped_text();
+  // The first gun's feel left out: the defaults.
+  const auto feel = text.find(",\n      \"recoil_degrees\"");
+  ASSERT_NE(feel, std::string::npos);
+  const auto end = text.find("\n    }", feel);
+  std::string plain = text;
+  plain.erase(feel, end - feel);
+  const auto guns = load_gun_stats(file.write_text(plain), "guns.json");
+  EXPECT_FLOAT_EQ(guns[0].recoil_degrees, kit::GunStats{}.recoil_degrees);
+  EXPECT_FLOAT_EQ(guns[0].aim_zoom, kit::GunStats{}.aim_zoom);
+
+  const std::string scope = "\"aim_zoom\": 0.3";
+  const auto zoom = text.find(scope);
+  ASSERT_NE(zoom, std::string::npos);
+  text.replace(zoom, scope.size(), "\"aim_zoom\": 3");
+  const std::string refusal = testing_support::refusal_of([&] { load_gun_stats(file.write_text(text), "guns.json"); });
+  EXPECT_NE(refusal.find("aim_zoom"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("guns[7]"), std::string::npos) << refusal;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/render/camera_description.h"
 #include "kit/effects/combat_events.h"
 #include "kit/weapons/recoil.h"
 #include "support/kit_world.h"
@@ -221,12 +222,15 @@ TEST_F(WeaponFeelTest, AimingNarrowsTheViewByTheGunsOwnZoom) {
   w.world().input().press_key(eng::Key::aim);
   w.frames(1);
   EXPECT_NEAR(rig.camera_component->field_of_view, normal * 0.3f, 1e-3f) << "the scoped rifle";
+  EXPECT_NEAR(rig.camera->get_component<eng::CameraDescription>()->field_of_view, normal * 0.3f, 1e-3f)
+      << "and the renderer's lens, so the zoom shows";
   rig.weapons->switch_to(WeaponList::kMelee);
   w.frames(1);
   EXPECT_NEAR(rig.camera_component->field_of_view, normal * 0.6f, 1e-3f) << "no gun: the controller's own zoom";
   w.world().input().release_key(eng::Key::aim);
   w.frames(1);
   EXPECT_FLOAT_EQ(rig.camera_component->field_of_view, normal);
+  EXPECT_FLOAT_EQ(rig.camera->get_component<eng::CameraDescription>()->field_of_view, normal);
 }
 
 TEST_F(WeaponFeelTest, ThePlayersGrenadeTellsTheKillsItMakes) {
