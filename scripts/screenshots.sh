@@ -6,9 +6,10 @@
 # its HUD, the medikit shop refusing a purchase, the pause menu and the level-clear menu. Then,
 # headless through the same off-screen renderer (where every console command sees the same
 # frame until frames run), the 3D scenes: level 1 at its start, a level-20 fight with the bot, a
-# grenade's explosion, each quality preset of one frame, and a survival wave. A second walk
-# pictures the touch controls over the HUD (with a thumb on the move stick) on a 1280x720 and a
-# 2340x1080 screen, the controls panel and the touch layout editor.
+# grenade's explosion, the fight's HUD at low health, each quality preset of one frame, and a
+# survival wave. A second walk pictures the touch controls over the HUD (with a thumb on the
+# move stick) on a 1280x720 and a 2340x1080 screen, the controls panel and the touch layout
+# editor.
 # Usage: scripts/screenshots.sh OUT_DIR [KORVALENT_EXE] [WIDTHxHEIGHT]
 # The size is the virtual screen's (default 1280x720); the game's window opens at 1280x720.
 # Needs xvfb-run (scripts/install-deps.sh --test installs it). Exits non-zero when any console
@@ -129,6 +130,9 @@ scenes() {
     "screenshot \"$out/12-level-20-fight.png\"" "drawcalls"
   for q in Low Medium High; do say "quality $q" "screenshot \"$out/13-quality-$q.png\"" "drawcalls"; done
   say "quality High" "bot off" "press GRENADE" "wait 2.55" "screenshot \"$out/14-grenade-explosion.png\""
+  # Badly hurt in the fight: the low-health vignette; the bot fights on under god mode, so hits,
+  # kills and damage arrows show round the crosshair.
+  say "call PlayerStatus.Heal 100" "damage player 80" "god on" "bot on" "wait 1.5" "screenshot \"$out/14-level-20-low-health.png\""
   say "load Main_Menu" "frames 3" "let sceneToLoad 2" "load Gameplay" "frames 2" "bot on" "wait 8" \
     "screenshot \"$out/15-survival-wave.png\"" "quit"
 }
