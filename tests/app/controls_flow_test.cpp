@@ -97,7 +97,9 @@ class ControlsFlowTest : public ::testing::TestWithParam<ScreenCase> {
   }
   // The controls' rectangles on this screen.
   std::string layout() {
-    const auto result = play("where FireButton\nwhere LookArea\nwhere MoveStick\nwhere PauseGame\n");
+    const auto result = play(
+        "where FireButton\nwhere LookArea\nwhere MoveStick\nwhere PauseGame\nwhere MoveStickKnob\nwhere AimButton\n"
+        "where ReloadButton\nwhere JumpButton\nwhere CrouchButton\nwhere GrenadeButton\nwhere SwitchWeaponButton\n");
     EXPECT_EQ(result.exit_code, 0) << result.err;
     return result.out;
   }
@@ -107,7 +109,8 @@ class ControlsFlowTest : public ::testing::TestWithParam<ScreenCase> {
 
 TEST_P(ControlsFlowTest, TheControlsAreRoundAndInsideTheScreen) {
   const std::string out = layout();
-  for (const char* name : {"FireButton", "MoveStick"}) {
+  for (const char* name : {"FireButton", "MoveStick", "MoveStickKnob", "AimButton", "ReloadButton", "JumpButton",
+                           "CrouchButton", "GrenadeButton", "SwitchWeaponButton"}) {
     const auto found = boxes(out, name);
     ASSERT_EQ(found.size(), 1u) << out;
     const Box b = found[0];

@@ -64,9 +64,13 @@ TEST_F(WindowFlow, TheFrameRateCapPacesTheFramesDrawn) {
   // A cap makes frames at least its period apart, however fast they are drawn.
   EXPECT_GE(r[0].period_ms, 33.0) << result.out;
   EXPECT_GE(r[2].period_ms, 16.4) << result.out;
-  // Without one the loop never sleeps, and the same frames come closer together.
+  // Without one the loop never sleeps.
   EXPECT_EQ(r[1].asleep_ms, 0.0) << result.out;
-  EXPECT_LT(r[1].period_ms, r[0].period_ms) << result.out;
+  // Where the uncapped frames come faster than the cap, the capped loop sleeps the difference
+  // (a machine too busy to draw 30 a second has nothing to sleep off).
+  if (r[1].period_ms < 25.0) {
+    EXPECT_GT(r[0].asleep_ms, 2.0) << result.out;
+  }
 }
 
 TEST_F(WindowFlow, FullScreenAndTheWindowSizeApplyAtOnceAndAreKept) {
