@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -52,6 +53,44 @@ TEST(HudFlowTest, OnLevelTwentyTheAmmunitionAndTheEnemyCountFollowTheBotsFight) 
   EXPECT_EQ(enemies.front(), 12) << "level 20's enemies";
   for (std::size_t i = 1; i < enemies.size(); ++i) EXPECT_LE(enemies[i], enemies[i - 1]) << "never more again";
   EXPECT_LE(enemies.back(), enemies.front() - 3) << "the bot kills as it goes: " << result.out;
+}
+
+struct Box {
+  float x, y, w, h;
+  bool overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+TEST(HudFlowTest, TheFightsReadOutsKeepClearOfTheTouchControlsOnEveryScreen) {
+  const char* readouts[] = {"ammoText", "enemiesLeftText", "miniMapPanel"};
+  const char* controls[] = {"MoveStick",    "FireButton",    "AimButton",          "ReloadButton", "JumpButton",
+                            "CrouchButton", "GrenadeButton", "SwitchWeaponButton", "PauseGame",    "MoreOptions"};
+  for (const char* screen : {"1280x720", "2340x1080"}) {
+    testing_support::ScratchFolder scratch{"hud_layout"};
+    std::ostringstream s;
+    s << "frames 5\nlet sceneToLoad 1\nopen Menus/LevelSelectionMenu\nframes 2\npress SelectLevel1\nframes 1\n"
+      << "press StartMission\nwait 1\n";
+    for (const char* name : readouts) s << "where " << name << "\n";
+    for (const char* name : controls) s << "where " << name << "\n";
+    const auto result = testing_support::run_korvalent(
+        {"--headless", "--console", "--screen", screen, "--save-dir", scratch.file("save").string()}, s.str());
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    std::map<std::string, Box> boxes;
+    const std::regex where(R"re(^(\w+): (-?[0-9.]+) (-?[0-9.]+) ([0-9.]+) ([0-9.]+)$)re");
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch m;
+      if (std::regex_match(line, m, where)) {
+        boxes[m[1]] = {std::stof(m[2]), std::stof(m[3]), std::stof(m[4]), std::stof(m[5])};
+      }
+    }
+    for (const char* readout : readouts) {
+      ASSERT_TRUE(boxes.count(readout)) << readout << " " << result.out;
+      for (const char* control : controls) {
+        ASSERT_TRUE(boxes.count(control)) << control << " " << result.out;
+        EXPECT_FALSE(boxes[readout].overlaps(boxes[control])) << readout << " under " << control << " on " << screen;
+      }
+    }
+  }
 }
 
 }  // namespace

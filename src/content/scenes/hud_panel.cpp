@@ -171,8 +171,8 @@ eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*&
   eng::Text& ammo = make_text(canvas, {.name = "ammoText",
                                        .text = "-",
                                        .anchor = {1.0f, 0.0f},
-                                       .position = {-170.0f, 290.0f},
-                                       .size = {200.0f, 40.0f},
+                                       .position = {-190.0f, 290.0f},
+                                       .size = {120.0f, 40.0f},
                                        .font_size = 28,
                                        .colour = {1.0f, 0.95f, 0.8f, 1.0f}});
   ammo.object().add_component<game::AmmoCounter>();
