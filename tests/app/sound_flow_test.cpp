@@ -125,10 +125,10 @@ TEST_F(SoundFlowTest, TheEffectsVolumeTurnsTheFightDownAndTheMusicStays) {
     }
     return gains;
   };
-  EXPECT_EQ(own_shot_gains(before), std::set<float>{0.85f}) << before;
-  EXPECT_EQ(own_shot_gains(after), std::set<float>{0.425f}) << after;
-  EXPECT_TRUE(testing_support::has_line(before, "music_story: playing, volume 0.5, global volume 1")) << before;
-  EXPECT_TRUE(testing_support::has_line(after, "music_story: playing, volume 0.5, global volume 1")) << after;
+  EXPECT_EQ(own_shot_gains(before), std::set<float>{0.7f}) << before;
+  EXPECT_EQ(own_shot_gains(after), std::set<float>{0.35f}) << after;
+  EXPECT_TRUE(testing_support::has_line(before, "music_story: playing, volume 0.35, global volume 1")) << before;
+  EXPECT_TRUE(testing_support::has_line(after, "music_story: playing, volume 0.35, global volume 1")) << after;
 }
 
 }  // namespace

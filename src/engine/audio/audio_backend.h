@@ -33,6 +33,13 @@ struct StereoGains {
 };
 StereoGains pan_gains(float pan);
 
+// Voices are mixed this far below full scale, so that a few loud ones at once still fit; the
+// limiter below brings the sum back up and rounds off what would still go over.
+inline constexpr float kMixHeadroom = 0.6f;
+// The output limiter on one mixed sample (full scale is 1): makes up the headroom, passes the
+// sample through unchanged up to 0.8 and then bends it smoothly so it never passes 1.
+float limit_sample(float mixed);
+
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;

@@ -20,6 +20,16 @@ StereoGains pan_gains(float pan) {
           std::min(1.0f, std::numbers::sqrt2_v<float> * std::sin(angle))};
 }
 
+float limit_sample(float mixed) {
+  constexpr float kKnee = 0.8f;
+  if (!(std::abs(mixed) < 1e30f)) return 0.0f;  // NaN or a runaway value
+  const float x = mixed / kMixHeadroom;
+  const float size = std::abs(x);
+  if (size <= kKnee) return x;
+  const float bent = kKnee + (1.0f - kKnee) * std::tanh((size - kKnee) / (1.0f - kKnee));
+  return std::copysign(bent, x);
+}
+
 void AudioBackend::set_paused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;

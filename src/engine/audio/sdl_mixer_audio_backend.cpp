@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -42,6 +43,19 @@ void apply_pan(int channel, float pan) {
 
 int to_mix_volume(float volume) { return static_cast<int>(std::lround(clamp_volume(volume) * MIX_MAX_VOLUME)); }
 
+// A voice's channel volume: its own, under the mix's headroom.
+int to_channel_volume(float volume) { return to_mix_volume(clamp_volume(volume) * kMixHeadroom); }
+
+// Runs after SDL_mixer has summed every channel: the limiter on each 16-bit sample.
+void limit_mix(void*, Uint8* stream, int bytes) {
+  auto* samples = reinterpret_cast<Sint16*>(stream);
+  const int count = bytes / static_cast<int>(sizeof(Sint16));
+  for (int i = 0; i < count; ++i) {
+    const float limited = limit_sample(static_cast<float>(samples[i]) / 32768.0f);
+    samples[i] = static_cast<Sint16>(std::lround(std::clamp(limited * 32767.0f, -32768.0f, 32767.0f)));
+  }
+}
+
 std::string mix_error() { return Mix_GetError(); }
 
 // Each voice plays on one SDL_mixer channel. A channel is handed to a new voice only from play()
@@ -56,6 +70,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
   }
 
   ~SdlMixerAudioBackend() override {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     voices_.clear();
     Mix_CloseAudio();
@@ -100,7 +115,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     volume = clamp_volume(volume);
     pan = clamp_pan(pan);
     // The volume and pan are set while the channel is idle, so not one buffer plays at the old ones.
-    Mix_Volume(channel, to_mix_volume(volume));
+    Mix_Volume(channel, to_channel_volume(volume));
     apply_pan(channel, pan);
     auto* chunk = static_cast<Mix_Chunk*>(clip->native.get());
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
@@ -127,7 +142,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     it->second.volume = clamp_volume(volume);
-    Mix_Volume(it->second.channel, to_mix_volume(it->second.volume));
+    Mix_Volume(it->second.channel, to_channel_volume(it->second.volume));
   }
 
   void set_pan(VoiceId voice, float pan) override {
@@ -228,6 +243,11 @@ std::unique_ptr<AudioBackend> make_sdl_mixer_audio_backend(Log& log) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  // The limiter reads the mix as 16-bit samples; any other format plays without it.
+  if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) Mix_SetPostMix(limit_mix, nullptr);
   const char* driver = SDL_GetCurrentAudioDriver();
   log.info(std::string("audio: output open on driver ") + (driver ? driver : "unknown"));
   return std::make_unique<SdlMixerAudioBackend>(log);

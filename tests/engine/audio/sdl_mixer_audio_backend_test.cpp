@@ -6,6 +6,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +57,11 @@ class SdlMixerAudioBackendTest : public ::testing::Test {
     return playing == 1 ? found : -1;
   }
 
+  // A voice's volume on its channel: under the mix's headroom, which the output limiter makes up.
+  static int channel_volume(float volume) {
+    return static_cast<int>(std::lround(volume * kMixHeadroom * MIX_MAX_VOLUME));
+  }
+
   TempDir dir_;
   Log log_;
   std::shared_ptr<CaptureSink> sink_ = std::make_shared<CaptureSink>();
@@ -93,7 +100,7 @@ TEST_F(SdlMixerAudioBackendTest, StaleVoiceCannotTouchTheSoundNowOnItsChannel) {
     backend_->set_volume(old_voice, 0.0f);
     EXPECT_TRUE(backend_->is_playing(new_voice));
     EXPECT_FALSE(backend_->is_playing(old_voice));
-    EXPECT_EQ(volume_of_only_playing_channel(), MIX_MAX_VOLUME);
+    EXPECT_EQ(volume_of_only_playing_channel(), channel_volume(1.0f));
     backend_->stop(new_voice);
   }
 }
@@ -108,14 +115,14 @@ TEST_F(SdlMixerAudioBackendTest, GrowsChannelsForManyVoices) {
 
 TEST_F(SdlMixerAudioBackendTest, VolumesMapOntoTheMixer) {
   const VoiceId voice = backend_->play(clip_, 0.25f, true);
-  EXPECT_EQ(volume_of_only_playing_channel(), MIX_MAX_VOLUME / 4);
+  EXPECT_EQ(volume_of_only_playing_channel(), channel_volume(0.25f));
   backend_->set_volume(voice, 0.5f);
-  EXPECT_EQ(volume_of_only_playing_channel(), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(volume_of_only_playing_channel(), channel_volume(0.5f));
 
   backend_->set_master_volume(0.75f);
   EXPECT_FLOAT_EQ(backend_->master_volume(), 0.75f);
   EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME * 3 / 4);
-  EXPECT_EQ(volume_of_only_playing_channel(), MIX_MAX_VOLUME / 2);  // the voice keeps its own
+  EXPECT_EQ(volume_of_only_playing_channel(), channel_volume(0.5f));  // the voice keeps its own
 }
 
 TEST_F(SdlMixerAudioBackendTest, PanIsKeptPerVoiceAndAStaleVoiceCannotMoveTheNewOne) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,32 @@ TEST(PanGains, CentreIsFullOnBothSidesAndTheFarSideFallsAway) {
     EXPECT_NEAR(g.left, c.left, 1e-3f);
     EXPECT_NEAR(g.right, c.right, 1e-3f);
   }
+}
+
+TEST(OutputLimiter, MakesUpTheHeadroomAndNeverPassesFullScale) {
+  struct Case {
+    float mixed;
+    float low, high;
+  };
+  for (const Case& c : std::vector<Case>{{0.0f, 0.0f, 0.0f},
+                                         {0.3f, 0.5f - 1e-5f, 0.5f + 1e-5f},  // a lone sound: as loud as before
+                                         {-0.3f, -0.5f - 1e-5f, -0.5f + 1e-5f},
+                                         {0.48f, 0.8f - 1e-5f, 0.8f + 1e-5f},  // the knee
+                                         {0.6f, 0.9f, 0.99f},                  // full scale, bent
+                                         {1.0f, 0.99f, 1.0f},                  // three loud voices at once
+                                         {-1.0f, -1.0f, -0.99f}}) {
+    SCOPED_TRACE(c.mixed);
+    const float out = limit_sample(c.mixed);
+    EXPECT_GE(out, c.low);
+    EXPECT_LE(out, c.high);
+  }
+  // Louder in never comes out quieter.
+  float previous = -2.0f;
+  for (float x = -1.0f; x <= 1.0f; x += 0.01f) {
+    EXPECT_GE(limit_sample(x), previous);
+    previous = limit_sample(x);
+  }
+  EXPECT_EQ(limit_sample(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
 }  // namespace
