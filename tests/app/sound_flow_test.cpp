@@ -131,4 +131,28 @@ TEST_F(SoundFlowTest, TheEffectsVolumeTurnsTheFightDownAndTheMusicStays) {
   EXPECT_TRUE(testing_support::has_line(after, "music_story: playing, volume 0.35, global volume 1")) << after;
 }
 
+TEST_F(SoundFlowTest, EachModeHasItsMusicAndTheStingsMarkAWaveAndAClearedLevel) {
+  const auto survival =
+      run_korvalent({"--headless", "--console", "--seed", "7", "--save-dir", scratch_.file("survival").string()},
+                    "frames 5\nlet sceneToLoad 2\nload Gameplay\nframes 3\ngod on\n"
+                    "sound music_survival\nsound music_story\n" +
+                        sample_sounds(12) + "load Main_Menu\nframes 3\nsound music_survival\n");
+  ASSERT_EQ(survival.exit_code, 0) << survival.err;
+  EXPECT_TRUE(testing_support::has_line(survival.out, "music_survival: playing, volume 0.35, global volume 1"))
+      << survival.out;
+  EXPECT_TRUE(testing_support::has_line(survival.out, "music_story: stopped, volume 0.35, global volume 1"));
+  const std::vector<HeardCue> heard = heard_cues(survival.out);
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const HeardCue& c) { return c.name == "wave_start"; }))
+      << survival.out;
+  const std::string left = testing_support::from_line_starting(survival.out, "loading Main_Menu");
+  EXPECT_TRUE(testing_support::has_line(left, "music_survival: stopped, volume 0.35, global volume 1")) << left;
+
+  const auto story = fight_level_20("wait 1\nsound music_story\nkill all\nframes 2\nsound\nsound music_story\n");
+  ASSERT_EQ(story.exit_code, 0) << story.err;
+  EXPECT_TRUE(testing_support::has_line(story.out, "music_story: playing, volume 0.35, global volume 1")) << story.out;
+  const std::string cleared = testing_support::from_line_starting(story.out, "cues:");
+  EXPECT_NE(cleared.find("cue level_win: gain 0.8, pan 0, at the ears"), std::string::npos) << story.out;
+  EXPECT_TRUE(testing_support::has_line(cleared, "music_story: stopped, volume 0.35, global volume 1")) << cleared;
+}
+
 }  // namespace
