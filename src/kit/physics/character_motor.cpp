@@ -39,6 +39,31 @@ void CharacterMotor::slide(glm::vec3 displacement) {
   self.set_world_position(centre - lift);
 }
 
+void CharacterMotor::step_up(glm::vec3 start, glm::vec3 move) {
+  eng::Object& self = object();
+  const glm::vec3 slid = self.world_position();
+  const float wanted = glm::length(glm::vec2(move.x, move.z));
+  const float got = glm::length(glm::vec2(slid.x - start.x, slid.z - start.z));
+  if (step_height <= 0.0f || got >= wanted * 0.7f) return;
+  // Up, across, and back down onto what is there; kept only if it gets further and lands.
+  self.set_world_position(start);
+  slide(glm::vec3(0.0f, step_height, 0.0f));
+  const float lifted = self.world_position().y - start.y;
+  slide(move);
+  const glm::vec3 over = self.world_position();
+  const float further = glm::length(glm::vec2(over.x - start.x, over.z - start.z));
+  const glm::vec3 lift(0.0f, height * 0.5f, 0.0f);
+  const glm::vec3 centre = over + lift;
+  const float down = lifted + kSkin * 2.0f;
+  auto hit =
+      PhysicsWorld::of(world()).sweep_capsule(radius, height, centre, centre - glm::vec3(0, down, 0), mask, &self);
+  if (further > got + 1e-4f && hit && hit->normal.y >= kGroundNormalY) {
+    self.set_world_position(over - glm::vec3(0.0f, std::max(hit->fraction * down - kSkin, 0.0f), 0.0f));
+  } else {
+    self.set_world_position(slid);
+  }
+}
+
 bool CharacterMotor::jump(float speed) {
   if (!grounded_) return false;
   vertical_speed_ = speed;
@@ -49,7 +74,11 @@ bool CharacterMotor::jump(float speed) {
 void CharacterMotor::fixed_update() {
   const float dt = world().time().fixed_delta_time;
   glm::vec3 horizontal(velocity.x, 0.0f, velocity.z);
-  if (glm::length(horizontal) > 0.0f) slide(horizontal * dt);
+  if (glm::length(horizontal) > 0.0f) {
+    const glm::vec3 start = object().world_position();
+    slide(horizontal * dt);
+    if (grounded_) step_up(start, horizontal * dt);
+  }
 
   PhysicsWorld& physics = PhysicsWorld::of(world());
   eng::Object& self = object();

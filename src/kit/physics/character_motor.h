@@ -1,7 +1,9 @@
 #pragma once
 // Walks an upright capsule through the level: each fixed step it moves its object by the wished
-// horizontal velocity, sliding along walls and up ramps, then falls under gravity until it stands
-// on something. The sweeps are Bullet capsule casts; the object's origin is at the capsule's foot.
+// horizontal velocity, sliding along walls and up ramps and stepping up low edges (a ramp's side
+// near its foot, a kerb; lifted by step_height, its round foot rides the rest, so up to about
+// 0.45 m, the navigation mesh's highest step), then falls under gravity until it stands on
+// something. The sweeps are Bullet capsule casts; the object's origin is at the capsule's foot.
 
 #include <glm/vec3.hpp>
 
@@ -29,11 +31,15 @@ class CharacterMotor : public eng::Component {
   float radius = 0.35f;
   float height = 1.8f;
   float gravity = -20.0f;
+  float step_height = 0.3f;  // the lift tried when a move on the ground is blocked
   // Wished horizontal velocity in world space, metres per second; set by whoever drives it.
   glm::vec3 velocity{0.0f};
   int mask = layer::kStatic | layer::kCharacter;
 
  private:
+  // After a blocked move from start on the ground: tries the move again over a low edge.
+  void step_up(glm::vec3 start, glm::vec3 move);
+
   float vertical_speed_ = 0.0f;
   bool grounded_ = false;
 };

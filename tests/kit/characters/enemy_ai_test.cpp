@@ -187,3 +187,41 @@ TEST(EnemyAimTest, TheFirstShotsAfterSpottingThePlayerGoWiderThanTheRest) {
 
 }  // namespace
 }  // namespace kit
+
+namespace kit {
+namespace {
+
+TEST(EnemyCoverTest, AFightingEnemyMovesFromCoverPointToCoverPoint) {
+  KitWorld w;
+  w.floor();
+  PlayerRig rig = make_player_rig(w.world(), {.position = {0, 0, 0}, .guns = test::test_guns()});
+  rig.status->god_mode = true;
+  // Crates with a point behind each, all about the fighting range from the player.
+  const std::vector<glm::vec3> points = {{-6, 0, -11}, {0, 0, -13}, {6, 0, -11}};
+  for (const glm::vec3& p : points) {
+    make_box(w.world(), {.position = p + glm::vec3(0, 0.6f, 1.2f), .size = {1.4f, 1.2f, 1.0f}, .name = "Crate"});
+    make_cover_point(w.world(), {.position = p});
+  }
+  EnemyTuning tuning;
+  tuning.cover_hold_seconds = 3.0f;
+  eng::Object& enemy =
+      make_enemy(w.world(), {.position = {2, 0, -9}, .rotation_degrees = {0, 180, 0}, .tuning = tuning});
+  auto* ai = enemy.get_component<EnemyAi>();
+  std::vector<int> held;  // the points it stood at, in order
+  for (int f = 0; f < 60 * 30; ++f) {
+    w.frames(1);
+    if (ai->state() != EnemyState::take_cover) continue;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const glm::vec3 at = enemy.world_position();
+      if (glm::distance(glm::vec2(at.x, at.z), glm::vec2(points[i].x, points[i].z)) < 0.7f &&
+          (held.empty() || held.back() != static_cast<int>(i))) {
+        held.push_back(static_cast<int>(i));
+      }
+    }
+  }
+  EXPECT_GE(held.size(), 3u) << "it stood at " << held.size() << " points one after another";
+  EXPECT_GT(ai->shots_fired(), 0) << "and fought from them";
+}
+
+}  // namespace
+}  // namespace kit

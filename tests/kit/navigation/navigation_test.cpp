@@ -192,5 +192,29 @@ TEST(EnemyNavigationTest, AnEnemyBehindAWallWalksRoundItToThePlayerWithoutTouchi
   EXPECT_GT(walk.closest_to_wall, 0.36f);
 }
 
+TEST(EnemyNavigationTest, AnEnemyWalksUpARampToAPlayerOnAPlatform) {
+  KitWorld w;
+  w.floor();
+  // A 2.5 m platform reached by a 24-degree ramp on its south side; the enemy starts north of it.
+  make_box(w.world(), {.position = {0, 1.25f, 0}, .size = {6, 2.5f, 6}, .name = "Platform"});
+  make_ramp(w.world(), {.position = {0, 0, 3 + 2.5f / std::tan(glm::radians(24.0f))},
+                        .length = 2.5f / std::tan(glm::radians(24.0f)),
+                        .width = 2.0f,
+                        .rise = 2.5f});
+  PlayerRig rig = make_player_rig(w.world(), {.position = {0, 2.5f, -1}, .guns = test::test_guns()});
+  rig.status->god_mode = true;
+  EnemyTuning tuning;
+  tuning.preferred_range = 2.0f;  // comes right up
+  tuning.min_range = 0.5f;
+  eng::Object& enemy = make_enemy(w.world(), {.position = {0, 0, -8}, .tuning = tuning});
+  enemy.get_component<NpcDamage>()->apply_damage(1.0f);
+  float highest = 0.0f;
+  for (int f = 0; f < 60 * 25 && highest < 2.4f; ++f) {
+    w.frames(1);
+    highest = std::max(highest, enemy.world_position().y);
+  }
+  EXPECT_GT(highest, 2.4f) << "it never got up onto the platform";
+}
+
 }  // namespace
 }  // namespace kit

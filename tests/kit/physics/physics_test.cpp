@@ -100,6 +100,39 @@ TEST(CharacterMotorTest, StopsAtAWallAndClimbsARamp) {
   EXPECT_NEAR(climber.world_position().y, 2.0f, 0.1f);
 }
 
+struct StepCase {
+  float edge;  // height of the box walked at
+  bool over;   // steps up onto it
+};
+
+class CharacterStepTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(CharacterStepTest, StepsUpALowEdgeButNotAHighOne) {
+  const StepCase c = GetParam();
+  KitWorld w;
+  w.floor();
+  make_box(w.world(), {.position = {0, c.edge * 0.5f, -4}, .size = {4, c.edge, 4}, .name = "Edge"});
+  eng::Object& walker = w.world().create("Walker");
+  walker.add_component<CapsuleCollider>(0.35f, 1.8f);
+  auto& motor = walker.add_component<CharacterMotor>(0.35f, 1.8f);
+  w.frames(2);
+  motor.velocity = {0, 0, -3};
+  w.seconds(2.0);
+  if (c.over) {
+    EXPECT_LT(walker.world_position().z, -3.0f) << c.edge;
+    EXPECT_NEAR(walker.world_position().y, c.edge, 0.05f) << c.edge;
+  } else {
+    EXPECT_NEAR(walker.world_position().z, -2.0f + 0.35f, 0.05f) << c.edge;
+    EXPECT_NEAR(walker.world_position().y, 0.0f, 0.05f) << c.edge;
+  }
+  EXPECT_TRUE(motor.grounded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, CharacterStepTest,
+                         ::testing::Values(StepCase{0.15f, true}, StepCase{0.3f, true}, StepCase{0.45f, true},
+                                           StepCase{0.7f, false}, StepCase{1.0f, false}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 class EntryProbe : public eng::Component {
  public:
   EntryProbe(PhysicsWorld& physics, std::vector<std::pair<std::string, std::uint64_t>>& entries)
