@@ -126,7 +126,7 @@ TEST_P(EachPopup, TheBackKeyClosesThePopupInFrontOnly) {
   // Some panels close a moment after their button (the back sound plays first).
   auto result = run(c.open + "frames 2\n" + c.back + "frames 3\nwait 0.5\n" +
                     "find QuitMenu\nfind SettingsMenu\nfind ControlsMenu\nfind MainMenu\nfind MedikitMenu\n"
-                    "find PausedMenu\nfind OtherOptionsPanel\ntimescale\n");
+                    "find PausedMenu\nfind OtherOptionsPanel\nfind AdCard\ntimescale\n");
   ASSERT_EQ(result.exit_code, 0) << result.out;
   // What the back key did shows after its own line.
   const std::string after = result.out.substr(result.out.rfind(c.back.substr(0, c.back.find('\n'))));
@@ -167,6 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                  kEscape,
                  "OtherOptionsPanel: not found",
                  {"PausedMenu: not found"}},
+        BackCase{"InterstitialAd",
+                 "frames 5\nads video ready\nlet sceneToLoad 1\nopen Menus/LevelSelectionMenu\nframes 2\n"
+                 "press SelectLevel1\nframes 1\npress StartMission\nframes 3\nfind AdCard\n",
+                 kPadB,
+                 "AdCard: not found",
+                 {"QuitMenu: not found"}},
         BackCase{"PauseMenuResumes",
                  std::string(kIntoLevelOne) + kEscape + "wait 4\nfind PausedMenu\n",
                  kPadB,
