@@ -50,6 +50,24 @@ std::vector<kit::NpcDamage*> living(eng::World& world) {
   return found;
 }
 
+std::string_view state_name(kit::EnemyState state) {
+  switch (state) {
+    case kit::EnemyState::idle: return "idle";
+    case kit::EnemyState::alert: return "alert";
+    case kit::EnemyState::chase: return "chase";
+    case kit::EnemyState::attack: return "attack";
+    case kit::EnemyState::take_cover: return "take_cover";
+    case kit::EnemyState::investigate: return "investigate";
+    case kit::EnemyState::evade: return "evade";
+    case kit::EnemyState::dead: return "dead";
+  }
+  return "?";
+}
+
+std::string point(glm::vec3 p) {
+  return eng::format_float(p.x) + " " + eng::format_float(p.y) + " " + eng::format_float(p.z);
+}
+
 // Deals exactly the hit points left, through the character's damage operation.
 void kill(kit::NpcDamage& npc) { npc.apply_damage(std::max(npc.hit_points, 0.001f)); }
 
@@ -106,6 +124,27 @@ void add_combat_commands(Console& console) {
     if (!kit::set_god_mode(world, on)) return Reply::error("no player");
     return Reply::line(std::string("god mode ") + (on ? "on" : "off"));
   });
+
+  console.add("enemies", "enemies: each living enemy's place, state and walking route, and the navigation mesh",
+              [&world](const Args& args) {
+                if (!args.empty()) return Reply::error("usage: enemies");
+                kit::Navigation& navigation = kit::Navigation::of(world);
+                const kit::NavMesh& mesh = navigation.mesh();
+                Reply reply = Reply::line("navigation: " + std::to_string(mesh.polygon_count()) + " polygons, " +
+                                          std::to_string(navigation.builds()) + " builds");
+                for (kit::NpcDamage* npc : living<kit::EnemyAi>(world)) {
+                  const auto* ai = npc->object().get_component<kit::EnemyAi>();
+                  std::string line = npc->object().name() + " at " + point(npc->object().world_position()) + ": " +
+                                     std::string(state_name(ai->state())) +
+                                     (ai->sees_player() ? ", sees the player" : "");
+                  const std::vector<glm::vec3> route = ai->route();
+                  if (!route.empty()) {
+                    line += ", walking " + std::to_string(route.size()) + " corners to " + point(route.back());
+                  }
+                  reply.lines.push_back(std::move(line));
+                }
+                return reply;
+              });
 
   console.add("bot", "bot on|off: the bot plays the player", [&world](const Args& args) {
     bool on = false;
