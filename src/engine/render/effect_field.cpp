@@ -15,6 +15,14 @@ int EffectField::scaled(int count) const {
   return std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * std::clamp(density, 0.0f, 1.0f))));
 }
 
+int EffectField::scaled_at(glm::vec3 where, int count) const {
+  if (!has_eye_) return scaled(count);
+  const float d = glm::length(where - eye_);
+  if (d > kNoneMetres || count <= 0) return 0;
+  const float share = std::clamp(1.0f - (d - kFullMetres) / (kFarMetres - kFullMetres), 0.0f, 1.0f);
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(scaled(count)) * share)));
+}
+
 void EffectField::add(const Particle& p) {
   // When full, the oldest make room: new effects matter more than fading ones.
   if (particles_.size() >= kMaxParticles) particles_.erase(particles_.begin());

@@ -65,6 +65,23 @@ class EffectField : public Component {
     const int n = scaled(count);
     for (int i = 0; i < n; ++i) add(make(i, random_));
   }
+  // The same for an effect at where: far from the eye, where its particles are a few pixels
+  // each, fewer still (down to one beyond kFarMetres); none of it beyond kNoneMetres.
+  template <class Make>
+  void burst_at(glm::vec3 where, int count, Make make) {
+    const int n = scaled_at(where, count);
+    for (int i = 0; i < n; ++i) add(make(i, random_));
+  }
+  static constexpr float kFullMetres = 12.0f;
+  static constexpr float kFarMetres = 50.0f;
+  static constexpr float kNoneMetres = 90.0f;
+  // Where the camera is; bursts at a distance are thinned from it.
+  void set_eye(glm::vec3 eye) {
+    eye_ = eye;
+    has_eye_ = true;
+  }
+  // How many of count particles a burst at where spawns.
+  int scaled_at(glm::vec3 where, int count) const;
   void add(const Particle& p);
   void add(const Decal& d);
   void add(const FlashLight& l);
@@ -103,6 +120,8 @@ class EffectField : public Component {
   float shake_left_ = 0.0f;
   float shake_seconds_ = 0.0f;
   float clock_ = 0.0f;
+  glm::vec3 eye_{0.0f};
+  bool has_eye_ = false;
   Random random_{0x5eed};
 };
 

@@ -33,6 +33,38 @@ glm::vec3 around(glm::vec3 normal, eng::Random& r, float spread) {
 
 constexpr float kTracerSpeed = 320.0f;
 
+// A muzzle flash that reads as one at phone size: a small white-hot core, a tongue of flame
+// along the shot and four short petals across it, all gone within four frames at 60 a second. scale 1 is the
+// gun in hand's; an enemy's far away gets a bigger one so it still shows.
+void add_muzzle_flash(eng::EffectField& f, glm::vec3 muzzle, glm::vec3 dir, float scale) {
+  const glm::vec3 side = glm::normalize(std::abs(dir.y) > 0.95f ? glm::cross(dir, glm::vec3(1.0f, 0.0f, 0.0f))
+                                                                : glm::cross(dir, glm::vec3(0.0f, 1.0f, 0.0f)));
+  const glm::vec3 up = glm::cross(side, dir);
+  f.add(eng::Particle{
+      .position = muzzle, .size = 0.08f * scale, .colour = {1.0f, 0.95f, 0.8f, 1.0f}, .life = 0.06f, .additive = true});
+  // A streak runs from its position back along its velocity for streak seconds: here, back to
+  // the muzzle, and it barely moves in its short life.
+  const float tongue = 0.2f * scale;
+  f.add(eng::Particle{.position = muzzle + dir * tongue,
+                      .velocity = dir,
+                      .size = 0.07f * scale,
+                      .colour = {1.0f, 0.72f, 0.28f, 1.0f},
+                      .life = 0.07f,
+                      .streak = tongue,
+                      .additive = true});
+  const float petal = 0.08f * scale;
+  for (const glm::vec3 out : {side, -side, up, -up}) {
+    const glm::vec3 way = glm::normalize(out + dir * 0.6f);
+    f.add(eng::Particle{.position = muzzle + way * petal,
+                        .velocity = way,
+                        .size = 0.03f * scale,
+                        .colour = {1.0f, 0.8f, 0.4f, 0.9f},
+                        .life = 0.06f,
+                        .streak = petal,
+                        .additive = true});
+  }
+}
+
 }  // namespace
 
 void CombatEffects::awake() {
@@ -56,6 +88,7 @@ void CombatEffects::late_update() {
   if (!f) return;
   const ScreenFlash* flash = object().get_component_in_children<ScreenFlash>();
   f->screen_tint = flash ? flash->current_colour() : glm::vec4(0.0f);
+  if (const eng::Object* camera = world().find_with_tag("MainCamera")) f->set_eye(camera->world_position());
 }
 
 void CombatEffects::on_shot(const ShotEvent& e) {
@@ -76,12 +109,8 @@ void CombatEffects::on_shot(const ShotEvent& e) {
     muzzle += dir * 0.5f;
   }
   f->add(eng::FlashLight{.position = muzzle, .radius = 5.0f, .colour = {2.2f, 1.6f, 0.7f}, .life = 0.06f});
-  f->add(eng::Particle{.position = muzzle,
-                       .size = e.by_player ? 0.22f : 0.45f,
-                       .colour = {1.0f, 0.78f, 0.35f, 1.0f},
-                       .life = 0.05f,
-                       .additive = true});
-  f->burst(3, [&](int, eng::Random& rr) {
+  add_muzzle_flash(*f, muzzle, dir, e.by_player ? 1.0f : 1.8f);
+  f->burst_at(muzzle, 3, [&](int, eng::Random& rr) {
     return eng::Particle{.position = muzzle,
                          .velocity = dir * rr.range(2.0f, 5.0f) + jitter(rr, 0.8f),
                          .drag = 6.0f,
@@ -112,7 +141,7 @@ void CombatEffects::on_impact(const ImpactEvent& e) {
   const glm::vec3 at = e.point + n * 0.02f;
   switch (surface) {
     case Surface::character:
-      f->burst(6, [&](int, eng::Random& r) {
+      f->burst_at(at, 6, [&](int, eng::Random& r) {
         return eng::Particle{.position = at,
                              .velocity = around(-e.direction, r, 0.8f) * r.range(0.5f, 2.0f),
                              .gravity = 3.0f,
@@ -124,7 +153,7 @@ void CombatEffects::on_impact(const ImpactEvent& e) {
       });
       return;
     case Surface::metal:
-      f->burst(10, [&](int, eng::Random& r) {
+      f->burst_at(at, 10, [&](int, eng::Random& r) {
         return eng::Particle{.position = at,
                              .velocity = around(n, r, 0.9f) * r.range(3.0f, 8.0f),
                              .gravity = 9.8f,
@@ -140,7 +169,7 @@ void CombatEffects::on_impact(const ImpactEvent& e) {
     case Surface::soft: {
       const glm::vec3 dust = glm::mix(colour, glm::vec3(0.8f), 0.3f);
       const int count = surface == Surface::soft ? 10 : 7;
-      f->burst(count, [&](int, eng::Random& r) {
+      f->burst_at(at, count, [&](int, eng::Random& r) {
         return eng::Particle{.position = at,
                              .velocity = around(n, r, 0.6f) * r.range(0.6f, 2.2f),
                              .gravity = surface == Surface::wood ? 6.0f : 1.5f,
@@ -164,7 +193,7 @@ void CombatEffects::on_explosion(const ExplosionEvent& e) {
                          .radius = r0 * 3.0f,
                          .colour = {4.0f, 2.6f, 1.0f},
                          .life = 0.35f});
-  f->burst(40, [&](int, eng::Random& r) {
+  f->burst_at(e.centre, 40, [&](int, eng::Random& r) {
     return eng::Particle{.position = e.centre + jitter(r, 0.3f),
                          .velocity = around({0.0f, 1.0f, 0.0f}, r, 1.2f) * r.range(2.0f, 6.0f),
                          .gravity = -0.5f,
@@ -175,7 +204,7 @@ void CombatEffects::on_explosion(const ExplosionEvent& e) {
                          .life = r.range(0.3f, 0.6f),
                          .additive = true};
   });
-  f->burst(24, [&](int, eng::Random& r) {
+  f->burst_at(e.centre, 24, [&](int, eng::Random& r) {
     return eng::Particle{.position = e.centre + jitter(r, 0.5f),
                          .velocity = around({0.0f, 1.0f, 0.0f}, r, 0.9f) * r.range(0.8f, 2.5f),
                          .gravity = -0.6f,
@@ -185,7 +214,7 @@ void CombatEffects::on_explosion(const ExplosionEvent& e) {
                          .colour = {0.22f, 0.21f, 0.2f, 0.75f},
                          .life = r.range(1.6f, 2.6f)};
   });
-  f->burst(30, [&](int, eng::Random& r) {
+  f->burst_at(e.centre, 30, [&](int, eng::Random& r) {
     return eng::Particle{.position = e.centre,
                          .velocity = around({0.0f, 1.0f, 0.0f}, r, 1.6f) * r.range(6.0f, 14.0f),
                          .gravity = 9.8f,
