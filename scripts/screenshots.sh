@@ -6,11 +6,11 @@
 # its HUD, the medikit shop refusing a purchase, the pause menu and the level-clear menu. Then,
 # headless through the same off-screen renderer (where every console command sees the same
 # frame until frames run), the 3D scenes: level 1 at its start, a level-20 fight with the bot
-# (facing an enemy, with a shot of the player's in the same frame so the muzzle flash shows), a
-# grenade's explosion, the fight's HUD at low health, each quality preset of one frame, and a
-# survival wave. A second walk pictures the touch controls over the HUD (with a thumb on the
-# move stick) on a 1280x720 and a 2340x1080 screen, the controls panel and the touch layout
-# editor.
+# (facing an enemy; auto-fire off and the gun ready, so that the player's own shot of that very
+# frame shows its muzzle flash), a grenade's explosion, the fight's HUD at low health, each
+# quality preset of one frame, and a survival wave. A second walk pictures the touch controls
+# over the HUD (with a thumb on the move stick) on a 1280x720 and a 2340x1080 screen, the
+# controls panel and the touch layout editor.
 # Usage: scripts/screenshots.sh OUT_DIR [KORVALENT_EXE] [WIDTHxHEIGHT]
 # The size is the virtual screen's (default 1280x720); the game's window opens at 1280x720.
 # Needs xvfb-run (scripts/install-deps.sh --test installs it). Exits non-zero when any console
@@ -128,8 +128,8 @@ scenes() {
     "press SelectLevel1" "frames 1" "press StartMission" "wait 4" "screenshot \"$out/11-level-1-start.png\""
   say "load Main_Menu" "frames 3" "set TotalGranades 3" "let sceneToLoad 1" "open Menus/LevelSelectionMenu" "frames 2" \
     "press SelectLevel20" "frames 1" "press StartMission" "wait 4" "adclose" "frames 2" "bot on" "wait 5" "frames 5" \
-    "bot off" "key mouseleft down" "frames 1" "screenshot \"$out/12-level-20-fight.png\"" "drawcalls" \
-    "key mouseleft up" "bot on"
+    "bot off" "setting AutoOn off" "frames 30" "key mouseleft down" "frames 1" \
+    "screenshot \"$out/12-level-20-fight.png\"" "drawcalls" "key mouseleft up" "setting AutoOn on" "bot on"
   for q in Low Medium High; do say "quality $q" "screenshot \"$out/13-quality-$q.png\"" "drawcalls"; done
   say "quality High" "bot off" "press GRENADE" "wait 2.55" "screenshot \"$out/14-grenade-explosion.png\""
   # Badly hurt in the fight: the low-health vignette; the bot fights on under god mode, so hits,

@@ -26,7 +26,7 @@ std::vector<QualityPreset> default_quality_presets() {
            .effect_density = 0.35f,
            .draw_distance = 90.0f},
           {.name = "Medium",
-           .render_scale = 1.0f,
+           .render_scale = 0.75f,
            .shadow_size = 1024,
            .msaa_samples = 2,
            .effect_density = 0.7f,
