@@ -22,6 +22,7 @@
 #include "console/console_overlay.h"
 #include "console/input_commands.h"
 #include "console/line_reader.h"
+#include "console/perf_commands.h"
 #include "console/render_commands.h"
 #include "console/reward_commands.h"
 #include "console/screenshot_commands.h"
@@ -100,6 +101,11 @@ class HeadlessHost : public FrameHost {
   double dt_;
 };
 
+// The wall clock, for "when was the first frame drawn" as a benchmark started outside sees it.
+double unix_seconds_now() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 // What the quality setting in use asks of the renderer (the defaults when none is installed).
 eng::RenderQuality render_quality(eng::World& world) {
   eng::RenderQuality q;
@@ -130,8 +136,9 @@ class OffscreenCapture {
     return renderer_->read_pixels(out, why);
   }
   int draw_calls() const { return renderer_ ? renderer_->draw_calls() : 0; }
-  // Draws the frame without reading it back, and waits until the GPU has finished it.
-  bool draw() {
+  // Draws the frame without reading it back; waits until the GPU has finished it unless told not
+  // to (a frame timed as the main thread's share only).
+  bool draw(bool wait_for_gpu = true) {
     std::string why;
     if (!ready(why)) return false;
     context_->make_current();
@@ -140,9 +147,14 @@ class OffscreenCapture {
     renderer_->set_target(context_->framebuffer(w, h));
     renderer_->set_quality(render_quality(world_));
     eng::UiPainter().paint_frame(world_, *renderer_, w, h);
-    renderer_->finish();
+    if (wait_for_gpu) renderer_->finish();
+    if (!first_drawn_) first_drawn_ = unix_seconds_now();
     return true;
   }
+  void finish() {
+    if (renderer_) renderer_->finish();
+  }
+  std::optional<double> first_drawn() const { return first_drawn_; }
 
  private:
   bool ready(std::string& why) {
@@ -172,6 +184,7 @@ class OffscreenCapture {
   std::unique_ptr<eng::gl::OffscreenContext> context_;
   std::unique_ptr<eng::gl::GlRenderer> renderer_;
   std::string failure_;
+  std::optional<double> first_drawn_;
 };
 
 // Runs the console's lines; returns the exit code: 0, or 1 when any command failed.
@@ -303,6 +316,16 @@ int GameHost::run_commands_headless() {
                           [offscreen](eng::PixelImage& out, std::string& why) { return offscreen->capture(out, why); });
   add_input_commands(console, *router_);
   add_settings_commands(console, *settings_);
+  add_perf_commands(console, {.first_drawn = [offscreen] { return offscreen->first_drawn(); },
+                              .draw_in_frames = [this, offscreen](bool on) {
+                                if (on) {
+                                  world_->set_draw_hook([offscreen](eng::World&) { offscreen->draw(false); });
+                                } else {
+                                  world_->set_draw_hook({});
+                                  offscreen->finish();
+                                }
+                                return true;
+                              }});
   int code = 0;
   if (options_.script) {
     std::ifstream in(*options_.script);
@@ -345,6 +368,7 @@ int GameHost::run_window() {
   eng::FrameSignature signature;
   std::optional<std::uint64_t> on_screen;
   bool drew = true;  // the last frame was drawn (the first one always is)
+  std::optional<double> first_drawn;
   world_->set_draw_hook([&](eng::World& world) {
     const eng::RenderQuality quality = render_quality(world);
     drew = false;
@@ -360,6 +384,7 @@ int GameHost::run_window() {
     renderer->set_quality(quality);
     painter.paint_frame(world, *renderer, window->width(), window->height());
     drew = true;
+    if (!first_drawn) first_drawn = unix_seconds_now();
   });
 
   // Commands typed on standard input reach the main thread through this reader, which stops
@@ -468,6 +493,7 @@ int GameHost::run_window() {
         return Reply::line("window: " + std::to_string(window->width()) + "x" + std::to_string(window->height()) + " " +
                            (window->fullscreen() ? "full screen" : "windowed") + ", " + cap + "; " + pacing.summary());
       });
+  add_perf_commands(console, {.first_drawn = [&first_drawn] { return first_drawn; }, .draw_in_frames = {}});
   // Draws the current state again into the back buffer and reads it before anything is shown.
   add_screenshot_commands(console, [&](eng::PixelImage& out, std::string& why) {
     painter.paint_frame(*world_, *renderer, window->width(), window->height());

@@ -114,13 +114,17 @@ void Animator::advance(float dt) {
   phase_ -= static_cast<float>(static_cast<int>(phase_));
   idle_time_ += step;
 
-  Pose base = rest_pose(skeleton);
+  // The layers are built in buffers kept from frame to frame, so a steady frame allocates nothing.
+  Pose& base = layers_[0];
+  rest_pose(skeleton, base);
   if (idle) sample_clip(*idle, idle_time_, true, base);
   if (moving > 0.0f && walk) {
-    Pose walking = rest_pose(skeleton);
+    Pose& walking = layers_[1];
+    rest_pose(skeleton, walking);
     sample_clip(*walk, phase_ * walk_cycle, true, walking);
     if (running > 0.0f && run) {
-      Pose runs = rest_pose(skeleton);
+      Pose& runs = layers_[2];
+      rest_pose(skeleton, runs);
       sample_clip(*run, phase_ * run_cycle, true, runs);
       blend_poses(walking, runs, running, walking);
     }
@@ -128,14 +132,16 @@ void Animator::advance(float dt) {
   }
   if (crouch_weight_ > 0.0f) {
     if (const AnimationClip* crouch = clip("crouch")) {
-      Pose crouched = rest_pose(skeleton);
+      Pose& crouched = layers_[1];
+      rest_pose(skeleton, crouched);
       sample_clip(*crouch, idle_time_, true, crouched);
       blend_poses(base, crouched, crouch_weight_, base);
     }
   }
   if (aim_weight_ > 0.0f) {
     if (const AnimationClip* aim = clip("aim")) {
-      Pose aimed = base;
+      Pose& aimed = layers_[1];
+      aimed = base;
       sample_clip(*aim, idle_time_, true, aimed);
       blend_masked(base, aimed, aim_weight_, upper_body_);
     }
@@ -148,12 +154,13 @@ void Animator::advance(float dt) {
     } else {
       const float in = std::clamp(action_.time / kActionFadeIn, 0.0f, 1.0f);
       const float out = std::clamp((duration - action_.time) / kActionFadeOut, 0.0f, 1.0f);
-      Pose acted = base;
+      Pose& acted = layers_[1];
+      acted = base;
       sample_clip(*action_.clip, action_.time, false, acted);
       blend_masked(base, acted, std::min(in, out) * action_.weight, upper_body_);
     }
   }
-  pose_ = std::move(base);
+  std::swap(pose_, base);
   compute_matrices();
 }
 
@@ -176,9 +183,9 @@ void Animator::compute_matrices() {
     }
     model_space_ = ragdoll_model_;
   } else {
-    model_space_ = model_matrices(skeleton, pose_);
+    model_matrices(skeleton, pose_, model_space_);
   }
-  skin_ = eng::skin_matrices(skeleton, model_space_);
+  eng::skin_matrices(skeleton, model_space_, skin_);
 }
 
 }  // namespace eng

@@ -93,6 +93,7 @@ class Animator : public Component {
   glm::mat4 ragdoll_object_world_{1.0f};
   std::vector<bool> upper_body_;  // joints the aim and action layers move
   Pose pose_;
+  std::array<Pose, 3> layers_;  // scratch poses of advance(): the base and the layers blended into it
   std::vector<glm::mat4> model_space_;
   std::vector<glm::mat4> skin_;
 };

@@ -32,9 +32,13 @@ glm::vec4 sample(const ClipChannel& channel, float t) {
 
 Pose rest_pose(const Skeleton& skeleton) {
   Pose pose;
-  pose.reserve(skeleton.joints.size());
-  for (const Joint& joint : skeleton.joints) pose.push_back(joint.rest);
+  rest_pose(skeleton, pose);
   return pose;
+}
+
+void rest_pose(const Skeleton& skeleton, Pose& out) {
+  out.resize(skeleton.joints.size());
+  for (std::size_t i = 0; i < skeleton.joints.size(); ++i) out[i] = skeleton.joints[i].rest;
 }
 
 void sample_clip(const AnimationClip& clip, float time, bool loop, Pose& pose) {
@@ -67,21 +71,31 @@ void blend_poses(const Pose& a, const Pose& b, float weight, Pose& out) {
 }
 
 std::vector<glm::mat4> model_matrices(const Skeleton& skeleton, const Pose& pose) {
-  std::vector<glm::mat4> out(skeleton.joints.size(), glm::mat4(1.0f));
+  std::vector<glm::mat4> out;
+  model_matrices(skeleton, pose, out);
+  return out;
+}
+
+void model_matrices(const Skeleton& skeleton, const Pose& pose, std::vector<glm::mat4>& out) {
+  out.assign(skeleton.joints.size(), glm::mat4(1.0f));
   for (std::size_t i = 0; i < skeleton.joints.size() && i < pose.size(); ++i) {
     const glm::mat4 local = pose[i].matrix();
     const int parent = skeleton.joints[i].parent;
     out[i] = parent >= 0 ? out[static_cast<std::size_t>(parent)] * local : local;
   }
-  return out;
 }
 
 std::vector<glm::mat4> skin_matrices(const Skeleton& skeleton, const std::vector<glm::mat4>& model) {
-  std::vector<glm::mat4> out(skeleton.joints.size(), glm::mat4(1.0f));
+  std::vector<glm::mat4> out;
+  skin_matrices(skeleton, model, out);
+  return out;
+}
+
+void skin_matrices(const Skeleton& skeleton, const std::vector<glm::mat4>& model, std::vector<glm::mat4>& out) {
+  out.assign(skeleton.joints.size(), glm::mat4(1.0f));
   for (std::size_t i = 0; i < skeleton.joints.size() && i < model.size(); ++i) {
     out[i] = model[i] * skeleton.joints[i].inverse_bind;
   }
-  return out;
 }
 
 }  // namespace eng

@@ -19,6 +19,8 @@ namespace eng {
 using Pose = std::vector<JointPose>;
 
 Pose rest_pose(const Skeleton& skeleton);
+// The same into out, reusing its storage (no allocation once it has held a pose this size).
+void rest_pose(const Skeleton& skeleton, Pose& out);
 // Writes the clip's channels at time into pose (joints the clip does not key keep their value).
 // With loop the time wraps over the clip's duration, else it is held at the ends.
 void sample_clip(const AnimationClip& clip, float time, bool loop, Pose& pose);
@@ -26,7 +28,9 @@ void sample_clip(const AnimationClip& clip, float time, bool loop, Pose& pose);
 void blend_poses(const Pose& a, const Pose& b, float weight, Pose& out);
 // Each joint's placement in model space.
 std::vector<glm::mat4> model_matrices(const Skeleton& skeleton, const Pose& pose);
+void model_matrices(const Skeleton& skeleton, const Pose& pose, std::vector<glm::mat4>& out);
 // Each joint's model-space matrix times its inverse bind matrix: moves bind-pose vertices to the pose.
 std::vector<glm::mat4> skin_matrices(const Skeleton& skeleton, const std::vector<glm::mat4>& model);
+void skin_matrices(const Skeleton& skeleton, const std::vector<glm::mat4>& model, std::vector<glm::mat4>& out);
 
 }  // namespace eng

@@ -59,4 +59,40 @@ class ComponentIndex {
   std::unordered_map<std::type_index, std::unique_ptr<TypeList>> lists_;
 };
 
+// The active, enabled components of one type, walked in creation order without making a list.
+// Walks by position, so components of the type created during the walk are visited too (they
+// join the end); freed ones only leave at the end of the frame.
+template <class T>
+class ActiveComponents {
+ public:
+  struct End {};
+  class Iterator {
+   public:
+    Iterator(const std::vector<ComponentIndex::Entry>& entries, std::size_t at) : entries_(&entries), at_(at) {
+      skip_inactive();
+    }
+    T* operator*() const { return static_cast<T*>((*entries_)[at_].typed); }
+    Iterator& operator++() {
+      ++at_;
+      skip_inactive();
+      return *this;
+    }
+    bool operator!=(End) const { return at_ < entries_->size(); }
+
+   private:
+    void skip_inactive() {
+      while (at_ < entries_->size() && !(*entries_)[at_].component->is_active_and_enabled()) ++at_;
+    }
+    const std::vector<ComponentIndex::Entry>* entries_;
+    std::size_t at_;
+  };
+
+  explicit ActiveComponents(const std::vector<ComponentIndex::Entry>& entries) : entries_(entries) {}
+  Iterator begin() const { return Iterator(entries_, 0); }
+  End end() const { return {}; }
+
+ private:
+  const std::vector<ComponentIndex::Entry>& entries_;
+};
+
 }  // namespace eng

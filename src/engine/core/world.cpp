@@ -251,6 +251,7 @@ void World::load_scene_now(int build_index) {
 }
 
 void World::perform_scene_load() {
+  const auto began = std::chrono::steady_clock::now();
   const int index = *pending_scene_;
   pending_scene_.reset();
   for (Object* root : roots()) {
@@ -261,6 +262,7 @@ void World::perform_scene_load() {
   scene_name_ = scenes_.name(index);
   time_.level_time = 0.0;
   building([&] { scenes_.builder(index)(*this); });
+  last_scene_load_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
 // ---- the frame --------------------------------------------------------------------------------
@@ -422,7 +424,14 @@ RoutineId World::start_routine(Component& owner, Routine routine) {
     return 0;
   }
   handle.promise().scheduler = this;
-  auto entry = std::make_unique<RunningRoutine>();
+  // An entry of a routine that ended is reused, so starting one in a steady game allocates nothing.
+  std::unique_ptr<RunningRoutine> entry;
+  if (spare_routines_.empty()) {
+    entry = std::make_unique<RunningRoutine>();
+  } else {
+    entry = std::move(spare_routines_.back());
+    spare_routines_.pop_back();
+  }
   entry->id = next_routine_id_++;
   entry->owner = &owner;
   entry->handle = handle;
@@ -496,11 +505,17 @@ void World::resume_routines(bool end_of_frame) {
 }
 
 void World::sweep_routines() {
-  std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& r) {
-    if (!r->stopped || r->running) return false;
+  std::size_t kept = 0;
+  for (auto& r : routines_) {
+    if (!r->stopped || r->running) {
+      routines_[kept++] = std::move(r);
+      continue;
+    }
     r->handle.destroy();
-    return true;
-  });
+    *r = RunningRoutine{};
+    spare_routines_.push_back(std::move(r));
+  }
+  routines_.resize(kept);
 }
 
 // ---- destruction ------------------------------------------------------------------------------

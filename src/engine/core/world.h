@@ -119,13 +119,11 @@ class World final : private RoutineScheduler {
     }
     return out;
   }
-  // Calls fn(T&) for each active, enabled component of type T, in creation order, without making
-  // a list (fn must not create or destroy components of type T).
-  template <class T, class Fn>
-  void for_each_component(Fn&& fn) const {
-    for (const ComponentIndex::Entry& e : component_index_.of<T>(components_)) {
-      if (e.component->is_active_and_enabled()) fn(*static_cast<T*>(e.typed));
-    }
+  // The same components as find_components<T>(), walked without making a list:
+  //   for (Enemy* enemy : world.active_components<Enemy>()) ...
+  template <class T>
+  ActiveComponents<T> active_components() const {
+    return ActiveComponents<T>(component_index_.of<T>(components_));
   }
   // The first active, enabled component whose script class has this name.
   Component* find_script(std::string_view class_name) const;
@@ -144,6 +142,8 @@ class World final : private RoutineScheduler {
   const std::string& scene_name() const { return scene_name_; }
   int scene_index() const { return scene_index_; }
   bool scene_load_pending() const { return pending_scene_.has_value(); }
+  // How long the last scene load took: destroying the old scene and building the new one.
+  double last_scene_load_seconds() const { return last_scene_load_seconds_; }
 
   // The frame loop.
   void frame(double real_dt);
@@ -282,6 +282,7 @@ class World final : private RoutineScheduler {
   std::vector<Handle<Component>> pending_wake_;
 
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  std::vector<std::unique_ptr<RunningRoutine>> spare_routines_;  // entries of ended routines, for reuse
   RoutineId next_routine_id_ = 1;
   std::vector<TimedCall> timed_calls_;
   std::uint64_t next_call_order_ = 0;
@@ -291,6 +292,7 @@ class World final : private RoutineScheduler {
   std::optional<int> pending_scene_;
   std::string scene_name_;
   int scene_index_ = -1;
+  double last_scene_load_seconds_ = 0.0;
 
   std::function<void(World&)> draw_hook_;
   std::function<void(World&)> input_hook_;

@@ -21,6 +21,8 @@ std::string mouse_key_name(int button) {
 InputRouter::InputRouter(World& world) : world_(world), ui_(world), focus_(world, ui_) {}
 
 void InputRouter::deliver() {
+  // Even an empty deque allocates; most frames bring no events.
+  if (queue_.empty()) return;
   // Events pushed while these are applied (none today) wait for the next frame.
   std::deque<InputEvent> events;
   events.swap(queue_);

@@ -25,16 +25,20 @@ int EffectField::scaled_at(glm::vec3 where, int count) const {
 
 void EffectField::add(const Particle& p) {
   // When full, the oldest make room: new effects matter more than fading ones.
+  // Each list takes its full size at its first effect, so later effects never allocate.
+  particles_.reserve(kMaxParticles);
   if (particles_.size() >= kMaxParticles) particles_.erase(particles_.begin());
   particles_.push_back(p);
 }
 
 void EffectField::add(const Decal& d) {
+  decals_.reserve(kMaxDecals);
   if (decals_.size() >= kMaxDecals) decals_.erase(decals_.begin());
   decals_.push_back(d);
 }
 
 void EffectField::add(const FlashLight& l) {
+  lights_.reserve(kMaxLights);
   if (lights_.size() >= kMaxLights) lights_.erase(lights_.begin());
   lights_.push_back(l);
 }
@@ -46,7 +50,9 @@ void EffectField::shake(float amplitude, float seconds) {
 }
 
 void EffectField::mark_hit_from(glm::vec3 from, float seconds) {
-  if (marks_.size() >= 8) marks_.erase(marks_.begin());
+  constexpr std::size_t kMaxMarks = 8;
+  marks_.reserve(kMaxMarks);
+  if (marks_.size() >= kMaxMarks) marks_.erase(marks_.begin());
   marks_.push_back({from, std::max(seconds, 0.01f), 0.0f});
 }
 

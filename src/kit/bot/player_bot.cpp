@@ -56,7 +56,7 @@ bool PlayerBot::hostage_in_line(glm::vec3 eye, glm::vec3 aim_point) const {
   const float length = glm::length(line);
   if (length < 1e-3f) return false;
   const glm::vec3 along = line / length;
-  for (Hostage* hostage : world().find_components<Hostage>()) {
+  for (Hostage* hostage : world().active_components<Hostage>()) {
     auto* npc = hostage->object().get_component<NpcDamage>();
     if (npc && npc->dead()) continue;
     const glm::vec3 to = hostage->object().world_position() + kChest - eye;
@@ -113,7 +113,7 @@ PlayerInput PlayerBot::decide() {
   eng::Object* nearest = nullptr;
   float seen_distance = 1e30f;
   float nearest_distance = 1e30f;
-  for (EnemyAi* ai : world().find_components<EnemyAi>()) {
+  for (EnemyAi* ai : world().active_components<EnemyAi>()) {
     auto* npc = ai->object().get_component<NpcDamage>();
     if (!npc || npc->dead()) continue;
     eng::Object& enemy = ai->object();

@@ -64,13 +64,13 @@ void CharacterAnimation::update() {
 
 void CharacterAnimation::pose_ragdoll() {
   eng::Animator* a = animator.get();
-  std::vector<eng::RagdollJoint> bodies;
+  ragdoll_bodies_.clear();
   for (const LimbJoint& link : kLimbJoints) {
     const eng::Object* limb = object().child(link.limb);
     const int joint = a->model()->skeleton.find(link.joint);
-    if (limb && joint >= 0) bodies.push_back({joint, eng::world_matrix(*limb)});
+    if (limb && joint >= 0) ragdoll_bodies_.push_back({joint, eng::world_matrix(*limb)});
   }
-  a->set_ragdoll(bodies, eng::world_matrix(object()));
+  a->set_ragdoll(ragdoll_bodies_, eng::world_matrix(object()));
 }
 
 }  // namespace kit

@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/assets/model.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -61,6 +63,7 @@ class CharacterAnimation : public eng::Component {
 
  private:
   void pose_ragdoll();
+  std::vector<eng::RagdollJoint> ragdoll_bodies_;  // kept between frames: posing a ragdoll allocates nothing
 
   int shots_seen_ = 0;
   double last_hit_seen_ = -1e9;

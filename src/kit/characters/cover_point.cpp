@@ -9,7 +9,7 @@ namespace kit {
 CoverPoint* nearest_free_cover(eng::World& world, glm::vec3 position, float radius, const eng::Object* asker) {
   CoverPoint* best = nullptr;
   float best_distance = radius;
-  for (CoverPoint* c : world.find_components<CoverPoint>()) {
+  for (CoverPoint* c : world.active_components<CoverPoint>()) {
     eng::Object* holder = c->holder.get();
     // A dead holder no longer uses the point.
     if (holder && holder != asker) {

@@ -5,6 +5,7 @@
 // (the game's own hooks are CombatHooks).
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -81,16 +82,17 @@ class CombatEvents {
   static CombatEvents& of(eng::World& world);
 
  private:
-  // Runs each listener's handler for one kind of event, on a copy of the list, so a listener may
-  // add or remove listeners while it runs.
+  // Runs each listener's handler for one kind of event; see combat_events.cpp for listeners
+  // added or removed while it runs.
   template <class Event, class Handler>
-  void tell(Handler Listener::*handler, const Event& e) const {
-    for (const auto& [id, l] : std::vector(listeners_)) {
-      if (l.*handler) (l.*handler)(e);
-    }
-  }
+  void tell(Handler Listener::*handler, const Event& e) const;
 
-  std::vector<std::pair<int, Listener>> listeners_;
+  struct Entry {
+    int id = 0;                          // 0: forgotten during a delivery, erased after it
+    std::unique_ptr<Listener> listener;  // stays put while the list grows during a delivery
+  };
+  mutable std::vector<Entry> listeners_;
+  mutable int dispatching_ = 0;
   int next_id_ = 1;
 };
 

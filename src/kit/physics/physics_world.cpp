@@ -144,6 +144,9 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   std::map<BodyId, Entry> bodies;  // ordered by id, so every pass runs in creation order
+  // What one trigger overlaps in this step; swapped with the trigger's list from the previous
+  // step, so the lists keep their storage and a steady step allocates nothing.
+  std::vector<eng::Handle<eng::Object>> overlapping;
   BodyId next_id = 1;
 };
 
@@ -346,7 +349,8 @@ void PhysicsWorld::step(float dt) {
     if (e.kind != BodyKind::trigger) continue;
     eng::Object* self = e.object.get();
     auto* ghost = static_cast<btPairCachingGhostObject*>(e.body.get());
-    std::vector<eng::Handle<eng::Object>> now;
+    std::vector<eng::Handle<eng::Object>>& now = impl_->overlapping;
+    now.clear();
     for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
       btCollisionObject* other = ghost->getOverlappingObject(i);
       const Entry* oe = entry_of(other);
@@ -363,7 +367,7 @@ void PhysicsWorld::step(float dt) {
           std::any_of(e.inside.begin(), e.inside.end(), [&](const auto& old) { return old.get() == h.get(); });
       if (!was_inside) events.push_back({e.object, h});
     }
-    e.inside = std::move(now);
+    std::swap(e.inside, now);
   }
   // Scripts run only now, after Bullet has finished; they may add or remove bodies freely.
   for (const Event& event : events) {

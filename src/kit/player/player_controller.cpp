@@ -41,7 +41,7 @@ float PlayerController::aim_assist_factor(const ControlSettings& settings) const
   const glm::vec3 eye = rig->world_position();
   const glm::quat view = object().transform().rotation * rig->transform().rotation;
   const glm::vec3 forward = view * glm::vec3(0, 0, -1);
-  for (EnemyAi* ai : world().find_components<EnemyAi>()) {
+  for (EnemyAi* ai : world().active_components<EnemyAi>()) {
     auto* npc = ai->object().get_component<NpcDamage>();
     if (!npc || npc->dead()) continue;
     const glm::vec3 to = ai->object().world_position() + kChest - eye;

@@ -145,6 +145,29 @@ TEST_F(LookupTest, ComponentLookupFollowsCreationAndDestructionAfterTheFirstLook
   EXPECT_EQ(world().find_components<Boss>(), std::vector<Boss*>{});
 }
 
+TEST_F(LookupTest, WalkingActiveComponentsSeesWhatTheListSeesAndWhatTheWalkCreates) {
+  Object& hidden = world().create("hidden");
+  hidden.set_active(false);
+  hidden.add_component<Enemy>();
+  Enemy& first = world().create("first").add_component<Enemy>();
+  world().create("disabled").add_component<Enemy>().set_enabled(false);
+  Boss& boss = world().create("boss").add_component<Boss>();
+
+  std::vector<Enemy*> walked;
+  for (Enemy* e : world().active_components<Enemy>()) walked.push_back(e);
+  EXPECT_EQ(walked, world().find_components<Enemy>());
+  EXPECT_EQ(walked, (std::vector<Enemy*>{&first, &boss}));
+
+  // A component created during the walk joins its end and is walked too.
+  walked.clear();
+  for (Enemy* e : world().active_components<Enemy>()) {
+    walked.push_back(e);
+    if (e == &first) world().create("spawned").add_component<Enemy>();
+  }
+  ASSERT_EQ(walked.size(), 3u);
+  EXPECT_EQ(walked.back()->object().name(), "spawned");
+}
+
 TEST_F(LookupTest, ComponentsOfAKeptObjectStayFoundAcrossASceneLoad) {
   world().scenes().add("Empty", [](World&) {});
   Object& kept = world().create("kept");
