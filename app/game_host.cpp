@@ -136,6 +136,7 @@ class OffscreenCapture {
     return renderer_->read_pixels(out, why);
   }
   int draw_calls() const { return renderer_ ? renderer_->draw_calls() : 0; }
+  long long vertices() const { return renderer_ ? renderer_->vertices() : 0; }
   // Draws the frame without reading it back; waits until the GPU has finished it unless told not
   // to (a frame timed as the main thread's share only).
   bool draw(bool wait_for_gpu = true) {
@@ -311,7 +312,8 @@ int GameHost::run_commands_headless() {
       [offscreen, &host] {
         host.run_frames(1);
         return offscreen->draw();
-      });
+      },
+      [offscreen] { return offscreen->vertices(); });
   add_screenshot_commands(console,
                           [offscreen](eng::PixelImage& out, std::string& why) { return offscreen->capture(out, why); });
   add_input_commands(console, *router_);

@@ -11,7 +11,8 @@
 
 namespace app {
 
-void add_render_commands(Console& console, std::function<int()> draw_calls, std::function<bool()> draw_frame) {
+void add_render_commands(Console& console, std::function<int()> draw_calls, std::function<bool()> draw_frame,
+                         std::function<long long()> vertices) {
   eng::World& world = console.world();
   console.add("quality", "quality [NAME|INDEX]: prints or sets the graphics quality preset",
               [&world](const std::vector<std::string>& args) {
@@ -29,7 +30,7 @@ void add_render_commands(Console& console, std::function<int()> draw_calls, std:
                 return Reply::line("quality " + quality->current().name);
               });
   console.add("drawframes", "drawframes N: runs and draws N frames at full speed; prints fps and draw calls",
-              [draw_frame, draw_calls](const std::vector<std::string>& args) {
+              [draw_frame, draw_calls, vertices](const std::vector<std::string>& args) {
                 if (!draw_frame) return Reply::error("drawframes needs a renderer");
                 int n = 0;
                 try {
@@ -40,14 +41,16 @@ void add_render_commands(Console& console, std::function<int()> draw_calls, std:
                 if (n <= 0 || n > 100000) return Reply::error("usage: drawframes N (1 to 100000)");
                 const auto start = std::chrono::steady_clock::now();
                 int most = 0;
+                long long most_vertices = 0;
                 for (int i = 0; i < n; ++i) {
                   if (!draw_frame()) return Reply::error("drawframes: the frame could not be drawn");
                   most = std::max(most, draw_calls ? draw_calls() : 0);
+                  most_vertices = std::max(most_vertices, vertices ? vertices() : 0);
                 }
                 const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                char line[128];
-                std::snprintf(line, sizeof line, "drew %d frames: %.1f fps, at most %d draw calls", n,
-                              static_cast<double>(n) / std::max(seconds, 1e-9), most);
+                char line[160];
+                std::snprintf(line, sizeof line, "drew %d frames: %.1f fps, at most %d draw calls, %lld vertices", n,
+                              static_cast<double>(n) / std::max(seconds, 1e-9), most, most_vertices);
                 return Reply::line(line);
               });
   console.add("drawcalls", "drawcalls: the draw calls of the last frame drawn",

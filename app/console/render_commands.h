@@ -9,8 +9,9 @@ namespace app {
 class Console;
 
 // Adds "quality", "drawcalls" and "drawframes N" (runs and draws N frames as fast as it can and
-// prints frames per second and draw calls); draw_calls reads the renderer's count of the last
-// frame, draw_frame runs one frame and draws it completely.
-void add_render_commands(Console& console, std::function<int()> draw_calls, std::function<bool()> draw_frame = {});
+// prints frames per second, draw calls and vertices); draw_calls and vertices read the renderer's
+// counts of the last frame, draw_frame runs one frame and draws it completely.
+void add_render_commands(Console& console, std::function<int()> draw_calls, std::function<bool()> draw_frame = {},
+                         std::function<long long()> vertices = {});
 
 }  // namespace app

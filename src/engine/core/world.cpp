@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/log/log.h"
@@ -263,6 +264,7 @@ void World::perform_scene_load() {
   time_.level_time = 0.0;
   building([&] { scenes_.builder(index)(*this); });
   last_scene_load_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  scene_just_loaded_ = true;
 }
 
 // ---- the frame --------------------------------------------------------------------------------
@@ -283,8 +285,11 @@ void World::frame(double real_dt) {
   if (!audio_->paused()) audio_->advance(real_dt);
 
   main_thread_queue_.run_posted();
+  const auto start_began = Clock::now();
   run_start_phase();
   const auto physics_began = Clock::now();
+  // A scene's scripts build much of it in their start steps, the frame after the load.
+  if (std::exchange(scene_just_loaded_, false)) last_scene_load_seconds_ += seconds(start_began, physics_began);
   run_fixed_steps();
   const auto physics_ended = Clock::now();
   run_update(&Component::update);

@@ -142,7 +142,8 @@ class World final : private RoutineScheduler {
   const std::string& scene_name() const { return scene_name_; }
   int scene_index() const { return scene_index_; }
   bool scene_load_pending() const { return pending_scene_.has_value(); }
-  // How long the last scene load took: destroying the old scene and building the new one.
+  // How long the last scene load took: destroying the old scene, building the new one and its
+  // scripts' start steps in the frame after.
   double last_scene_load_seconds() const { return last_scene_load_seconds_; }
 
   // The frame loop.
@@ -293,6 +294,7 @@ class World final : private RoutineScheduler {
   std::string scene_name_;
   int scene_index_ = -1;
   double last_scene_load_seconds_ = 0.0;
+  bool scene_just_loaded_ = false;  // the next frame's start steps count to the load
 
   std::function<void(World&)> draw_hook_;
   std::function<void(World&)> input_hook_;

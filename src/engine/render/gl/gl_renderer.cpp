@@ -252,6 +252,8 @@ struct GlRenderer::Gl {
   unsigned frame = 0;
   int calls = 0;
   int last_calls = 0;
+  long long vertices = 0;  // vertices the draw calls of the frame so far handed to the GPU
+  long long last_vertices = 0;
 
   // UI batching.
   GLuint ui_vao = 0;
@@ -321,6 +323,7 @@ struct GlRenderer::Gl {
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
                             reinterpret_cast<const void*>(first_index * sizeof(std::uint16_t)), instances_count);
     ++calls;
+    vertices += static_cast<long long>(count) * instances_count;
   }
 
   // ---- UI ----
@@ -336,6 +339,7 @@ struct GlRenderer::Gl {
     glBindTexture(GL_TEXTURE_2D, ui_texture);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui_vertices.size()));
     ++calls;
+    vertices += static_cast<long long>(ui_vertices.size());
     ui_vertices.clear();
   }
 
@@ -654,6 +658,7 @@ struct GlRenderer::Gl {
                    effect_vertices.data(), GL_STREAM_DRAW);
       glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effect_vertices.size()));
       ++calls;
+      vertices += static_cast<long long>(effect_vertices.size());
     }
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
@@ -799,6 +804,7 @@ struct GlRenderer::Gl {
                                 reinterpret_cast<const void*>(m.first_index * sizeof(std::uint32_t)),
                                 static_cast<GLsizei>(run.count));
         ++calls;
+        vertices += static_cast<long long>(m.count) * static_cast<long long>(run.count);
       }
     }
     // The next unit-shape batch draws untinted.
@@ -957,6 +963,7 @@ void GlRenderer::set_target(unsigned framebuffer) { gl_->target = framebuffer; }
 void GlRenderer::set_quality(const eng::RenderQuality& quality) { gl_->quality = quality; }
 
 int GlRenderer::draw_calls() const { return gl_->last_calls; }
+long long GlRenderer::vertices() const { return gl_->last_vertices; }
 
 void GlRenderer::finish() { glFinish(); }
 
@@ -965,6 +972,7 @@ void GlRenderer::begin_frame(int width, int height, glm::vec4 background) {
   g.width = width;
   g.height = height;
   g.calls = 0;
+  g.vertices = 0;
   ++g.frame;
   g.ui_vertices.clear();
   glBindFramebuffer(GL_FRAMEBUFFER, g.target);
@@ -1135,6 +1143,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     glBindVertexArray(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++calls;
+    vertices += 3;
     glDepthMask(GL_TRUE);
   }
   if (!blended.empty()) {
@@ -1228,6 +1237,7 @@ void GlRenderer::end_frame() {
   g.flush_ui();
   glDisable(GL_SCISSOR_TEST);
   g.last_calls = g.calls;
+  g.last_vertices = g.vertices;
   for (auto it = g.models.begin(); it != g.models.end();) {
     if (g.frame - it->second.last_used > kModelFrames) {
       g.free_model(it->second);

@@ -46,6 +46,8 @@ class GlRenderer : public eng::Renderer {
   void end_frame() override;
   void set_quality(const eng::RenderQuality& quality) override;
   int draw_calls() const override;
+  // Vertices the last finished frame's draw calls handed to the GPU (instances counted each).
+  long long vertices() const;
   // Waits until the GPU has finished what was drawn (for timing).
   void finish();
   // Reads the frame just ended from the target (call before the window swaps).
