@@ -145,12 +145,12 @@ void World::notify_disabled(Component& component) {
 }
 
 void World::hierarchy_activated(Object& object) {
-  // Copies: a hook may add components or children while we walk.
-  std::vector<Handle<Component>> components;
-  for (auto& c : object.components_) components.emplace_back(c.get());
-  for (auto& handle : components) {
-    Component* c = handle.get();
-    if (!c || !object.active_in_hierarchy()) continue;
+  // By position: a hook may add components, which join the end (and are woken in turn); none
+  // leave the list before the end of the frame. Children are walked on a copy, since a hook may
+  // move one to another parent.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (c->destroyed_ || !object.active_in_hierarchy()) continue;
     if (!c->awoken_) {
       // Inside a build, waking waits until the builder has filled every field.
       if (build_depth_ > 0) {
@@ -163,6 +163,7 @@ void World::hierarchy_activated(Object& object) {
       notify_enabled(*c);
     }
   }
+  if (object.children_.empty()) return;
   std::vector<Handle<Object>> children(object.children_.begin(), object.children_.end());
   for (auto& handle : children) {
     Object* child = handle.get();
@@ -171,14 +172,13 @@ void World::hierarchy_activated(Object& object) {
 }
 
 void World::hierarchy_deactivated(Object& object) {
-  std::vector<Handle<Component>> components;
-  for (auto& c : object.components_) components.emplace_back(c.get());
-  for (auto& handle : components) {
-    Component* c = handle.get();
-    if (!c) continue;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (c->destroyed_) continue;
     stop_routines_of(*c);
     notify_disabled(*c);
   }
+  if (object.children_.empty()) return;
   std::vector<Handle<Object>> children(object.children_.begin(), object.children_.end());
   for (auto& handle : children) {
     Object* child = handle.get();

@@ -12,7 +12,7 @@ namespace game {
 void EnemiesLeftCounter::update() {
   int living = 0;
   // Through their damage: an enemy stood still (its behaviour off) is still there to fight.
-  for (kit::NpcDamage* npc : world().find_components<kit::NpcDamage>()) {
+  for (kit::NpcDamage* npc : world().active_components<kit::NpcDamage>()) {
     if (!npc->dead() && npc->object().get_component<kit::EnemyAi>()) ++living;
   }
   auto* text = object().get_component<eng::Text>();

@@ -98,7 +98,7 @@ void MiniMap::look_for_enemies() {
   const glm::vec3 eye = camera->object().world_position();
   const kit::PhysicsWorld& physics = kit::PhysicsWorld::of(world());
   std::size_t shown = 0;
-  for (kit::NpcDamage* npc : world().find_components<kit::NpcDamage>()) {
+  for (kit::NpcDamage* npc : world().active_components<kit::NpcDamage>()) {
     if (shown >= enemy_dots_.size()) break;
     eng::Object& enemy = npc->object();
     if (npc->dead() || !enemy.get_component<kit::EnemyAi>()) continue;

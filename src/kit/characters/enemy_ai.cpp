@@ -275,7 +275,7 @@ void EnemyAi::look_for_player(eng::Object& player) {
 void EnemyAi::look_for_grenades() {
   evading_ = false;
   const glm::vec3 position = object().world_position();
-  for (Grenade* grenade : world().find_components<Grenade>()) {
+  for (Grenade* grenade : world().active_components<Grenade>()) {
     if (grenade->exploded()) continue;
     const glm::vec3 at = grenade->object().world_position();
     const float reach = grenade->stats.radius + tuning.grenade_margin;
@@ -343,7 +343,7 @@ CoverPoint* EnemyAi::next_cover(glm::vec3 player_position) {
   const glm::vec3 position = object().world_position();
   CoverPoint* best = nullptr;
   float best_score = 1e30f;
-  for (CoverPoint* c : world().find_components<CoverPoint>()) {
+  for (CoverPoint* c : world().active_components<CoverPoint>()) {
     if (c == cover_.get()) continue;
     eng::Object* holder = c->holder.get();
     if (holder && holder != &object()) continue;

@@ -230,7 +230,14 @@ std::optional<glm::vec3> NavMesh::nearest_point(glm::vec3 point, glm::vec3 reach
 
 NavPath NavMesh::find_path(glm::vec3 from, glm::vec3 to) const {
   NavPath out;
-  if (empty()) return out;
+  find_path(from, to, out);
+  return out;
+}
+
+void NavMesh::find_path(glm::vec3 from, glm::vec3 to, NavPath& out) const {
+  out.corners.clear();
+  out.complete = false;
+  if (empty()) return;
   const dtNavMeshQuery& query = *impl_->query;
   const float reach[3] = {2.0f, 2.0f, 2.0f};
   dtPolyRef start_ref = 0;
@@ -238,18 +245,18 @@ NavPath NavMesh::find_path(glm::vec3 from, glm::vec3 to) const {
   float start[3];
   float end[3];
   if (dtStatusFailed(query.findNearestPoly(&from.x, reach, &impl_->filter, &start_ref, start)) || start_ref == 0) {
-    return out;
+    return;
   }
   if (dtStatusFailed(query.findNearestPoly(&to.x, reach, &impl_->filter, &end_ref, end)) || end_ref == 0) {
     // The goal is off the mesh (up on a box, say): head for the mesh nearest below it.
     const float wide[3] = {6.0f, 6.0f, 6.0f};
-    if (dtStatusFailed(query.findNearestPoly(&to.x, wide, &impl_->filter, &end_ref, end)) || end_ref == 0) return out;
+    if (dtStatusFailed(query.findNearestPoly(&to.x, wide, &impl_->filter, &end_ref, end)) || end_ref == 0) return;
   }
   std::array<dtPolyRef, kMaxPolygonsPerPath> polys{};
   int poly_count = 0;
   const dtStatus status =
       query.findPath(start_ref, end_ref, start, end, &impl_->filter, polys.data(), &poly_count, kMaxPolygonsPerPath);
-  if (dtStatusFailed(status) || poly_count == 0) return out;
+  if (dtStatusFailed(status) || poly_count == 0) return;
   out.complete = polys[static_cast<std::size_t>(poly_count - 1)] == end_ref && !(status & DT_PARTIAL_RESULT);
   float goal[3] = {end[0], end[1], end[2]};
   if (!out.complete) {
@@ -260,14 +267,14 @@ NavPath NavMesh::find_path(glm::vec3 from, glm::vec3 to) const {
   int corner_count = 0;
   if (dtStatusFailed(query.findStraightPath(start, goal, polys.data(), poly_count, corners.data(), nullptr, nullptr,
                                             &corner_count, kMaxCorners))) {
-    return NavPath{};
+    out.complete = false;
+    return;
   }
-  out.corners.reserve(static_cast<std::size_t>(corner_count));
+  out.corners.reserve(kMaxCorners);  // the longest path at once: later searches reuse it
   for (int i = 0; i < corner_count; ++i) {
     const std::size_t k = static_cast<std::size_t>(i) * 3;
     out.corners.emplace_back(corners[k], corners[k + 1], corners[k + 2]);
   }
-  return out;
 }
 
 }  // namespace kit

@@ -57,6 +57,8 @@ class NavMesh {
   std::optional<glm::vec3> nearest_point(glm::vec3 point, glm::vec3 reach = {2.0f, 2.0f, 2.0f}) const;
   // The walking path from one point to another; no corners when either lies off the mesh.
   NavPath find_path(glm::vec3 from, glm::vec3 to) const;
+  // The same into out, reusing its storage (a character replanning allocates nothing).
+  void find_path(glm::vec3 from, glm::vec3 to, NavPath& out) const;
 
  private:
   struct Impl;

@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "kit/navigation/nav_mesh.h"
+
 namespace eng {
 class World;
 }
@@ -35,6 +37,7 @@ class PathFollower {
   void plan(eng::World& world, glm::vec3 position, glm::vec3 goal, double now);
 
   std::vector<glm::vec3> corners_;
+  NavPath path_;  // the last search's result, kept for its storage
   std::size_t next_ = 0;
   glm::vec3 planned_goal_{0.0f};
   double planned_at_ = -1e9;
