@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/wav_file.h"
 #include "engine/log/log.h"
@@ -45,11 +47,23 @@ class SilentAudioBackend final : public AudioBackend {
   VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop, float pan) override {
     if (!clip) return 0;
     const VoiceId id = next_id();
-    voices_[id] = Voice{clip, clamp_volume(volume), clamp_pan(pan), loop, 0.0};
+    const Voice voice{clip, clamp_volume(volume), clamp_pan(pan), loop, 0.0};
+    if (spare_.empty()) {
+      voices_.emplace(id, voice);
+    } else {
+      // A finished voice's node, so a steady fight's sounds allocate nothing.
+      auto node = std::move(spare_.back());
+      spare_.pop_back();
+      node.key() = id;
+      node.mapped() = voice;
+      voices_.insert(std::move(node));
+    }
     return id;
   }
 
-  void stop(VoiceId voice) override { voices_.erase(voice); }
+  void stop(VoiceId voice) override {
+    if (auto it = voices_.find(voice); it != voices_.end()) retire(it);
+  }
 
   void set_volume(VoiceId voice, float volume) override {
     auto it = voices_.find(voice);
@@ -84,7 +98,7 @@ class SilentAudioBackend final : public AudioBackend {
         if (length > 0.0) voice.position_seconds = std::fmod(voice.position_seconds, length);
         ++it;
       } else if (voice.position_seconds >= length) {
-        it = voices_.erase(it);
+        it = retire(it);
       } else {
         ++it;
       }
@@ -108,8 +122,19 @@ class SilentAudioBackend final : public AudioBackend {
     return last_id_;
   }
 
+  using Voices = std::unordered_map<VoiceId, Voice>;
+  // Takes the voice out, keeping its node for the next play; the iterator after it.
+  Voices::iterator retire(Voices::iterator it) {
+    auto next = std::next(it);
+    auto node = voices_.extract(it);
+    node.mapped().clip.reset();
+    spare_.push_back(std::move(node));
+    return next;
+  }
+
   Log& log_;
-  std::unordered_map<VoiceId, Voice> voices_;
+  Voices voices_;
+  std::vector<Voices::node_type> spare_;
   VoiceId last_id_ = 0;
   float master_volume_ = 1.0f;
 };
