@@ -55,6 +55,9 @@ cleanup() {
 }
 trap cleanup EXIT
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
+# A sanitizer build (the smoke case under asan) measures too; finding leaks is the tests' work,
+# and the window's system libraries (D-Bus, the X driver) keep allocations to the end.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 now() { date +%s.%N; }
 # The first number after "prefix" on the line of out that starts with pattern, or null.
