@@ -151,7 +151,13 @@ Reply player(Console& console) {
 }
 
 Reply mouse(Console& console, eng::InputRouter& router, const Args& args) {
-  const std::string usage = "usage: mouse move DX DY | mouse left|right|middle down|up [X Y]";
+  const std::string usage = "usage: mouse move DX DY | mouse wheel up|down | mouse left|right|middle down|up [X Y]";
+  if (args.size() == 2 && args[0] == "wheel" && (args[1] == "up" || args[1] == "down")) {
+    eng::InputEvent e = eng::InputEvent::of(T::mouse_wheel);
+    e.value = args[1] == "up" ? 1.0f : -1.0f;
+    router.push(std::move(e));
+    return Reply::line("mouse wheel " + args[1]);
+  }
   if (args.size() == 3 && args[0] == "move") {
     float dx = 0.0f;
     float dy = 0.0f;
@@ -210,7 +216,9 @@ void add_input_commands(Console& console, eng::InputRouter& router) {
               [&router](const Args& args) { return key(router, args); });
   console.add("focus", "focus lost|gained: the window loses or gets the focus (the app goes to the background)",
               [&router](const Args& args) { return focus(router, args); });
-  console.add("mouse", "mouse move DX DY | mouse left|right|middle down|up [X Y]: the mouse (pixels from the top left)",
+  console.add("mouse",
+              "mouse move DX DY | mouse wheel up|down | mouse left|right|middle down|up [X Y]: the mouse (pixels from "
+              "the top left)",
               [&console, &router](const Args& args) { return mouse(console, router, args); });
   console.add("menufocus", "menufocus: the control the D-pad and arrow keys have focused in the menus, and its panel",
               [&router](const Args&) { return menu_focus(router); });

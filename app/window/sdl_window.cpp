@@ -176,6 +176,14 @@ bool SdlWindow::pump(eng::InputRouter& router, TextEntry* text) {
         router.push(std::move(e));
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) break;
+        eng::InputEvent e = eng::InputEvent::of(T::mouse_wheel);
+        const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        e.value = static_cast<float>(notches);
+        router.push(std::move(e));
+        break;
+      }
       case SDL_FINGERDOWN: {
         const int id = finger_number(n.finger_ids, event.tfinger.fingerId);
         router.push(eng::InputEvent::finger(T::finger_down, id, finger_at(event.tfinger.x, event.tfinger.y)));

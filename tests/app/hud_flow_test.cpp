@@ -93,4 +93,25 @@ TEST(HudFlowTest, TheFightsReadOutsKeepClearOfTheTouchControlsOnEveryScreen) {
   }
 }
 
+TEST(HudFlowTest, TheMouseWheelStepsBetweenTheGunInHandAndTheKnife) {
+  testing_support::ScratchFolder scratch{"hud_wheel"};
+  const auto result = testing_support::run_korvalent(
+      {"--headless", "--console", "--save-dir", scratch.file("save").string()},
+      "frames 5\nlet sceneToLoad 1\nopen Menus/LevelSelectionMenu\nframes 2\npress SelectLevel1\nframes 1\n"
+      "press StartMission\nwait 1\ntext ammoText\nmouse wheel down\nframes 2\ntext ammoText\n"
+      "mouse wheel up\nframes 2\ntext ammoText\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::regex ammo_line(R"re(ammoText: "([^"]*)")re");
+  std::vector<std::string> ammo;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, ammo_line)) ammo.push_back(m[1]);
+  }
+  ASSERT_EQ(ammo.size(), 3u) << result.out;
+  EXPECT_TRUE(std::regex_match(ammo[0], std::regex("[0-9]+ / [0-9]+"))) << "the starting gun: " << ammo[0];
+  EXPECT_EQ(ammo[1], "-") << "a notch down draws the knife";
+  EXPECT_EQ(ammo[2], ammo[0]) << "a notch up draws the gun again";
+}
+
 }  // namespace

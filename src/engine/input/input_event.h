@@ -17,6 +17,7 @@ struct InputEvent {
     finger_cancel,
     mouse_motion,
     mouse_button,  // id: 0 left, 1 middle, 2 right
+    mouse_wheel,   // value: notches turned, away from the player positive
     key,           // name: a key name (see normalize_key_name)
     pad_added,
     pad_removed,

@@ -145,6 +145,14 @@ void InputRouter::apply(const InputEvent& event) {
       if (!on_ui || !e.down) key(mouse_key_name(e.id), e.down);
       break;
     }
+    case T::mouse_wheel: {
+      // A notch is a key tapped within the frame: the wheel has nothing to hold down.
+      if (e.value == 0.0f) break;
+      const std::string name = e.value > 0.0f ? "wheelup" : "wheeldown";
+      key(name, true);
+      key(name, false);
+      break;
+    }
     case T::key: {
       const std::string name = normalize_key_name(e.name);
       if (e.down && focus_takes_key(name)) break;

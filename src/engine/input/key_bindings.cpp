@@ -61,6 +61,13 @@ std::vector<Key> KeyBindings::actions_for(std::string_view key_name) const {
   }
   // The phone's back key is always back.
   if (key_name == "acback" && std::find(out.begin(), out.end(), Key::back) == out.end()) out.push_back(Key::back);
+  // The mouse wheel always steps through the guns, whatever keys do the same.
+  if (key_name == "wheelup" && std::find(out.begin(), out.end(), Key::next_weapon) == out.end()) {
+    out.push_back(Key::next_weapon);
+  }
+  if (key_name == "wheeldown" && std::find(out.begin(), out.end(), Key::previous_weapon) == out.end()) {
+    out.push_back(Key::previous_weapon);
+  }
   return out;
 }
 

@@ -106,6 +106,33 @@ TEST_F(InputRouterTest, KeysReachTheGameThroughTheBindings) {
   EXPECT_FALSE(input().key(Key::jump)) << "space no longer jumps";
 }
 
+TEST_F(InputRouterTest, EachWheelNotchStepsTheGunsOnceAndHoldsNothing) {
+  struct Case {
+    float notches;
+    Key steps;
+    Key not_;
+  };
+  for (const Case& c :
+       {Case{1.0f, Key::next_weapon, Key::previous_weapon}, Case{-2.0f, Key::previous_weapon, Key::next_weapon}}) {
+    InputEvent e = InputEvent::of(T::mouse_wheel);
+    e.value = c.notches;
+    router_.push(e);
+    deliver();
+    EXPECT_TRUE(input().key_down(c.steps)) << c.notches;
+    EXPECT_FALSE(input().key(c.steps)) << "nothing stays held after a notch";
+    EXPECT_FALSE(input().key_down(c.not_)) << c.notches;
+    frame();
+    EXPECT_FALSE(input().key_down(c.steps)) << "a notch lasts one frame";
+  }
+  // The wheel still steps the guns when the keys for them are rebound.
+  router_.bindings().bind(Key::next_weapon, "x");
+  InputEvent up = InputEvent::of(T::mouse_wheel);
+  up.value = 1.0f;
+  router_.push(up);
+  deliver();
+  EXPECT_TRUE(input().key_down(Key::next_weapon));
+}
+
 TEST_F(InputRouterTest, AClickOnAButtonPressesItAndFiresNothing) {
   router_.push(mouse(true, {50, 50}));
   deliver();
