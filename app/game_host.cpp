@@ -27,6 +27,7 @@
 #include "console/reward_commands.h"
 #include "console/screenshot_commands.h"
 #include "console/settings_commands.h"
+#include "console/survival_commands.h"
 #include "content/data/data_file.h"
 #include "content/data/game_config.h"
 #include "content/game_content.h"
@@ -46,6 +47,7 @@
 #include "engine/render/ui_painter.h"
 #include "engine/settings/settings.h"
 #include "engine/store/sqlite_store.h"
+#include "frame_timing.h"
 #include "platform/quality/quality_settings.h"
 #include "save_notices.h"
 #include "window/frame_pacing.h"
@@ -87,8 +89,15 @@ constexpr int kIdleTickMs = 50;
 
 class HeadlessHost : public FrameHost {
  public:
-  HeadlessHost(eng::World& world, double dt) : world_(world), dt_(dt) {}
-  void run_frames(int count) override { world_.run_frames(count, dt_); }
+  HeadlessHost(eng::World& world, double dt, FrameTiming& timing) : world_(world), dt_(dt), timing_(timing) {}
+  void run_frames(int count) override {
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < count && !world_.quit_requested(); ++i) {
+      const auto start = Clock::now();
+      world_.run_frames(1, dt_);
+      timing_.add(Clock::now() - start);
+    }
+  }
   // Headless time is frames of the fixed frame time.
   int run_seconds(double seconds) override {
     const int frames = static_cast<int>(std::ceil(seconds / dt_ - 1e-6));
@@ -99,6 +108,7 @@ class HeadlessHost : public FrameHost {
  private:
   eng::World& world_;
   double dt_;
+  FrameTiming& timing_;
 };
 
 // The wall clock, for "when was the first frame drawn" as a benchmark started outside sees it.
@@ -300,7 +310,8 @@ int GameHost::run_headless() {
 }
 
 int GameHost::run_commands_headless() {
-  HeadlessHost host(*world_, options_.fixed_dt);
+  FrameTiming timing;
+  HeadlessHost host(*world_, options_.fixed_dt, timing);
   Console console(*world_, host);
   add_core_commands(console);
   add_ad_commands(console);
@@ -328,6 +339,7 @@ int GameHost::run_commands_headless() {
                                 }
                                 return true;
                               }});
+  add_survival_commands(console, timing);
   int code = 0;
   if (options_.script) {
     std::ifstream in(*options_.script);

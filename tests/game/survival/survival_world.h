@@ -80,6 +80,12 @@ class SurvivalWorld {
     world().time().time_scale = 1.0f;
   }
 
+  // Runs until the running wave's spawn points have let all its enemies out (they come out a few
+  // at a time); true when they have.
+  bool wave_let_out(double max_seconds = 10.0) {
+    return run_until([&] { return spawner().waiting_enemies() == 0; }, max_seconds);
+  }
+
   game::MyWaveManager& spawner() {
     return testing_support::require(game::MyWaveManager::Instance.get(), "MyWaveManager::Instance");
   }

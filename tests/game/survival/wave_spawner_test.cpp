@@ -138,6 +138,7 @@ TEST_P(WaveN, HasNPlusTwoEnemiesPaysOneHundredPlusTenNAndTheNextHasOneMore) {
   s.spawner().totalEnemies = n + 2;
   wait_for_wave(s, n, 6.0);
   ASSERT_EQ(s.spawner().waveNumber, n);
+  ASSERT_TRUE(s.wave_let_out());
   ASSERT_EQ(s.living_enemies().size(), static_cast<std::size_t>(n + 2));
   s.seconds(2.5);  // past the start message; the end message would write over it
   s.kill_living_enemies();
@@ -151,6 +152,7 @@ TEST_P(WaveN, HasNPlusTwoEnemiesPaysOneHundredPlusTenNAndTheNextHasOneMore) {
   ASSERT_EQ(shown.size(), 1u) << line;
   EXPECT_NEAR(shown[0].hidden - shown[0].shown, 2.0, kDueSlack) << line;
   wait_for_wave(s, n + 1, 13.0);
+  ASSERT_TRUE(s.wave_let_out());
   EXPECT_EQ(s.living_enemies().size(), static_cast<std::size_t>(n + 3));
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// Developer console commands for long survival runs: the figures a soak run prints every game
+// minute, and a way to put many enemies in the arena at once.
+
+namespace app {
+
+class Console;
+class FrameTiming;
+
+// stats: one line of "name=value" figures: game time, resident memory, live objects, physics
+// bodies, wave, living characters and bodies lying, the wave's count, and the logic time per
+// frame (mean and longest since the last stats, and the mean of the latest half second).
+// refill: full magazines and reserves for the player's guns (long bot runs outlast any reserve).
+// spawn N: N more enemies of the running wave, placed by the wave spawner.
+void add_survival_commands(Console& console, FrameTiming& timing);
+
+}  // namespace app
