@@ -11,7 +11,8 @@ packages=(
   fonts-dejavu-core
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth glslang-tools desktop-file-utils)
+  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth glslang-tools desktop-file-utils
+             clang-14 libclang-rt-14-dev)
 fi
 
 missing=()
