@@ -1,6 +1,7 @@
 #pragma once
 // How long the world's frames take on the machine's clock: input, scripts, physics and routines,
-// without drawing. The headless host adds every frame; the console's "stats" takes the summary.
+// without the GUI pass or drawing, summed over the frames between two looks. The headless host
+// adds every frame's measure from the world; the console's "stats" takes the summary.
 
 #include <algorithm>
 #include <array>

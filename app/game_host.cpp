@@ -91,11 +91,12 @@ class HeadlessHost : public FrameHost {
  public:
   HeadlessHost(eng::World& world, double dt, FrameTiming& timing) : world_(world), dt_(dt), timing_(timing) {}
   void run_frames(int count) override {
-    using Clock = std::chrono::steady_clock;
     for (int i = 0; i < count && !world_.quit_requested(); ++i) {
-      const auto start = Clock::now();
       world_.run_frames(1, dt_);
-      timing_.add(Clock::now() - start);
+      // The world's own measure of the frame's scripts and physics, without the GUI pass.
+      const eng::FrameTimings& took = world_.last_frame_timings();
+      timing_.add(std::chrono::duration_cast<std::chrono::nanoseconds>(
+          std::chrono::duration<double>(took.logic + took.physics)));
     }
   }
   // Headless time is frames of the fixed frame time.
