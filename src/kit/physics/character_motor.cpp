@@ -74,10 +74,19 @@ bool CharacterMotor::jump(float speed) {
 void CharacterMotor::fixed_update() {
   const float dt = world().time().fixed_delta_time;
   glm::vec3 horizontal(velocity.x, 0.0f, velocity.z);
-  if (glm::length(horizontal) > 0.0f) {
-    const glm::vec3 start = object().world_position();
+  const bool moving = glm::length(horizontal) > 0.0f;
+  // Standing still on the ground it stays there: a standing crowd would otherwise sweep for the
+  // ground under every one of its members every step. The ground is looked for again every
+  // kStandingProbeSteps steps, and at once when it moves, jumps or is moved.
+  const glm::vec3 at = object().world_position();
+  if (!moving && grounded_ && at == rested_at_ && standing_steps_ < kStandingProbeSteps) {
+    ++standing_steps_;
+    return;
+  }
+  standing_steps_ = 0;
+  if (moving) {
     slide(horizontal * dt);
-    if (grounded_) step_up(start, horizontal * dt);
+    if (grounded_) step_up(at, horizontal * dt);
   }
 
   PhysicsWorld& physics = PhysicsWorld::of(world());
@@ -101,6 +110,7 @@ void CharacterMotor::fixed_update() {
     self.set_world_position(centre - lift - glm::vec3(0, travel, 0));
     vertical_speed_ = 0.0f;
     grounded_ = true;
+    rested_at_ = self.world_position();
   } else if (hit) {
     // A steep face below: slide off it.
     slide(glm::vec3(0, -drop, 0));

@@ -28,6 +28,9 @@ class CharacterMotor : public eng::Component {
   // Leaves the ground upwards at speed (metres per second); false in the air.
   bool jump(float speed);
 
+  // How many steps a character standing still on the ground goes without looking for it again.
+  static constexpr int kStandingProbeSteps = 15;
+
   float radius = 0.35f;
   float height = 1.8f;
   float gravity = -20.0f;
@@ -42,6 +45,8 @@ class CharacterMotor : public eng::Component {
 
   float vertical_speed_ = 0.0f;
   bool grounded_ = false;
+  glm::vec3 rested_at_{0.0f, -1e30f, 0.0f};  // where it last found the ground under it
+  int standing_steps_ = 0;
 };
 
 }  // namespace kit

@@ -107,6 +107,23 @@ std::unique_ptr<btCollisionShape> make_shape(const ShapeDef& def) {
   return std::make_unique<btSphereShape>(0.5f);
 }
 
+// Contact points matter only where the solver moves a body. Two bodies that follow their objects
+// or stand still (characters' capsules side by side, a capsule on the ground) and a trigger with
+// anything never need them, yet a crowd would pay for them every step; triggers read the
+// broadphase's overlaps, which stay.
+class ContactDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+    if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+        b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
+      return false;
+    }
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -138,7 +155,7 @@ struct PhysicsWorld::Impl {
 
   eng::World& world;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  ContactDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btGhostPairCallback ghost_pairs;
   btSequentialImpulseConstraintSolver solver;
@@ -228,6 +245,9 @@ void PhysicsWorld::remove_body(BodyId id) {
 }
 
 bool PhysicsWorld::has_body(BodyId id) const { return impl_->bodies.contains(id); }
+std::size_t PhysicsWorld::contact_pairs() const {
+  return static_cast<std::size_t>(impl_->dispatcher.getNumManifolds());
+}
 std::size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }
 
 void PhysicsWorld::sync_body(BodyId id) {

@@ -32,6 +32,9 @@ class PhysicsWorld : public eng::FixedStepper {
   void remove_body(BodyId id);
   bool has_body(BodyId id) const;
   std::size_t body_count() const;
+  // Pairs of bodies whose contact points the last step worked out: only pairs where at least one
+  // body is dynamic (moved by the solver) have them.
+  std::size_t contact_pairs() const;
   // Moves a body to its object's current pose now (fixed and kinematic bodies follow by
   // themselves at each step).
   void sync_body(BodyId id);

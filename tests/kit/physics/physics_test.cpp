@@ -73,6 +73,28 @@ TEST(RigidBodyTest, FallsOntoTheFloorDrivingItsObjectTheSameWayEveryRun) {
   EXPECT_GT(drop_crate(1, 20).y, 2.0f);
 }
 
+TEST(ContactTest, OnlyPairsWithABodyTheSolverMovesHaveTheirContactsWorkedOut) {
+  KitWorld w;
+  w.floor();
+  // A crowd of standing characters shoulder to shoulder, and a trigger around them.
+  for (int i = 0; i < 20; ++i) {
+    eng::Object& c = w.world().create("Character");
+    c.transform().position = {0.6f * static_cast<float>(i % 5), 0.0f, 0.6f * static_cast<float>(i / 5)};
+    c.add_component<CapsuleCollider>(0.35f, 1.8f);
+  }
+  make_trigger(w.world(), {.position = {1, 1, 1}, .size = {6, 2, 6}});
+  w.frames(10);
+  EXPECT_EQ(w.physics().contact_pairs(), 0u);
+
+  // A crate dropped among them still lands on the floor and the capsules.
+  eng::Object& crate = w.world().create("Crate");
+  crate.transform().position = {1.2f, 3.0f, 0.9f};
+  crate.add_component<RigidBody>(ShapeDef{.kind = ShapeKind::box, .half_extents = {0.3f, 0.3f, 0.3f}}, 5.0f);
+  w.frames(120);
+  EXPECT_GE(w.physics().contact_pairs(), 1u);
+  EXPECT_GT(crate.world_position().y, 0.25f) << "the crate fell through what it landed on";
+}
+
 TEST(CharacterMotorTest, StopsAtAWallAndClimbsARamp) {
   KitWorld w;
   w.floor();
