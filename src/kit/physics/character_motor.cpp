@@ -24,7 +24,15 @@ void CharacterMotor::slide(glm::vec3 displacement) {
   for (int i = 0; i < kSlideIterations; ++i) {
     const float length = glm::length(displacement);
     if (length < 1e-5f) break;
-    auto hit = physics.sweep_capsule(radius, height, centre, centre + displacement, mask, &self);
+    // Other characters are met as circles on the ground (CharacterCrowd); only a move with a
+    // vertical part (a jump, a fall) casts against their capsules in Bullet.
+    const bool level = displacement.y == 0.0f && (mask & layer::kCharacter);
+    auto hit = physics.sweep_capsule(radius, height, centre, centre + displacement,
+                                     level ? mask & ~layer::kCharacter : mask, &self);
+    if (level) {
+      auto met = physics.crowd().sweep(self, radius, height, centre - lift, displacement, physics.step_count());
+      if (met && (!hit || met->fraction < hit->fraction)) hit = met;
+    }
     if (!hit) {
       centre += displacement;
       break;
@@ -104,7 +112,13 @@ void CharacterMotor::fixed_update() {
   }
   const glm::vec3 lift(0.0f, height * 0.5f, 0.0f);
   const glm::vec3 centre = self.world_position() + lift;
-  auto hit = physics.sweep_capsule(radius, height, centre, centre - glm::vec3(0, drop, 0), mask, &self);
+  // The ground is the level's (a Bullet cast) or another character's head (CharacterCrowd).
+  auto hit =
+      physics.sweep_capsule(radius, height, centre, centre - glm::vec3(0, drop, 0), mask & ~layer::kCharacter, &self);
+  if (mask & layer::kCharacter) {
+    auto head = physics.crowd().drop(self, radius, centre - lift, drop, physics.step_count());
+    if (head && (!hit || head->fraction < hit->fraction)) hit = head;
+  }
   if (hit && hit->normal.y >= kGroundNormalY) {
     const float travel = std::max(hit->fraction * drop - kSkin, 0.0f);
     self.set_world_position(centre - lift - glm::vec3(0, travel, 0));

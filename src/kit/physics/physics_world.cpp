@@ -127,7 +127,7 @@ class ContactDispatcher : public btCollisionDispatcher {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  explicit Impl(eng::World& w) : world(w) {
+  explicit Impl(eng::World& w) : world(w), crowd(w) {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghost_pairs);
     dynamics.setGravity(btVector3(0, kGravity, 0));
     // Only bodies that moved get new bounds (see step), which keeps a level of fixed boxes cheap.
@@ -164,6 +164,7 @@ struct PhysicsWorld::Impl {
   // What one trigger overlaps in this step; swapped with the trigger's list from the previous
   // step, so the lists keep their storage and a steady step allocates nothing.
   std::vector<eng::Handle<eng::Object>> overlapping;
+  CharacterCrowd crowd;
   BodyId next_id = 1;
 };
 
@@ -245,6 +246,8 @@ void PhysicsWorld::remove_body(BodyId id) {
 }
 
 bool PhysicsWorld::has_body(BodyId id) const { return impl_->bodies.contains(id); }
+CharacterCrowd& PhysicsWorld::crowd() { return impl_->crowd; }
+
 std::size_t PhysicsWorld::contact_pairs() const {
   return static_cast<std::size_t>(impl_->dispatcher.getNumManifolds());
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "kit/physics/character_crowd.h"
 #include "kit/physics/physics_types.h"
 
 namespace kit {
@@ -54,6 +55,9 @@ class PhysicsWorld : public eng::FixedStepper {
   // contacts the capsule is moving away from.
   std::optional<SweepHit> sweep_capsule(float radius, float height, glm::vec3 from, glm::vec3 to, int mask,
                                         const eng::Object* ignore) const;
+
+  // Where the characters stand, for checking their walks against each other.
+  CharacterCrowd& crowd();
 
   // One fixed step: follow objects, simulate, write back dynamic poses, report trigger entries.
   void step(float dt) override;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "support/kit_world.h"
@@ -93,6 +95,70 @@ TEST(ContactTest, OnlyPairsWithABodyTheSolverMovesHaveTheirContactsWorkedOut) {
   w.frames(120);
   EXPECT_GE(w.physics().contact_pairs(), 1u);
   EXPECT_GT(crate.world_position().y, 0.25f) << "the crate fell through what it landed on";
+}
+
+eng::Object& character(KitWorld& w, glm::vec3 at, glm::vec3 velocity = {}) {
+  eng::Object& c = w.world().create("Character");
+  c.transform().position = at;
+  c.add_component<CapsuleCollider>(0.35f, 1.8f);
+  c.add_component<CharacterMotor>(0.35f, 1.8f).velocity = velocity;
+  return c;
+}
+
+float ground_distance(const eng::Object& a, const eng::Object& b) {
+  const glm::vec3 d = a.world_position() - b.world_position();
+  return std::hypot(d.x, d.z);
+}
+
+TEST(CharacterMotorTest, CharactersBlockEachOtherAndSlideRoundWhoStandsInTheWay) {
+  KitWorld w;
+  w.floor();
+  eng::Object& stander = character(w, {0, 0, -4});
+  // Head on: it stops a capsule's width off and stays there.
+  eng::Object& walker = character(w, {0, 0, 0}, {0, 0, -3});
+  w.seconds(3.0);
+  EXPECT_NEAR(ground_distance(walker, stander), 0.7f, 0.05f);
+  EXPECT_NEAR(walker.world_position().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(stander.world_position().z, -4.0f, 1e-3f) << "the one standing was pushed";
+
+  // Off centre: it slides round and walks on.
+  KitWorld r;
+  r.floor();
+  eng::Object& obstacle = character(r, {0, 0, -4});
+  eng::Object& passer = character(r, {0.3f, 0, 0}, {0, 0, -3});
+  float closest = 1e9f;
+  for (int i = 0; i < 180; ++i) {
+    r.frames(1);
+    closest = std::min(closest, ground_distance(passer, obstacle));
+  }
+  EXPECT_GE(closest, 0.7f - 0.01f) << "it walked into the other";
+  EXPECT_LT(passer.world_position().z, -6.0f) << "it did not get past";
+
+  // Dropped onto another's head, it stands there.
+  KitWorld h;
+  h.floor();
+  eng::Object& below = character(h, {0, 0, 0});
+  eng::Object& above = character(h, {0.2f, 2.5f, 0});
+  h.seconds(1.5);
+  EXPECT_NEAR(above.world_position().y, 1.8f, 0.05f);
+  EXPECT_TRUE(above.get_component<CharacterMotor>()->grounded());
+  EXPECT_NEAR(below.world_position().y, 0.0f, 1e-3f);
+
+  // A crowd walking into each other never ends up inside one another.
+  KitWorld c;
+  c.floor();
+  std::vector<eng::Object*> crowd;
+  for (int i = 0; i < 16; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / 16.0f;
+    const glm::vec3 at(5.0f * std::cos(angle), 0.0f, 5.0f * std::sin(angle));
+    crowd.push_back(&character(c, at, -at * 0.6f));
+  }
+  c.seconds(4.0);
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    for (std::size_t j = i + 1; j < crowd.size(); ++j) {
+      EXPECT_GE(ground_distance(*crowd[i], *crowd[j]), 0.7f - 0.02f) << i << " and " << j;
+    }
+  }
 }
 
 TEST(CharacterMotorTest, StopsAtAWallAndClimbsARamp) {
