@@ -163,7 +163,8 @@ done
 
 # ---- survival with 12, 50 and 200 live enemies (the player stands, in god mode) -----------------
 # The first wave (3 enemies) comes at 5 s; it is killed, and each count is sent as a wave of its
-# own and timed before the next scheduled wave (12 s after a wave's end) arrives.
+# own and timed before the next scheduled wave (12 s after a wave's end) arrives. The six spawn
+# points let a wave out one enemy each every quarter second, so each count first waits n/24 s.
 survival_script="frames 3
 let sceneToLoad 2
 load Gameplay
@@ -175,6 +176,7 @@ frames 2"
 for n in 12 50 200; do
   survival_script+="
 spawn $n
+wait $((n / 24 + 1))
 frames $survival_settle
 timings $survival_frames
 kill all

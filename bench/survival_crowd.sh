@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The cost of a crowded survival arena: for each N, a headless survival run (god mode, so the
-# crowd can shoot without ending it) gets N enemies in its first wave through the console's
-# "spawn", lets them all out and settle, then measures the world's logic + physics time per frame
+# crowd can shoot without ending it) gets a wave of N enemies through the console's "spawn",
+# lets them all out and settle, then measures the world's logic + physics time per frame
 # over SECONDS of game time. Prints one line per N with the mean and longest frame and the mean
 # per living enemy, so a cost that grows faster than the crowd shows at a glance.
 #
@@ -21,7 +21,7 @@ while [[ $# -gt 0 ]]; do
     --seconds) seconds=$2; shift 2 ;;
     --bot) bot=1; shift ;;
     -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
-    *) [[ $1 =~ ^[0-9]+$ && $1 -ge 3 ]] || { echo "survival_crowd: N must be a number of 3 or more" >&2; exit 2; }
+    *) [[ $1 =~ ^[0-9]+$ && $1 -ge 1 ]] || { echo "survival_crowd: N must be a number of 1 or more" >&2; exit 2; }
        counts+=("$1"); shift ;;
   esac
 done
@@ -30,7 +30,6 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-first_wave=3
 echo "survival_crowd: $exe, $seconds s of game time per crowd"
 for n in "${counts[@]}"; do
   {
@@ -40,8 +39,11 @@ for n in "${counts[@]}"; do
     echo "frames 2"
     echo "god on"
     if [[ $bot -eq 1 ]]; then echo "bot on"; fi
+    # The first wave comes at 5 s; it goes, and the crowd comes as a wave of its own.
     echo "wait 5.1"
-    if [[ $n -gt $first_wave ]]; then echo "spawn $((n - first_wave))"; fi
+    echo "kill all"
+    echo "frames 2"
+    echo "spawn $n"
     # Out of the spawn points a few at a time, then a moment to spread.
     echo "wait $((n / 6 / 4 + 4))"
     echo "stats"

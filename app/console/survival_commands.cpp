@@ -1,6 +1,5 @@
 #include "console/survival_commands.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -39,11 +38,6 @@ Characters count_characters(const eng::World& world) {
   Characters c;
   for (kit::NpcDamage* npc : world.find_components<kit::NpcDamage>()) (npc->dead() ? c.dead : c.alive) += 1;
   return c;
-}
-
-bool parse_count(std::string_view text, int& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && out > 0;
 }
 
 std::string fixed(double value, int decimals) {
@@ -97,17 +91,6 @@ void add_survival_commands(Console& console, FrameTiming& timing) {
                   ++guns;
                 }
                 return Reply::line("refilled " + std::to_string(guns) + " gun" + (guns == 1 ? "" : "s"));
-              });
-
-  console.add("spawn", "spawn N: N more enemies in the running survival wave, let out by the wave spawner",
-              [&world](const Args& args) {
-                int count = 0;
-                if (args.size() != 1 || !parse_count(args[0], count)) return Reply::error("usage: spawn N (N above 0)");
-                game::MyWaveManager* spawner = game::MyWaveManager::Instance.get();
-                if (!spawner || &spawner->world() != &world) return Reply::error("no survival run");
-                if (!spawner->add_to_wave(count)) return Reply::error("no wave running");
-                return Reply::line("wave " + std::to_string(spawner->waveNumber) + ": " + std::to_string(count) +
-                                   " more enem" + (count == 1 ? "y" : "ies") + " on the way");
               });
 }
 

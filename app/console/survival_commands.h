@@ -1,6 +1,6 @@
 #pragma once
 // Developer console commands for long survival runs: the figures a soak run prints every game
-// minute, and a way to put many enemies in the arena at once.
+// minute, and full guns for a bot that plays for hours.
 
 namespace app {
 
@@ -11,7 +11,6 @@ class FrameTiming;
 // bodies, wave, living characters and bodies lying, the wave's count, and the logic time per
 // frame (mean and longest since the last stats, and the mean of the latest half second).
 // refill: full magazines and reserves for the player's guns (long bot runs outlast any reserve).
-// spawn N: N more enemies of the running wave, placed by the wave spawner.
 void add_survival_commands(Console& console, FrameTiming& timing);
 
 }  // namespace app

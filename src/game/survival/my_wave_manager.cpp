@@ -66,13 +66,6 @@ void MyWaveManager::StartWave() {
   keep_count_true();
 }
 
-bool MyWaveManager::add_to_wave(int count) {
-  if (!wave_running_ || count <= 0) return false;
-  enemies = eng::saturating_add(enemies, count);
-  waiting_ = eng::saturating_add(waiting_, count);
-  return true;
-}
-
 void MyWaveManager::CheckEnemiesStatus() {
   // A death while no wave runs (before the first, between waves, a stray ragdoll after the last
   // enemy) belongs to no wave: counting it would end the same wave again, pay again and send an

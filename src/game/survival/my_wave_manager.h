@@ -61,9 +61,6 @@ class MyWaveManager : public eng::Script<MyWaveManager> {
   // seconds of game time, so a long run does not pile up ragdolls in the physics world.
   void remove_body_later(eng::Object& body);
 
-  // Adds count enemies to the running wave, let out as the wave's own; false when no wave runs.
-  bool add_to_wave(int count);
-
   static constexpr float kBodyLifetime = 8.0f;
   // How long a spawn point rests after letting an enemy out, in seconds of game time.
   static constexpr float kSpawnInterval = 0.25f;

@@ -20,14 +20,16 @@ int cell_of(float v) { return static_cast<int>(std::floor(v / CharacterCrowd::kC
 }  // namespace
 
 void CharacterCrowd::rebuild() {
-  for (auto& [cell, members] : cells_) members.clear();
+  members_.clear();
   widest_ = 0.0f;
-  for (CapsuleCollider* capsule : world_.find_components<CapsuleCollider>()) {
+  for (CapsuleCollider* capsule : world_.active_components<CapsuleCollider>()) {
     if (!(capsule->layer & layer::kCharacter)) continue;
     const glm::vec3 at = capsule->object().world_position();
-    cells_[key(cell_of(at.x), cell_of(at.z))].push_back({capsule});
+    members_.push_back({key(cell_of(at.x), cell_of(at.z)), members_.size(), capsule});
     widest_ = std::max(widest_, capsule->radius);
   }
+  std::sort(members_.begin(), members_.end(),
+            [](const Member& a, const Member& b) { return a.cell != b.cell ? a.cell < b.cell : a.order < b.order; });
 }
 
 void CharacterCrowd::rebuild_if_stale(std::uint64_t step) {
@@ -46,9 +48,11 @@ void CharacterCrowd::near(const eng::Object& mover, glm::vec3 a, glm::vec3 b, fl
   const int z1 = cell_of(std::max(a.z, b.z) + reach);
   for (int x = x0; x <= x1; ++x) {
     for (int z = z0; z <= z1; ++z) {
-      auto it = cells_.find(key(x, z));
-      if (it == cells_.end()) continue;
-      for (const Member& m : it->second) {
+      const long long cell = key(x, z);
+      auto it = std::lower_bound(members_.begin(), members_.end(), cell,
+                                 [](const Member& m, long long c) { return m.cell < c; });
+      for (; it != members_.end() && it->cell == cell; ++it) {
+        const Member& m = *it;
         CapsuleCollider* other = m.capsule.get();
         if (!other || !other->is_active_and_enabled()) continue;
         eng::Object& body = other->object();

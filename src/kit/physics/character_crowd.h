@@ -8,9 +8,9 @@
 // The grid is rebuilt at the first query of each physics step (or frame, outside the steps); the
 // exact test reads each character's position at the time of the query.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -46,6 +46,8 @@ class CharacterCrowd {
 
  private:
   struct Member {
+    long long cell = 0;
+    std::size_t order = 0;  // creation order among the members, for a repeatable sort
     eng::Handle<CapsuleCollider> capsule;
   };
   void rebuild();
@@ -56,7 +58,8 @@ class CharacterCrowd {
   static long long key(int x, int z) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned int>(z); }
 
   eng::World& world_;
-  std::unordered_map<long long, std::vector<Member>> cells_;
+  // Sorted by cell; one list that keeps its storage, so a steady step allocates nothing.
+  std::vector<Member> members_;
   std::uint64_t built_step_ = ~std::uint64_t{0};
   std::uint64_t built_frame_ = ~std::uint64_t{0};
   float widest_ = 0.0f;  // the largest radius among the members

@@ -198,18 +198,4 @@ TEST(WaveSpawns, ABigWaveComesOutAFewAtATimeOnFreeGroundAwayFromEveryCharacter) 
   EXPECT_GE(frame, static_cast<int>((rounds - 1.0) * game::MyWaveManager::kSpawnInterval * 60.0));
 }
 
-TEST(WaveSpawns, EnemiesAddedToTheRunningWaveCountTowardsIt) {
-  SurvivalWorld s;
-  kit::set_god_mode(s.world(), true);
-  EXPECT_FALSE(s.spawner().add_to_wave(5)) << "no wave runs before the first";
-  ASSERT_TRUE(s.run_until([&] { return s.spawner().waveNumber == 1; }, 6.0));
-  ASSERT_TRUE(s.spawner().add_to_wave(5));
-  ASSERT_TRUE(s.wave_let_out());
-  EXPECT_EQ(s.living_enemies().size(), 8u);
-  EXPECT_EQ(s.spawner().enemies, 8);
-  s.kill_living_enemies();
-  EXPECT_FALSE(s.spawner().wave_running());
-  EXPECT_EQ(s.cash(), 110);
-}
-
 }  // namespace
