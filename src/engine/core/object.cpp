@@ -93,6 +93,7 @@ void Object::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
+  forget_lookups();
   world_.component_attached(ref);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_slot.h"
 
 namespace eng {
 
@@ -63,14 +64,24 @@ class Object {
     return ref;
   }
 
-  // The first component of type T on this object, or null.
+  // The first component of type T on this object, or null. Each answer is remembered until a
+  // component of this object is attached or destroyed, so asking again each frame tests nothing.
   template <class T>
   T* get_component() const {
+    const std::size_t slot = type_slot<T>();
+    for (const Lookup& known : lookups_) {
+      if (known.slot == slot) return static_cast<T*>(known.found);
+    }
+    T* found = nullptr;
     for (const auto& c : components_) {
       if (c->is_destroyed()) continue;
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+      if (auto* typed = dynamic_cast<T*>(c.get())) {
+        found = typed;
+        break;
+      }
     }
-    return nullptr;
+    lookups_.push_back({slot, found});
+    return found;
   }
   // The first component of type T on this object or below it; inactive objects only if asked.
   template <class T>
@@ -104,6 +115,8 @@ class Object {
   Object(World& world, std::string name);
 
   void attach(std::unique_ptr<Component> component);
+  // Its components changed: the remembered answers of get_component no longer hold.
+  void forget_lookups() const { lookups_.clear(); }
   template <class T>
   void collect(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy()) return;
@@ -124,6 +137,11 @@ class Object {
   std::vector<Object*> children_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  struct Lookup {
+    std::size_t slot;  // type_slot<T>() of the type asked for
+    void* found;       // the component as that type, or null
+  };
+  mutable std::vector<Lookup> lookups_;
   LifeToken life_;
 };
 

@@ -78,6 +78,7 @@ void World::destroy(Component& component) {
   if (component.destroyed_) return;
   pending_component_destroy_.push_back(&component);
   component.destroyed_ = true;
+  component.object_->forget_lookups();
 }
 
 void World::building(const std::function<void()>& fn) {
@@ -545,6 +546,7 @@ void World::flush_destruction() {
 
     for (Component* c : dying) {
       c->destroyed_ = true;
+      c->object_->forget_lookups();
       stop_routines_of(*c);
       notify_disabled(*c);
     }

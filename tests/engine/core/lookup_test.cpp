@@ -180,6 +180,31 @@ TEST_F(LookupTest, ComponentsOfAKeptObjectStayFoundAcrossASceneLoad) {
   EXPECT_EQ(world().find_components<Pickup>(), std::vector<Pickup*>{&kept_pickup});
 }
 
+// An object remembers what get_component found; attaching or destroying one of its components
+// must show at once.
+TEST_F(LookupTest, AnObjectsComponentLookupFollowsItsComponents) {
+  Object& o = world().create("o");
+  EXPECT_EQ(o.get_component<Enemy>(), nullptr);
+  EXPECT_EQ(o.get_component<Lootable>(), nullptr);
+  Pickup& pickup = o.add_component<Pickup>();
+  EXPECT_EQ(o.get_component<Pickup>(), &pickup);
+  EXPECT_EQ(o.get_component<Enemy>(), nullptr);
+
+  Boss& boss = o.add_component<Boss>();
+  EXPECT_EQ(o.get_component<Enemy>(), &boss) << "found after being attached, as its base";
+  Crate& crate = o.add_component<Crate>();
+  EXPECT_EQ(o.get_component<Lootable>(), static_cast<Lootable*>(&crate));
+
+  world().destroy(boss);
+  EXPECT_EQ(o.get_component<Enemy>(), nullptr) << "gone as soon as it is destroyed";
+  EXPECT_EQ(o.get_component<Boss>(), nullptr);
+  Enemy& grunt = o.add_component<Enemy>();
+  EXPECT_EQ(o.get_component<Enemy>(), &grunt);
+  world().run_frames(1, 1.0 / 60.0);
+  EXPECT_EQ(o.get_component<Enemy>(), &grunt);
+  EXPECT_EQ(o.get_component<Pickup>(), &pickup);
+}
+
 TEST_F(LookupTest, ScriptLookupGoesByClassName) {
   Enemy& disabled = world().create("disabled").add_component<Enemy>();
   disabled.set_enabled(false);
