@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The cost of a crowded survival arena: for each N, a headless survival run (god mode, so the
 # crowd can shoot without ending it) gets a wave of N enemies through the console's "spawn",
-# lets them all out and settle, then measures the world's logic + physics time per frame
-# over SECONDS of game time. Prints one line per N with the mean and longest frame and the mean
+# lets them all out, then measures the world's logic + physics time per frame over up to SECONDS
+# of game time (less for big crowds: the measure ends before the next scheduled wave comes). Prints one line per N with the mean and longest frame and the mean
 # per living enemy, so a cost that grows faster than the crowd shows at a glance.
 #
 # Usage: bench/survival_crowd.sh [--exe PATH] [--seconds S] [--bot] [N...]   (default N: 12 50 100 200)
@@ -30,7 +30,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo "survival_crowd: $exe, $seconds s of game time per crowd"
+echo "survival_crowd: $exe, up to $seconds s of game time per crowd"
 for n in "${counts[@]}"; do
   {
     echo "frames 3"
@@ -39,15 +39,20 @@ for n in "${counts[@]}"; do
     echo "frames 2"
     echo "god on"
     if [[ $bot -eq 1 ]]; then echo "bot on"; fi
-    # The first wave comes at 5 s; it goes, and the crowd comes as a wave of its own.
+    # The first wave comes at 5 s and is killed at once, which schedules the next wave for 12 s
+    # later; the crowd comes now as a wave of its own, is let out (six spawn points, one enemy
+    # each every quarter second) and is measured until just before that next wave would join it.
     echo "wait 5.1"
     echo "kill all"
     echo "frames 2"
     echo "spawn $n"
-    # Out of the spawn points a few at a time, then a moment to spread.
-    echo "wait $((n / 6 / 4 + 4))"
+    out=$((n / 24 + 2))
+    window=$((11 - out))
+    if [[ $window -gt $seconds ]]; then window=$seconds; fi
+    if [[ $window -lt 1 ]]; then window=1; fi
+    echo "wait $out"
     echo "stats"
-    echo "wait $seconds"
+    echo "wait $window"
     echo "stats"
     echo "quit"
   } >"$work/crowd.txt"
@@ -58,7 +63,7 @@ for n in "${counts[@]}"; do
           split(last, parts, " ")
           for (i in parts) { split(parts[i], kv, "="); f[kv[1]] = kv[2] }
           per = f["alive"] > 0 ? f["logic_ms"] / f["alive"] : 0
-          printf "enemies %4d  alive at the end %4d  logic+physics %.3f ms/frame (longest %.3f)  %.4f ms per living enemy\n",
-                 n, f["alive"], f["logic_ms"], f["logic_max_ms"], per
+          printf "enemies %4d  alive at the end %4d  logic+physics %.3f ms/frame (longest %.3f) over %d frames  %.4f ms per living enemy\n",
+                 n, f["alive"], f["logic_ms"], f["logic_max_ms"], f["frames"], per
         }'
 done
