@@ -46,6 +46,7 @@ struct Piece {
   Vec3 size;
   std::string material;
   bool enabled = true;
+  std::string prop = {};  // a cover box's look: the prop model it is drawn as
 };
 
 struct Light {
@@ -148,6 +149,43 @@ const std::array<Theme, kLevelCount> kThemes = {{
     {"haven", "grass", "camo", "crate", "wood", {0.85, 0.9, 1.0}, 1.1},
     {"haven", "concrete", "brick", "metal", "concrete", {1.0, 0.8, 0.65}, 1.2},
 }};
+
+// The props each kind of site is dressed with. Long ones (sandbags, containers) go on long cover
+// boxes, round or square ones (barrels, crates) on the others; every prop is stretched to its
+// box, so what stands there is exactly what collides.
+struct ThemeProps {
+  const char* theme;
+  std::vector<const char*> props;
+};
+const std::vector<ThemeProps> kThemeProps = {
+    {"warehouse", {"crate", "barrel_blue", "container_orange"}},
+    {"yard", {"container_orange", "container_green", "barrel_red", "crate"}},
+    {"town", {"crate", "barrel_red", "sandbags"}},
+    {"outpost", {"sandbags", "crate", "barrel_red"}},
+    {"compound", {"sandbags", "crate", "barrel_blue"}},
+    {"depot", {"container_green", "container_orange", "barrel_red", "barrel_blue"}},
+    {"checkpoint", {"sandbags", "barrel_red", "crate"}},
+    {"base", {"container_green", "sandbags", "crate"}},
+    {"rooftop", {"crate", "barrel_blue"}},
+    {"haven", {"crate", "sandbags", "barrel_blue"}},
+};
+
+bool long_prop(const std::string& prop) { return prop == "sandbags" || prop.rfind("container", 0) == 0; }
+
+// The prop of a cover box, picked without drawing from the level's random numbers so that the
+// layout stays as it is.
+std::string pick_prop(const std::string& theme, int level, int index, double sx, double sz) {
+  const auto found =
+      std::find_if(kThemeProps.begin(), kThemeProps.end(), [&](const ThemeProps& t) { return theme == t.theme; });
+  if (found == kThemeProps.end()) return "";
+  const bool long_box = std::max(sx, sz) > 1.3 * std::min(sx, sz);
+  std::vector<std::string> fitting;
+  for (const char* prop : found->props) {
+    if (long_prop(prop) == long_box) fitting.emplace_back(prop);
+  }
+  if (fitting.empty()) fitting.assign(found->props.begin(), found->props.end());
+  return fitting[static_cast<std::size_t>(level * 31 + index * 17) % fitting.size()];
+}
 
 double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
@@ -307,6 +345,7 @@ class Builder {
       if (!fits(r, south) || r.distance_to(player_x_, player_z_) < 4.0) continue;
       footprints_.push_back(r);
       level_.geometry.push_back({"cover", "", {x, sy / 2, z}, {0, yaw, 0}, {sx, sy, sz}, theme().cover, true});
+      level_.geometry.back().prop = pick_prop(theme().name, level_.number, covers_++, sx, sz);
       return true;
     }
     return false;
@@ -395,6 +434,7 @@ class Builder {
   std::vector<Rect> footprints_;
   std::vector<Platform> platforms_;
   double player_x_ = 0.0, player_z_ = 0.0;
+  int covers_ = 0;
 };
 
 // Numbers as short decimal text, rounded to millimetres; "-0" never appears.
@@ -426,6 +466,7 @@ std::string to_json(const Level& level) {
     if (!p.name.empty()) out << ", \"name\": " << quoted(p.name);
     out << ", \"position\": " << vec(p.position) << ", \"rotation\": " << vec(p.rotation)
         << ", \"size\": " << vec(p.size) << ", \"material\": " << quoted(p.material);
+    if (!p.prop.empty()) out << ", \"prop\": " << quoted(p.prop);
     if (!p.enabled) out << ", \"enabled\": false";
     out << " }" << (i + 1 < level.geometry.size() ? "," : "") << "\n";
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/data/data_file.h"
+#include "content/levels/level_data.h"
 #include "engine/assets/asset_error.h"
 #include "engine/assets/image_library.h"
 #include "engine/assets/model_library.h"
@@ -68,6 +69,9 @@ std::shared_ptr<const CoverArt> load_cover_art(const std::filesystem::path& asse
     art->by_material["crate"] = models.get("models/props/crate.glb");
     art->by_material["wood"] = models.get("models/props/sandbags.glb");
     art->by_material["metal"] = models.get("models/props/container_green.glb");
+    for (std::string_view prop : kPropNames) {
+      art->by_prop[std::string(prop)] = models.get("models/props/" + std::string(prop) + ".glb");
+    }
     return art;
   } catch (const eng::AssetError& e) {
     throw DataError(e.what());

@@ -29,6 +29,7 @@ std::string gun_model_path(const std::string& gun_name);
 // what collides.
 struct CoverArt {
   std::map<std::string, std::shared_ptr<const eng::Model>, std::less<>> by_material;
+  std::map<std::string, std::shared_ptr<const eng::Model>, std::less<>> by_prop;  // by kPropNames
 };
 // Reads the cover props of assets_dir/models/props. Throws DataError.
 std::shared_ptr<const CoverArt> load_cover_art(const std::filesystem::path& assets_dir);

@@ -64,8 +64,9 @@ eng::Object& build_hostage_template(eng::World& world, const std::shared_ptr<con
 // Draws a cover box as the prop of its material, stretched to fill the box exactly; the box's
 // plain shape stays as the stand-in and its collider is untouched.
 void dress_cover(eng::Object& box, const GeometryPiece& piece, const CoverArt& art) {
-  const auto it = art.by_material.find(piece.material);
-  if (it == art.by_material.end() || !it->second) return;
+  const auto& table = piece.prop.empty() ? art.by_material : art.by_prop;
+  const auto it = table.find(piece.prop.empty() ? piece.material : piece.prop);
+  if (it == table.end() || !it->second) return;
   const eng::Model& model = *it->second;
   const glm::vec3 extent = model.bounds_max - model.bounds_min;
   if (extent.x <= 0.0f || extent.y <= 0.0f || extent.z <= 0.0f) return;

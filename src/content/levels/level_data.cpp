@@ -189,6 +189,13 @@ GeometryPiece read_piece(const DataNode& node) {
     piece.colour = entry->colour;
   }
   if (auto enabled = node.optional("enabled")) piece.enabled = enabled->as_bool();
+  if (auto prop = node.optional("prop")) {
+    if (piece.kind != PieceKind::cover) prop->fail("is only for a \"cover\" piece");
+    piece.prop = prop->as_name();
+    if (std::find(kPropNames.begin(), kPropNames.end(), piece.prop) == kPropNames.end()) {
+      prop->fail("expected " + list_of(kPropNames) + ", found \"" + piece.prop + "\"");
+    }
+  }
   return piece;
 }
 

@@ -16,6 +16,7 @@
 //         "rotation": [0, 90, 0],  // optional, Euler degrees as eng::Transform takes them
 //         "size": [32, 4, 1],      // full extents, 0.01..500 each
 //         "material": "concrete",  // or "colour": [0.5, 0.5, 0.5]; exactly one of the two
+//         "prop": "barrel_red",    // optional, cover only: the prop it is drawn as (kPropNames)
 //         "enabled": false }       // optional (default true): the box collider starts disabled
 //     ],
 //     "lights": [ { "position": [0, 8, 0], "colour": [1, 0.9, 0.8], "intensity": 1.5 } ],
@@ -74,7 +75,14 @@ struct GeometryPiece {
   glm::vec3 colour{1.0f};
   std::string material;  // empty when the file gave a colour; else the colour is the material's
   bool enabled = true;   // false: the box collider starts disabled until a trigger enables it
+  // A cover box drawn as this prop (one of kPropNames), stretched to fill the box its collider
+  // fills; empty draws the prop of its material.
+  std::string prop = {};
 };
+
+// The props a cover box may be drawn as: the models of assets/models/props of these names.
+inline constexpr std::array<std::string_view, 6> kPropNames = {"crate",    "barrel_red",      "barrel_blue",
+                                                               "sandbags", "container_green", "container_orange"};
 
 struct LightData {
   glm::vec3 position{0.0f};

@@ -1,8 +1,11 @@
-// The levels' cover boxes drawn as props: a crate, sandbags or a steel container by the box's
-// material, each stretched to fill exactly the box its collider fills, with the box's plain
-// shape kept only as the stand-in.
+// The levels' cover boxes drawn as props: the prop the level names for the box (crates, barrels,
+// sandbags, containers by the site's theme), else the prop of its material, each stretched to
+// fill exactly the box its collider fills, with the box's plain shape kept only as the stand-in.
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -37,12 +40,17 @@ TEST(CoverDressing, EveryPropFillsItsCoverBoxExactly) {
       }
       ASSERT_NE(box, nullptr) << "level " << number;
       const eng::Object* dressing = box->child("Dressing");
-      const bool has_prop = cover_art->by_material.count(piece.material) > 0;
+      const bool has_prop = !piece.prop.empty() ? cover_art->by_prop.count(piece.prop) > 0
+                                                : cover_art->by_material.count(piece.material) > 0;
       ASSERT_EQ(dressing != nullptr, has_prop) << "level " << number << " material " << piece.material;
       EXPECT_EQ(box->get_component<eng::MeshDescription>()->stand_in, has_prop);
       if (!has_prop) continue;
       ++dressed;
-      const eng::Model& model = *dressing->get_component<eng::ModelDescription>()->model;
+      const auto& drawn = dressing->get_component<eng::ModelDescription>()->model;
+      if (!piece.prop.empty()) {
+        EXPECT_EQ(drawn, cover_art->by_prop.at(piece.prop)) << "level " << number;
+      }
+      const eng::Model& model = *drawn;
       // The model's bounds, placed by the dressing in the box's space, are the box's extents.
       const glm::mat4 place = dressing->transform().matrix();
       const glm::vec3 lo = glm::vec3(place * glm::vec4(model.bounds_min, 1.0f));
@@ -52,6 +60,22 @@ TEST(CoverDressing, EveryPropFillsItsCoverBoxExactly) {
     }
   }
   EXPECT_GT(dressed, 10);
+}
+
+TEST(CoverDressing, EachSiteDressesItsCoverWithAMixOfProps) {
+  const std::vector<LevelData> levels = load_story_levels(default_assets_dir());
+  std::set<std::string> everywhere;
+  for (const LevelData& level : levels) {
+    std::set<std::string> here;
+    for (const GeometryPiece& piece : level.geometry) {
+      if (piece.kind != PieceKind::cover) continue;
+      EXPECT_FALSE(piece.prop.empty()) << level.name << ": a cover box without a prop";
+      here.insert(piece.prop);
+    }
+    EXPECT_GE(here.size(), 2u) << level.name << " has one kind of prop only";
+    everywhere.insert(here.begin(), here.end());
+  }
+  EXPECT_EQ(everywhere.size(), kPropNames.size()) << "some prop is never used";
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ json good_level() {
       { "kind": "floor", "name": "Ground", "position": [0, -0.25, 0], "size": [30, 0.5, 40], "material": "sand" },
       { "kind": "wall", "position": [0, 2, 10], "rotation": [0, 90, 0], "size": [6, 4, 1], "colour": [0.2, 0.3, 0.4] },
       { "kind": "ramp", "position": [8, 1, 0], "rotation": [-30, 0, 0], "size": [2, 0.3, 5], "material": "metal" },
-      { "kind": "blocker", "name": "Edge", "position": [-8, 3, 0], "size": [4, 1, 0.3], "material": "metal", "enabled": false }
+      { "kind": "blocker", "name": "Edge", "position": [-8, 3, 0], "size": [4, 1, 0.3], "material": "metal", "enabled": false },
+      { "kind": "cover", "position": [5, 0.6, 5], "size": [1.2, 1.2, 1.2], "material": "crate", "prop": "barrel_red" }
     ],
     "lights": [ { "position": [0, 8, 0], "colour": [1, 0.9, 0.8], "intensity": 1.5 } ],
     "spawns": [
@@ -91,7 +92,7 @@ TEST_F(LevelFileTest, AGoodFileGivesBackEveryFieldWithDefaults) {
   EXPECT_EQ(level.theme, "yard");
   EXPECT_EQ(level.area_size, glm::vec3(30, 10, 40));
 
-  ASSERT_EQ(level.geometry.size(), 4u);
+  ASSERT_EQ(level.geometry.size(), 5u);
   const auto& wall = level.geometry[1];
   EXPECT_EQ(wall.kind, content::PieceKind::wall);
   EXPECT_EQ(wall.name, "");
@@ -101,6 +102,8 @@ TEST_F(LevelFileTest, AGoodFileGivesBackEveryFieldWithDefaults) {
   EXPECT_EQ(wall.colour, glm::vec3(0.2f, 0.3f, 0.4f));
   EXPECT_EQ(wall.material, "");
   EXPECT_TRUE(wall.enabled);
+  EXPECT_EQ(wall.prop, "") << "a piece without a prop is drawn by its material";
+  EXPECT_EQ(level.geometry[4].prop, "barrel_red");
   const auto& ground = level.geometry[0];
   EXPECT_EQ(ground.material, "sand");
   EXPECT_EQ(ground.rotation_degrees, glm::vec3(0));
@@ -247,6 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "is missing"},
         BadFile{"an unknown material", [](json& l) { l["geometry"][0]["material"] = "cheese"; }, "geometry[0].material",
                 "found \"cheese\""},
+        BadFile{"an unknown prop", [](json& l) { l["geometry"][4]["prop"] = "piano"; }, "geometry[4].prop",
+                "found \"piano\""},
+        BadFile{"a prop on a wall", [](json& l) { l["geometry"][1]["prop"] = "crate"; }, "geometry[1].prop",
+                "is only for a \"cover\" piece"},
         BadFile{"a colour above 1", [](json& l) { l["geometry"][1]["colour"][1] = 2; }, "geometry[1].colour[1]",
                 "expected a number from 0 to 1"},
         BadFile{"two pieces with one name", [](json& l) { l["geometry"][1]["name"] = "Ground"; }, "geometry[1].name",
