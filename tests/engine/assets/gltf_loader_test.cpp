@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -91,9 +92,13 @@ Bytes with_json(const Bytes& glb, const std::function<void(nlohmann::json&)>& ch
   change(doc);
   std::string text = doc.dump();
   while (text.size() % 4) text += ' ';
-  Bytes out(glb.begin(), glb.begin() + 20);
-  out.insert(out.end(), text.begin(), text.end());
-  out.insert(out.end(), glb.begin() + 20 + json_length, glb.end());
+  // Sized once and filled in place: growing it by inserts trips a false array-bounds warning of
+  // GCC 12 at -O3.
+  const auto binary = glb.begin() + 20 + json_length;
+  Bytes out(20 + text.size() + static_cast<std::size_t>(glb.end() - binary));
+  auto at = std::copy(glb.begin(), glb.begin() + 20, out.begin());
+  at = std::copy(text.begin(), text.end(), at);
+  std::copy(binary, glb.end(), at);
   put32(out, 8, static_cast<std::uint32_t>(out.size()));
   put32(out, 12, static_cast<std::uint32_t>(text.size()));
   return out;

@@ -68,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Weapons, EnemyLook,
 TEST(CharacterModel, HoldsItsGunInTheRightHandAndKeepsTheLimbsAsStandIns) {
   KitWorld w;
   w.floor();
-  eng::Object& enemy = make_enemy(w.world(), {.position = {2, 0, -5}, .art = art()});
+  EnemyDef def;  // named: GCC 12 at -O3 takes a designated temporary's strings as uninitialised
+  def.position = {2, 0, -5};
+  def.art = art();
+  eng::Object& enemy = make_enemy(w.world(), def);
   eng::Object& girl = make_hostage(w.world(), {.position = {-2, 0, -5}, .art = art()});
   w.frames(2);
   EXPECT_EQ(girl.get_component<eng::ModelDescription>()->model, art()->hostage);
@@ -113,7 +116,10 @@ TEST(CharacterModel, WalksAtTheMotorsSpeed) {
 TEST(CharacterModel, AfterARagdollDeathTheSkeletonFollowsTheLimbBodies) {
   KitWorld w;
   w.floor();
-  eng::Object& enemy = make_enemy(w.world(), {.position = {0, 0, -5}, .art = art()});
+  EnemyDef def;  // named: GCC 12 at -O3 takes a designated temporary's strings as uninitialised
+  def.position = {0, 0, -5};
+  def.art = art();
+  eng::Object& enemy = make_enemy(w.world(), def);
   w.frames(2);
   enemy.get_component<NpcDamage>()->apply_damage(1000,
                                                  Hit{enemy.world_position() + glm::vec3(0, 1.4f, 0), {0, 0, -1}, 60});
