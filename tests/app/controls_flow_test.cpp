@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "process.h"
+#include "support/console_scripts.h"
 
 namespace {
 
@@ -71,16 +72,7 @@ float turned(const Pose& a, const Pose& b) {
 
 float walked(const Pose& a, const Pose& b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
-const char* kIntoLevelOne =
-    "frames 5\n"
-    "let sceneToLoad 1\n"
-    "open Menus/LevelSelectionMenu\n"
-    "frames 2\n"
-    "press SelectLevel1\n"
-    "frames 1\n"
-    "press StartMission\n"
-    "wait 1\n"
-    "god on\n";
+const std::string kIntoLevelOne = std::string(testing_support::kIntoLevelOne) + "god on\n";
 
 class ControlsFlowTest : public ::testing::TestWithParam<ScreenCase> {
  protected:

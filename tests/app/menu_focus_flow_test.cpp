@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "process.h"
+#include "support/console_scripts.h"
 
 namespace {
 
@@ -32,16 +33,7 @@ std::vector<std::string> focus_lines(const std::string& out) {
 
 const char* kMainMenu = "frames 30\npress Hide\nframes 2\n";
 
-const char* kIntoLevelOne =
-    "frames 5\n"
-    "let sceneToLoad 1\n"
-    "open Menus/LevelSelectionMenu\n"
-    "frames 2\n"
-    "press SelectLevel1\n"
-    "frames 1\n"
-    "press StartMission\n"
-    "wait 1\n"
-    "god on\n";
+const std::string kIntoLevelOne = std::string(testing_support::kIntoLevelOne) + "god on\n";
 
 class MenuFlow : public ::testing::Test {
  protected:

@@ -14,21 +14,14 @@
 #include <unistd.h>
 
 #include "process.h"
+#include "support/console_scripts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::run_korvalent;
 
-const char* kIntoLevelOne =
-    "frames 5\n"
-    "let sceneToLoad 1\n"
-    "open Menus/LevelSelectionMenu\n"
-    "frames 2\n"
-    "press SelectLevel1\n"
-    "frames 1\n"
-    "press StartMission\n"
-    "wait 1\n";
+using testing_support::kIntoLevelOne;
 
 bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
 
