@@ -5,9 +5,7 @@
 
 #include "engine/core/saturating.h"
 #include "engine/core/world.h"
-#include "engine/log/log.h"
 #include "engine/store/store.h"
-#include "game/audio/audio_manager.h"
 #include "game/core/panels.h"
 #include "game/hud/hud_menu_listener.h"
 #include "game/hud/inventory_manager.h"
@@ -22,10 +20,6 @@ namespace {
 constexpr float kNotEnoughCashSeconds = 2.0f;
 constexpr float kPaymentSeconds = 1.5f;
 constexpr std::string_view kMainCameraTag = "MainCamera";
-
-void play_cue(const std::string& cue) {
-  if (AudioManager* audio = AudioManager::Instance.get()) audio->Play(cue);
-}
 
 }  // namespace
 
@@ -61,28 +55,16 @@ void GranadeMenuListener::find_grenade_weapon() {
 }
 
 void GranadeMenuListener::BuyGranades(int money) {
-  const int items = shop_pack_items(kGranadePacks, money);
-  // Only the pack buttons' prices buy anything: any other amount (a negative one would pay the
-  // player) is refused before the cash is looked at.
-  if (items == 0) {
-    log().error("No grenade pack costs " + std::to_string(money));
+  const ShopSale sale = sell_shop_pack(kGranadePacks, money, "TotalGranades", "grenade", store(), log());
+  if (!sale.sold) {
+    if (!sale.message.empty()) {
+      stop_all_routines();
+      start_routine(ShowDialogue(std::string(sale.message), kNotEnoughCashSeconds));
+    }
     return;
   }
-  if (store().get_int("TotalCash", 0) < money) {
-    stop_all_routines();
-    start_routine(ShowDialogue("Not Enough Cash", kNotEnoughCashSeconds));
-    return;
-  }
-  play_cue("buttonclick");
-  eng::StoreGroup purchase(store());
-  store().set_int("TotalCash", eng::saturating_sub(store().get_int("TotalCash", 0), money));
-  store().set_int("TotalGranades", eng::saturating_add(store().get_int("TotalGranades", 0), items));
-  if (!purchase.commit_or_undo()) {
-    stop_all_routines();
-    start_routine(ShowDialogue(std::string(kSavingStoppedMessage), kNotEnoughCashSeconds));
-    return;
-  }
-  if (kit::Weapon* grenade = grenadeWeaponComponent.get()) grenade->ammo = eng::saturating_add(grenade->ammo, items);
+  if (kit::Weapon* grenade = grenadeWeaponComponent.get())
+    grenade->ammo = eng::saturating_add(grenade->ammo, sale.items);
   if (cashText) cashText->text = std::to_string(store().get_int("TotalCash", 0));
   if (granadesTotal) granadesTotal->text = std::to_string(store().get_int("TotalGranades", 0));
 

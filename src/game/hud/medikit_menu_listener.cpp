@@ -52,6 +52,24 @@ int shop_pack_items(std::span<const ShopPack> packs, int price) {
   return 0;
 }
 
+ShopSale sell_shop_pack(std::span<const ShopPack> packs, int price, const std::string& items_key, std::string_view item,
+                        eng::Store& store, eng::Log& log) {
+  const int items = shop_pack_items(packs, price);
+  // Only the pack buttons' prices buy anything: any other amount (a negative one would pay the
+  // player) is refused before the cash is looked at.
+  if (items == 0) {
+    log.error("No " + std::string(item) + " pack costs " + std::to_string(price));
+    return {};
+  }
+  if (store.get_int("TotalCash", 0) < price) return {.message = "Not Enough Cash"};
+  play_cue("buttonclick");
+  eng::StoreGroup purchase(store);
+  store.set_int("TotalCash", eng::saturating_sub(store.get_int("TotalCash", 0), price));
+  store.set_int(items_key, eng::saturating_add(store.get_int(items_key, 0), items));
+  if (!purchase.commit_or_undo()) return {.message = kSavingStoppedMessage};
+  return {.sold = true, .items = items, .message = {}};
+}
+
 HudMenuListener* playing_hud() {
   HudMenuListener* hud = HudMenuListener::Instance.get();
   // A HUD going away at the end of this frame has nothing left to refresh.
@@ -97,25 +115,12 @@ void MedikitMenuListener::show_stored() {
 }
 
 void MedikitMenuListener::BuyMedikits(int money) {
-  const int items = shop_pack_items(kMedikitPacks, money);
-  // Only the pack buttons' prices buy anything: any other amount (a negative one would pay the
-  // player) is refused before the cash is looked at.
-  if (items == 0) {
-    log().error("No medikit pack costs " + std::to_string(money));
-    return;
-  }
-  if (store().get_int("TotalCash", 0) < money) {
-    stop_all_routines();
-    start_routine(ShowDialogue("Not Enough Cash", kNotEnoughCashSeconds));
-    return;
-  }
-  play_cue("buttonclick");
-  eng::StoreGroup purchase(store());
-  store().set_int("TotalMedikits", eng::saturating_add(store().get_int("TotalMedikits", 0), items));
-  store().set_int("TotalCash", eng::saturating_sub(store().get_int("TotalCash", 0), money));
-  if (!purchase.commit_or_undo()) {
-    stop_all_routines();
-    start_routine(ShowDialogue(std::string(kSavingStoppedMessage), kNotEnoughCashSeconds));
+  const ShopSale sale = sell_shop_pack(kMedikitPacks, money, "TotalMedikits", "medikit", store(), log());
+  if (!sale.sold) {
+    if (!sale.message.empty()) {
+      stop_all_routines();
+      start_routine(ShowDialogue(std::string(sale.message), kNotEnoughCashSeconds));
+    }
     return;
   }
   show_stored();

@@ -15,8 +15,10 @@
 #include "engine/ui/widgets.h"
 
 namespace eng {
+class Log;
+class Store;
 class World;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -30,6 +32,19 @@ inline constexpr ShopPack kGranadePacks[] = {{2500, 1}, {4000, 2}, {5000, 3}};
 
 // Items of the pack sold at price; 0 when no pack of the table costs that.
 int shop_pack_items(std::span<const ShopPack> packs, int price);
+
+// What a shop's pack button did: sold the pack, or the message to show instead (none when the
+// price matches no pack: the button is not one of the shop's and the shop only logs it).
+struct ShopSale {
+  bool sold = false;
+  int items = 0;
+  std::string_view message;
+};
+
+// Sells the pack of that price from packs: takes the cash and adds its items to the stored count
+// items_key as one saved change, or takes nothing. item names the goods in the log.
+ShopSale sell_shop_pack(std::span<const ShopPack> packs, int price, const std::string& items_key, std::string_view item,
+                        eng::Store& store, eng::Log& log);
 
 class HudMenuListener;
 
