@@ -1,6 +1,6 @@
 #include "game/story/game_manager.h"
 
-#include "game/story/fight_teardown.h"
+#include "game/story/fight_steps.h"
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/object.h"
@@ -15,7 +15,6 @@
 #include "kit/characters/enemy_ai.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/player/camera.h"
-#include "kit/weapons/weapon_list.h"
 
 namespace game {
 
@@ -104,13 +103,7 @@ void GameManager::on_enable() {
     PlayerObj->transform().rotation = spawn->transform().rotation;
   }
   Player = world().find_with_tag("Player");
-  if (eng::Object* fps = world().find("FPS Weapons")) {
-    if (auto* list = fps->get_component<kit::WeaponList>()) {
-      const int weapon = Constants::currentWeapon + 1;
-      list->first_weapon = weapon;
-      if (kit::Weapon* chosen = list->weapon(weapon)) chosen->owned = true;
-    }
-  }
+  arm_chosen_gun(world());
 }
 
 void GameManager::start() {

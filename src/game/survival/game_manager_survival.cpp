@@ -1,6 +1,6 @@
 #include "game/survival/game_manager_survival.h"
 
-#include "game/story/fight_teardown.h"
+#include "game/story/fight_steps.h"
 
 #include <string>
 
@@ -15,7 +15,6 @@
 #include "game/story/combat_hooks.h"
 #include "game/story/game_manager.h"
 #include "kit/player/camera.h"
-#include "kit/weapons/weapon_list.h"
 
 namespace game {
 
@@ -42,14 +41,7 @@ void GameManagerSurvival::on_enable() {
   if (set_up_) return;
   set_up_ = true;
   Player = world().find_with_tag("Player");
-  if (eng::Object* fps = world().find("FPS Weapons")) {
-    if (auto* list = fps->get_component<kit::WeaponList>()) {
-      // Inventory gun p is the kit's weapon p + 1; the kit's weapon 0 is the knife.
-      const int weapon = Constants::currentWeapon + 1;
-      list->first_weapon = weapon;
-      if (kit::Weapon* chosen = list->weapon(weapon)) chosen->owned = true;
-    }
-  }
+  arm_chosen_gun(world());
 }
 
 void GameManagerSurvival::start() {

@@ -1,5 +1,6 @@
 #pragma once
-// Steps both mode controllers (story and survival) share when a fight ends or the HUD changes.
+// Steps both mode controllers (story and survival) share when a fight starts or ends or the HUD
+// changes.
 
 namespace eng {
 class Image;
@@ -9,6 +10,8 @@ class World;
 
 namespace game {
 
+// The fight's first step: the gun chosen in the inventory is the first in hand, and owned.
+void arm_chosen_gun(eng::World& world);
 // The fail sequence's first step: all sound off, the gun in hand, the hostages ("Girl",
 // "Girl(Clone)") and the player gone from the fight at once.
 void tear_down_failed_fight(eng::World& world, eng::Object* player);

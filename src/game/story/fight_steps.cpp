@@ -1,4 +1,4 @@
-#include "game/story/fight_teardown.h"
+#include "game/story/fight_steps.h"
 
 #include <string_view>
 
@@ -7,8 +7,19 @@
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
 #include "game/core/constants.h"
+#include "kit/weapons/weapon_list.h"
 
 namespace game {
+
+void arm_chosen_gun(eng::World& world) {
+  eng::Object* fps = world.find("FPS Weapons");
+  auto* list = fps ? fps->get_component<kit::WeaponList>() : nullptr;
+  if (!list) return;
+  // Inventory gun p is the kit's weapon p + 1; the kit's weapon 0 is the knife.
+  const int weapon = Constants::currentWeapon + 1;
+  list->first_weapon = weapon;
+  if (kit::Weapon* chosen = list->weapon(weapon)) chosen->owned = true;
+}
 
 void tear_down_failed_fight(eng::World& world, eng::Object* player) {
   world.audio().set_master_volume(0.0f);
