@@ -91,11 +91,14 @@ class DesktopPanelAd {
   bool visible_ = false;
 };
 
-class DesktopBanner : public DisplayBanner {
+// A banner or native panel unit: Display is the unit's interface, the card its panel ad.
+template <class Display>
+class DesktopPanelUnit : public Display {
  public:
-  DesktopBanner(const std::shared_ptr<DesktopAdStage>& stage, std::shared_ptr<ShownCounter> counter,
-                const std::string& unit_id, AdSize size, AdAnchor anchor)
-      : ad_(stage, counter, "banner", "AdBanner", "Banner ad  " + unit_id, size, anchor) {}
+  DesktopPanelUnit(const std::shared_ptr<DesktopAdStage>& stage, std::shared_ptr<ShownCounter> counter,
+                   const std::string& kind, const std::string& tag, const std::string& title, AdSize size,
+                   AdAnchor anchor)
+      : ad_(stage, counter, kind, tag, title, size, anchor) {}
   void load(const AdRequest&) override { ad_.load(); }
   void show() override { ad_.show(); }
   void hide() override { ad_.hide(); }
@@ -105,19 +108,8 @@ class DesktopBanner : public DisplayBanner {
   DesktopPanelAd ad_;
 };
 
-class DesktopNativePanel : public DisplayNativePanel {
- public:
-  DesktopNativePanel(const std::shared_ptr<DesktopAdStage>& stage, std::shared_ptr<ShownCounter> counter,
-                     const std::string& unit_id, AdSize size, AdAnchor anchor)
-      : ad_(stage, counter, "native", "AdNativePanel", "Native ad  " + unit_id, size, anchor) {}
-  void load(const AdRequest&) override { ad_.load(); }
-  void show() override { ad_.show(); }
-  void hide() override { ad_.hide(); }
-  DesktopPanelAd& ad() { return ad_; }
-
- private:
-  DesktopPanelAd ad_;
-};
+using DesktopBanner = DesktopPanelUnit<DisplayBanner>;
+using DesktopNativePanel = DesktopPanelUnit<DisplayNativePanel>;
 
 class DesktopInterstitial : public DisplayInterstitial {
  public:
@@ -199,7 +191,8 @@ class DesktopDisplayNetwork : public DisplayNetwork {
         rewarded_(std::make_shared<DesktopRewardedVideo>(stage_, counter_)) {}
 
   std::shared_ptr<DisplayBanner> create_banner(const std::string& unit_id, AdSize size, AdAnchor anchor) override {
-    auto banner = std::make_shared<DesktopBanner>(stage_, counter_, unit_id, size, anchor);
+    auto banner =
+        std::make_shared<DesktopBanner>(stage_, counter_, "banner", "AdBanner", "Banner ad  " + unit_id, size, anchor);
     banners_.push_back(banner);
     return banner;
   }
@@ -210,7 +203,8 @@ class DesktopDisplayNetwork : public DisplayNetwork {
   }
   std::shared_ptr<DisplayNativePanel> create_native_panel(const std::string& unit_id, AdSize size,
                                                           AdAnchor anchor) override {
-    auto panel = std::make_shared<DesktopNativePanel>(stage_, counter_, unit_id, size, anchor);
+    auto panel = std::make_shared<DesktopNativePanel>(stage_, counter_, "native", "AdNativePanel",
+                                                      "Native ad  " + unit_id, size, anchor);
     panels_.push_back(panel);
     return panel;
   }
