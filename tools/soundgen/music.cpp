@@ -156,9 +156,7 @@ Samples wave_start_sting() {
   Samples s = brass_sting<3>(1.5, {{{57, 0.0, 0.35, 0.5}, {64, 0.30, 1.1, 0.6}, {45, 0.30, 1.1, 0.4}}}, 0.6);
   mix_at(s, render(0.5, [](double t) { return kick(t); }), 0.0, 0.9);
   mix_at(s, render(0.5, [](double t) { return kick(t); }), 0.30, 0.9);
-  s.resize(silence(1.5).size());
-  fade_edges(s, 0.001, 0.2);
-  normalise(s, 0.8);
+  finish(s, 1.5, 0.001, 0.2, 0.8);
   return s;
 }
 
@@ -174,9 +172,7 @@ Samples level_win_sting() {
                                {48, 0.45, 1.9, 0.4}}},
                              0.65);
   mix_at(s, render(0.5, [](double t) { return kick(t); }), 0.45, 0.8);
-  s.resize(silence(2.4).size());
-  fade_edges(s, 0.001, 0.3);
-  normalise(s, 0.8);
+  finish(s, 2.4, 0.001, 0.3, 0.8);
   return s;
 }
 
@@ -188,9 +184,7 @@ Samples level_fail_sting() {
       0.4);
   filter(s, Biquad::low_pass(2200));
   mix_at(s, render(0.6, [](double t) { return kick(t); }), 1.0, 0.7);
-  s.resize(silence(2.6).size());
-  fade_edges(s, 0.001, 0.4);
-  normalise(s, 0.75);
+  finish(s, 2.6, 0.001, 0.4, 0.75);
   return s;
 }
 

@@ -62,6 +62,14 @@ inline void normalise(Samples& samples, double peak) {
   for (double& s : samples) s *= peak / loudest;
 }
 
+// The last steps of most clips: cut to exactly `seconds` (mixing may have run past the end), fade
+// the edges and bring the loudest sample to `peak`.
+inline void finish(Samples& samples, double seconds, double fade_in, double fade_out, double peak) {
+  samples.resize(silence(seconds).size());
+  fade_edges(samples, fade_in, fade_out);
+  normalise(samples, peak);
+}
+
 // Rise over `attack` seconds, then an exponential decay with time constant `decay`.
 inline double pluck_envelope(double t, double attack, double decay) {
   if (t < 0.0) return 0.0;

@@ -90,18 +90,14 @@ Samples reload() {
   mix_at(s, click(304, 2200), 0.82, 0.9);
   mix_at(s, noise_burst(0.08, 305, 0.02, Biquad::band_pass(2400, 2.0), 0.005), 0.85, 0.5);
   mix_at(s, click(306, 3400), 0.95);
-  s.resize(silence(1.1).size());
-  fade_edges(s, 0.002, 0.05);
-  normalise(s, 0.6);
+  finish(s, 1.1, 0.002, 0.05, 0.6);
   return s;
 }
 
 Samples dry_fire() {
   Samples s = click(401, 2800);
   mix_at(s, click(402, 4200, 0.5), 0.006);
-  s.resize(silence(0.08).size());
-  fade_edges(s, 0.0005, 0.02);
-  normalise(s, 0.6);
+  finish(s, 0.08, 0.0005, 0.02, 0.6);
   return s;
 }
 
@@ -111,9 +107,7 @@ Samples weapon_switch() {
   mix_at(s, noise_burst(0.25, 501, 0.06, Biquad::band_pass(1200, 0.8), 0.03), 0.0, 0.4);
   mix_at(s, falling_thump(0.08, 350, 200, 0.01, 0.02), 0.20, 0.5);
   mix_at(s, click(502, 2400), 0.24);
-  s.resize(silence(0.40).size());
-  fade_edges(s, 0.002, 0.05);
-  normalise(s, 0.55);
+  finish(s, 0.40, 0.002, 0.05, 0.55);
   return s;
 }
 
@@ -123,9 +117,7 @@ Samples grenade_pin() {
   mix_at(s, noise_burst(0.08, 601, 0.02, Biquad::band_pass(3500, 2.0), 0.004), 0.0, 0.4);
   mix_at(s, click(602, 3200), 0.06);
   mix_at(s, metal_ring<3>(0.45, {{{3120, 0.5, 0.12}, {5410, 0.3, 0.06}, {7300, 0.15, 0.03}}}), 0.10, 0.6);
-  s.resize(silence(0.55).size());
-  fade_edges(s, 0.001, 0.08);
-  normalise(s, 0.55);
+  finish(s, 0.55, 0.001, 0.08, 0.55);
   return s;
 }
 
@@ -134,9 +126,7 @@ Samples grenade_bounce() {
   Samples s = falling_thump(0.25, 420, 260, 0.01, 0.035);
   mix_at(s, metal_ring<2>(0.25, {{{910, 0.3, 0.04}, {1630, 0.2, 0.025}}}), 0.0);
   mix_at(s, noise_burst(0.1, 701, 0.008, Biquad::band_pass(2000, 1.0)), 0.0, 0.4);
-  s.resize(silence(0.25).size());
-  fade_edges(s, 0.0005, 0.05);
-  normalise(s, 0.6);
+  finish(s, 0.25, 0.0005, 0.05, 0.6);
   return s;
 }
 
@@ -157,9 +147,7 @@ Samples explosion() {
   normalise(s, 1.0);
   saturate(s, 2.5);
   add_room(s, 0.5, 0.6);
-  s.resize(silence(kLength).size());
-  fade_edges(s, 0.0, 0.6);
-  normalise(s, 0.95);
+  finish(s, kLength, 0.0, 0.6, 0.95);
   return s;
 }
 

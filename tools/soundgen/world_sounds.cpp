@@ -58,9 +58,7 @@ Samples bullet_impact(Surface surface) {
              0.015 + 0.09 * scatter.unit(), c.grit * 0.4);
     }
   }
-  s.resize(silence(length).size());
-  fade_edges(s, 0.0005, length * 0.35);
-  normalise(s, 0.8);
+  finish(s, length, 0.0005, length * 0.35, 0.8);
   return s;
 }
 
@@ -82,9 +80,7 @@ Samples footstep(Surface surface) {
     // Gravel shifting under the sole.
     mix_at(s, noise_burst(0.15, c.seed + 420, 0.04, Biquad::band_pass(2500, 0.8), 0.01), 0.02, 0.25);
   }
-  s.resize(silence(kLength).size());
-  fade_edges(s, 0.001, 0.06);
-  normalise(s, 0.6);
+  finish(s, kLength, 0.001, 0.06, 0.6);
   return s;
 }
 
@@ -97,9 +93,7 @@ Samples body_fall() {
   mix_at(s, falling_thump(0.3, 150, 80, 0.02, 0.05), 0.22, 0.5);
   mix_at(s, noise_burst(0.3, 902, 0.04, Biquad::low_pass(700), 0.003), 0.22, 0.5);
   mix_at(s, noise_burst(0.4, 903, 0.09, Biquad::band_pass(1400, 0.7), 0.03), 0.05, 0.25);
-  s.resize(silence(kLength).size());
-  fade_edges(s, 0.001, 0.2);
-  normalise(s, 0.8);
+  finish(s, kLength, 0.001, 0.2, 0.8);
   return s;
 }
 
@@ -109,9 +103,7 @@ Samples hit_tick() {
     return (std::sin(kTwoPi * 3300 * t) + 0.4 * std::sin(kTwoPi * 5100 * t)) * pluck_envelope(t, 0.0005, 0.008);
   });
   mix_at(s, click(1001, 6000, 0.4), 0.0);
-  s.resize(silence(0.06).size());
-  fade_edges(s, 0.0, 0.01);
-  normalise(s, 0.55);
+  finish(s, 0.06, 0.0, 0.01, 0.55);
   return s;
 }
 
@@ -122,9 +114,7 @@ Samples heartbeat() {
   mix_at(s, falling_thump(0.25, 75, 45, 0.03, 0.055), 0.0, 1.0);
   mix_at(s, falling_thump(0.25, 70, 42, 0.03, 0.045), 0.17, 0.7);
   filter(s, Biquad::low_pass(250));
-  s.resize(silence(kLength).size());
-  fade_edges(s, 0.002, 0.2);
-  normalise(s, 0.8);
+  finish(s, kLength, 0.002, 0.2, 0.8);
   return s;
 }
 
