@@ -38,6 +38,31 @@ out="$(cd "$out" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failed=0
+# The last command of a pipeline runs in this shell, so a run's failure reaches `failed`.
+shopt -s lastpipe
+
+# Fails the run when a console command of the answers in $1 was refused; $2 names the run.
+check_answers() {
+  if grep -q '^error: ' "$1"; then
+    echo "console commands of $2 failed:" >&2
+    grep '^error: ' "$1" >&2
+    failed=1
+  fi
+}
+
+# The game in a virtual display of size $1 with its save in $2, playing the console commands of
+# standard input, its answers kept in $3; $4 names the run. No sound card in the virtual display,
+# so SDL's silent audio driver.
+play_in_window() {
+  local size="$1" save="$2" answers="$3" what="$4" status=0
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 ${size}x24" "$exe" --console --save-dir "$save" --seed 3 |
+    tee "$answers" || status=$?
+  if [[ $status -ne 0 ]]; then
+    echo "$what failed (exit status $status)" >&2
+    failed=1
+  fi
+  check_answers "$answers" "$what"
+}
 
 # The commands go to the game's console on standard input. In the window the console's `wait`
 # counts frames of 1/60 s, and a virtual display has no vertical sync to pace them, so the game's
@@ -107,20 +132,8 @@ walk() {
   say "quit"
 }
 
-# A fresh save each run, so what the pictures show does not depend on earlier play; no sound
-# card in the virtual display, so SDL's silent audio driver.
-status=0
-walk | SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 ${screen}x24" \
-  "$exe" --console --save-dir "$work/save" --seed 3 | tee "$work/answers.txt" || status=$?
-if [[ $status -ne 0 ]]; then
-  echo "the game or the walk failed (exit status $status)" >&2
-  failed=1
-fi
-if grep -q '^error: ' "$work/answers.txt"; then
-  echo "console commands failed:" >&2
-  grep '^error: ' "$work/answers.txt" >&2
-  failed=1
-fi
+# A fresh save each run, so what the pictures show does not depend on earlier play.
+walk | play_in_window "$screen" "$work/save" "$work/answers.txt" "the walk"
 # The 3D scenes, headless: a screenshot draws the state the commands left, exactly. The second
 # mission start on a save shows an interstitial ad first; it is closed before the fight.
 scenes() {
@@ -144,11 +157,7 @@ scenes | "$exe" --headless --console --save-dir "$work/scenes" --seed 3 >"$work/
   failed=1
 }
 cat "$work/scenes.txt"
-if grep -q '^error: ' "$work/scenes.txt"; then
-  echo "console commands of the scene run failed:" >&2
-  grep '^error: ' "$work/scenes.txt" >&2
-  failed=1
-fi
+check_answers "$work/scenes.txt" "the scene run"
 # The touch controls on a screen of the given size: the window is made that size through the
 # resolution setting, a thumb rests on the move stick and a finger on the fire button.
 walk_touch() {
@@ -180,18 +189,7 @@ for size in 1280x720 2340x1080; do
   h="${size#*x}"
   mkdir -p "$work/save-$size"
   printf 'resolution = %s\n' "$size" >"$work/save-$size/settings.txt"
-  status=0
-  walk_touch "$w" "$h" | SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 ${size}x24" \
-    "$exe" --console --save-dir "$work/save-$size" --seed 3 | tee "$work/touch-$size.txt" || status=$?
-  if [[ $status -ne 0 ]]; then
-    echo "the touch walk on $size failed (exit status $status)" >&2
-    failed=1
-  fi
-  if grep -q '^error: ' "$work/touch-$size.txt"; then
-    echo "console commands of the touch walk on $size failed:" >&2
-    grep '^error: ' "$work/touch-$size.txt" >&2
-    failed=1
-  fi
+  walk_touch "$w" "$h" | play_in_window "$size" "$work/save-$size" "$work/touch-$size.txt" "the touch walk on $size"
 done
 
 echo "screenshots in $out:"
