@@ -16,11 +16,12 @@ constexpr int kSlideIterations = 3;
 constexpr float kGroundNormalY = 0.5f;
 }  // namespace
 
-void CharacterMotor::slide(glm::vec3 displacement) {
+bool CharacterMotor::slide(glm::vec3 displacement) {
   PhysicsWorld& physics = PhysicsWorld::of(world());
   eng::Object& self = object();
   const glm::vec3 lift(0.0f, height * 0.5f, 0.0f);
   glm::vec3 centre = self.world_position() + lift;
+  bool level_blocked = false;
   for (int i = 0; i < kSlideIterations; ++i) {
     const float length = glm::length(displacement);
     if (length < 1e-5f) break;
@@ -29,6 +30,7 @@ void CharacterMotor::slide(glm::vec3 displacement) {
     const bool level = displacement.y == 0.0f && (mask & layer::kCharacter);
     auto hit = physics.sweep_capsule(radius, height, centre, centre + displacement,
                                      level ? mask & ~layer::kCharacter : mask, &self);
+    if (hit) level_blocked = true;
     if (level) {
       auto met = physics.crowd().sweep(self, radius, height, centre - lift, displacement, physics.step_count());
       if (met && (!hit || met->fraction < hit->fraction)) hit = met;
@@ -45,6 +47,7 @@ void CharacterMotor::slide(glm::vec3 displacement) {
     displacement = rest;
   }
   self.set_world_position(centre - lift);
+  return level_blocked;
 }
 
 void CharacterMotor::step_up(glm::vec3 start, glm::vec3 move) {
@@ -93,8 +96,8 @@ void CharacterMotor::fixed_update() {
   }
   standing_steps_ = 0;
   if (moving) {
-    slide(horizontal * dt);
-    if (grounded_) step_up(at, horizontal * dt);
+    const bool level_blocked = slide(horizontal * dt);
+    if (grounded_ && level_blocked) step_up(at, horizontal * dt);
   }
 
   PhysicsWorld& physics = PhysicsWorld::of(world());

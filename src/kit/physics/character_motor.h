@@ -20,8 +20,9 @@ class CharacterMotor : public eng::Component {
 
   void fixed_update() override;
 
-  // Moves the object at once by displacement, sliding along whatever blocks it.
-  void slide(glm::vec3 displacement);
+  // Moves the object at once by displacement, sliding along whatever blocks it. True when the
+  // level (not another character) cut part of the move short.
+  bool slide(glm::vec3 displacement);
   bool grounded() const { return grounded_; }
   // Drops any fall speed (after the object has been placed somewhere new).
   void stop() { vertical_speed_ = 0.0f; }
@@ -40,7 +41,9 @@ class CharacterMotor : public eng::Component {
   int mask = layer::kStatic | layer::kCharacter;
 
  private:
-  // After a blocked move from start on the ground: tries the move again over a low edge.
+  // After a move from start on the ground that the level blocked: tries it again over a low edge.
+  // A move only other characters blocked is not tried again: lifted by a step, a character still
+  // meets the same ones, since their heights overlap all the same.
   void step_up(glm::vec3 start, glm::vec3 move);
 
   float vertical_speed_ = 0.0f;

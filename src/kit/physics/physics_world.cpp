@@ -22,6 +22,12 @@ btQuaternion to_bt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat to_glm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 constexpr float kGravity = -9.81f;
+// A swept shape's box is widened by this much for the level search: a sweep counts a contact
+// within 0.001 m (Bullet's tolerance), so a body whose box is further off cannot be touched, and
+// fewer bodies are tested than through the broadphase's wider boxes.
+constexpr float kLevelBoxPad = 0.005f;
+// A body whose top is no higher than this above a capsule's lowest point lies below it.
+constexpr float kBelowFeet = 1e-4f;
 
 struct Entry {
   BodyId id = kNoBody;
@@ -34,6 +40,7 @@ struct Entry {
   btTransform last_pose = btTransform::getIdentity();
   std::vector<eng::Handle<eng::Object>> inside;  // triggers: what overlapped after the last step
   std::vector<btTypedConstraint*> joints;
+  btDbvtNode* level_leaf = nullptr;  // its place in the level tree, for bodies on the static layer
 };
 
 Entry* entry_of(const btCollisionObject* body) { return static_cast<Entry*>(body->getUserPointer()); }
@@ -91,6 +98,23 @@ btTransform pose_of(const eng::Object& object, glm::vec3 offset) {
   return btTransform(to_bt(rotation), to_bt(centre));
 }
 
+btDbvtVolume bounds_of(const btCollisionObject& body) {
+  btVector3 lo, hi;
+  body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+  return btDbvtVolume::FromMM(lo, hi);
+}
+
+// Calls visit(entry, its box) for every leaf of tree whose box overlaps volume.
+template <class Visit>
+void overlapping_leaves(const btDbvt& tree, const btDbvtVolume& volume, btNodeStack& stack, Visit visit) {
+  struct Policy : btDbvt::ICollide {
+    explicit Policy(Visit& v) : visit(v) {}
+    void Process(const btDbvtNode* leaf) override { visit(*static_cast<Entry*>(leaf->data), leaf->volume); }
+    Visit& visit;
+  } policy(visit);
+  tree.collideTVNoStackAlloc(tree.m_root, volume, stack, policy);
+}
+
 bool same_pose(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
@@ -134,7 +158,18 @@ struct PhysicsWorld::Impl {
     dynamics.setForceUpdateAllAabbs(false);
   }
 
+  // Keeps a body's place in the level tree in step with its pose.
+  void place_in_level(Entry& e) {
+    if (!e.level_leaf) return;
+    btDbvtVolume bounds = bounds_of(*e.body);
+    level.update(e.level_leaf, bounds);
+  }
+
   void remove(Entry& e) {
+    if (e.level_leaf) {
+      level.remove(e.level_leaf);
+      e.level_leaf = nullptr;
+    }
     for (btTypedConstraint* joint : e.joints) {
       dynamics.removeConstraint(joint);
       // The other end forgets the joint too, so it is deleted once.
@@ -165,6 +200,11 @@ struct PhysicsWorld::Impl {
   // step, so the lists keep their storage and a steady step allocates nothing.
   std::vector<eng::Handle<eng::Object>> overlapping;
   CharacterCrowd crowd;
+  // The bodies on the static layer in a tree of their own. A query of the level alone (a
+  // character's walk and fall) searches this instead of the broadphase, which holds every
+  // character's capsule too: in a crowd that search went past dozens of capsules only to skip them.
+  btDbvt level;
+  btNodeStack level_stack;  // the level search's stack, kept between searches
   BodyId next_id = 1;
 };
 
@@ -235,6 +275,7 @@ BodyId PhysicsWorld::add_body(const BodyDef& def) {
   rigid->setUserPointer(&e);
   impl_->dynamics.addRigidBody(rigid.get(), def.layer, def.mask);
   e.body = std::move(rigid);
+  if (def.layer & layer::kStatic) e.level_leaf = impl_->level.insert(bounds_of(*e.body), &e);
   return id;
 }
 
@@ -264,6 +305,7 @@ void PhysicsWorld::sync_body(BodyId id) {
   e.body->setInterpolationWorldTransform(pose);
   e.last_pose = pose;
   impl_->dynamics.updateSingleAabb(e.body.get());
+  impl_->place_in_level(e);
 }
 
 glm::vec3 PhysicsWorld::body_position(BodyId id) const {
@@ -323,7 +365,32 @@ std::optional<SweepHit> PhysicsWorld::sweep_capsule(float radius, float height, 
   SweepCallback callback(to_bt(from), to_bt(to), mask, ignore);
   const btTransform start(btQuaternion::getIdentity(), to_bt(from));
   const btTransform end(btQuaternion::getIdentity(), to_bt(to));
-  impl_->dynamics.convexSweepTest(&capsule, start, end, callback, 0.0f);
+  if ((mask & ~layer::kStatic) == 0) {
+    // The level alone: every body in its tree whose box meets the swept capsule's box, tested
+    // as Bullet's own sweep tests each body its broadphase finds.
+    btVector3 lo0, hi0, lo1, hi1;
+    capsule.getAabb(start, lo0, hi0);
+    capsule.getAabb(end, lo1, hi1);
+    const btVector3 pad(kLevelBoxPad, kLevelBoxPad, kLevelBoxPad);
+    lo0.setMin(lo1);
+    hi0.setMax(hi1);
+    // A capsule standing on the floor touches it; moving level or upwards, what lies wholly below
+    // its lowest point can only meet it there, face up, and so never blocks it (the sweep would
+    // find the contact and drop it). A walk then tests the walls near it, not the floor.
+    const bool not_falling = to.y >= from.y;
+    const float lowest = lo0.y() + kBelowFeet;
+    overlapping_leaves(
+        impl_->level, btDbvtVolume::FromMM(lo0 - pad, hi0 + pad), impl_->level_stack,
+        [&](Entry& e, const btDbvtVolume& box) {
+          if (not_falling && box.Maxs().y() <= lowest) return;
+          btCollisionObject* body = e.body.get();
+          if (callback.m_closestHitFraction == 0.0f || !callback.needsCollision(body->getBroadphaseHandle())) return;
+          btCollisionWorld::objectQuerySingle(&capsule, start, end, body, body->getCollisionShape(),
+                                              body->getWorldTransform(), callback, 0.0f);
+        });
+  } else {
+    impl_->dynamics.convexSweepTest(&capsule, start, end, callback, 0.0f);
+  }
   if (!callback.hasHit()) return std::nullopt;
   SweepHit hit;
   hit.object = entry_of(callback.m_hitCollisionObject)->object.get();
@@ -348,6 +415,7 @@ void PhysicsWorld::step(float dt) {
     e.body->setWorldTransform(pose);
     e.body->setInterpolationWorldTransform(pose);
     dynamics.updateSingleAabb(e.body.get());
+    impl_->place_in_level(e);
   }
 
   // One step of exactly dt: the engine already runs a fixed clock.
@@ -355,6 +423,7 @@ void PhysicsWorld::step(float dt) {
 
   for (auto& [id, e] : impl_->bodies) {
     if (e.kind != BodyKind::dynamic || !e.body->isActive()) continue;
+    impl_->place_in_level(e);
     eng::Object* object = e.object.get();
     if (!object) continue;
     const btTransform& t = e.body->getWorldTransform();

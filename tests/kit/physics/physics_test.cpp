@@ -54,6 +54,92 @@ TEST(RaycastTest, ADestroyedObjectTakesItsColliderAlong) {
   EXPECT_EQ(w.physics().body_count(), 0u);
 }
 
+// A sweep of the level alone searches the static bodies' own tree; any other mask goes through
+// Bullet's broadphase. Both must find the same contacts, wherever the level's bodies are now.
+struct LevelSweepCase {
+  const char* what;
+  glm::vec3 from, to;  // capsule centres (radius 0.35, height 1.8: the centre 0.9 above the feet)
+  const char* hits;    // the object met, or nullptr
+  float fraction;
+};
+
+class LevelSweepTest : public ::testing::TestWithParam<LevelSweepCase> {};
+
+TEST_P(LevelSweepTest, MeetsWhatBulletsOwnSweepMeets) {
+  const LevelSweepCase& c = GetParam();
+  KitWorld w;
+  w.floor();
+  make_box(w.world(), {.position = {0, 1.5f, -6}, .size = {6, 3, 0.5f}, .name = "Wall"});
+  make_box(w.world(), {.position = {4, 0.15f, 0}, .size = {1, 0.3f, 4}, .name = "Kerb"});
+  w.frames(1);
+  const auto level = w.physics().sweep_capsule(0.35f, 1.8f, c.from, c.to, layer::kStatic, nullptr);
+  const auto broad = w.physics().sweep_capsule(0.35f, 1.8f, c.from, c.to, layer::kStatic | layer::kDynamic, nullptr);
+  ASSERT_EQ(level.has_value(), broad.has_value()) << c.what;
+  ASSERT_EQ(level.has_value(), c.hits != nullptr) << c.what;
+  if (!level) return;
+  EXPECT_EQ(level->object->name(), c.hits) << c.what;
+  EXPECT_EQ(broad->object, level->object) << c.what;
+  EXPECT_NEAR(level->fraction, c.fraction, 0.01f) << c.what;
+  EXPECT_NEAR(level->fraction, broad->fraction, 1e-4f) << c.what;
+  EXPECT_NEAR(glm::distance(level->normal, broad->normal), 0.0f, 1e-3f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, LevelSweepTest,
+    ::testing::Values(
+        // Standing on the floor, a walk along it is not blocked by it.
+        LevelSweepCase{"along the floor", {0, 0.9f, 0}, {0, 0.9f, -2}, nullptr, 1.0f},
+        // Into the wall's face (at z = -5.75): stops a radius off it.
+        LevelSweepCase{"into the wall", {0, 0.9f, -3}, {0, 0.9f, -6}, "Wall", (3.0f - 0.35f - 0.25f) / 3.0f},
+        LevelSweepCase{"past the wall's end", {3.5f, 0.9f, -3}, {3.5f, 0.9f, -8}, nullptr, 1.0f},
+        // A low box on the floor stops a walk into its side, though it lies below the waist.
+        LevelSweepCase{"into the kerb", {2, 0.9f, 0}, {4, 0.9f, 0}, "Kerb", (2.0f - 0.35f - 0.5f) / 2.0f},
+        // Falling onto the floor, and rising from it.
+        LevelSweepCase{"down onto the floor", {0, 1.9f, 2}, {0, 0.4f, 2}, "Floor", 1.0f / 1.5f},
+        LevelSweepCase{"up off the floor", {0, 0.9f, 2}, {0, 2.0f, 2}, nullptr, 1.0f},
+        LevelSweepCase{"down onto the kerb", {4, 1.9f, 0}, {4, 0.9f, 0}, "Kerb", 0.7f}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(LevelSweepTest, AMovedWallIsMetWhereItIsNowAndARemovedOneNoMore) {
+  KitWorld w;
+  w.floor();
+  // The wall starts well off the capsule's way.
+  eng::Object& wall = make_box(w.world(), {.position = {20, 1.5f, -6}, .size = {6, 3, 0.5f}, .name = "Wall"});
+  w.frames(1);
+  const auto sweep = [&] {
+    return w.physics().sweep_capsule(0.35f, 1.8f, {0, 0.9f, 0}, {0, 0.9f, -12}, layer::kStatic, nullptr);
+  };
+  EXPECT_FALSE(sweep());
+
+  // Its object moves into the way; its body follows at the next step, and the search with it.
+  wall.transform().position = {0, 1.5f, -6};
+  w.frames(1);
+  auto hit = sweep();
+  ASSERT_TRUE(hit) << "not met where it has moved to";
+  EXPECT_EQ(hit->object, &wall);
+  EXPECT_NEAR(hit->fraction * 12.0f, 5.75f - 0.35f, 0.02f);
+  wall.transform().position = {0, 1.5f, -10};
+  w.frames(1);
+  hit = sweep();
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->fraction * 12.0f, 9.75f - 0.35f, 0.02f);
+  wall.transform().position = {20, 1.5f, -6};
+  w.frames(1);
+  EXPECT_FALSE(sweep()) << "met where it no longer is";
+
+  // Moved at once with its body, switched off and on, then gone.
+  wall.transform().position = {0, 1.5f, -6};
+  w.physics().sync_body(wall.get_component<BoxCollider>()->body());
+  ASSERT_TRUE(sweep());
+  wall.get_component<BoxCollider>()->set_enabled(false);
+  EXPECT_FALSE(sweep());
+  wall.get_component<BoxCollider>()->set_enabled(true);
+  ASSERT_TRUE(sweep());
+  w.world().destroy(wall);
+  w.frames(1);
+  EXPECT_FALSE(sweep());
+}
+
 glm::vec3 drop_crate(std::uint32_t seed, int frames) {
   KitWorld w(seed);
   w.floor();
