@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/time/time.h"
 
@@ -164,7 +165,12 @@ void Animator::advance(float dt) {
   compute_matrices();
 }
 
-void Animator::update() { advance(time().delta_time); }
+void Animator::update() {
+  waited_time_ += time().delta_time;
+  if (++frames_waited_ < update_interval_) return;
+  frames_waited_ = 0;
+  advance(std::exchange(waited_time_, 0.0f));
+}
 
 void Animator::compute_matrices() {
   if (!model_) {

@@ -9,6 +9,7 @@
 // The clips are found by name: "idle", "walk", "run", "aim", "fire", "reload", "hit", "crouch";
 // a missing clip holds the rest pose.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -56,6 +57,12 @@ class Animator : public Component {
   void advance(float dt);
   void update() override;
 
+  // Poses the model on every frames-th frame only (1, the default: every frame), advancing by the
+  // game time gathered since its last pose: a far or unseen character needs no fresh pose each
+  // frame. Animators that took a wider interval on different frames keep taking turns.
+  void set_update_interval(int frames) { update_interval_ = std::max(frames, 1); }
+  int update_interval() const { return update_interval_; }
+
   const Pose& pose() const { return pose_; }
   // Joint placements in the model's space, and the skinning matrices the renderer uses.
   const std::vector<glm::mat4>& joint_matrices() const { return model_space_; }
@@ -85,6 +92,9 @@ class Animator : public Component {
   float idle_time_ = 0.0f;
   float phase_ = 0.0f;  // locomotion cycle, 0..1, shared by walk and run so their feet agree
   OneShot action_;
+  int update_interval_ = 1;
+  int frames_waited_ = 0;     // frames since the last pose
+  float waited_time_ = 0.0f;  // game time since the last pose
   bool ragdolled_ = false;
   std::vector<glm::mat4> ragdoll_offset_;  // per joint: joint placement relative to its body
   std::vector<glm::mat4> ragdoll_model_;   // per joint: where its body puts it, model space

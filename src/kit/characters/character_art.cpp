@@ -4,12 +4,14 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/render/model_description.h"
 #include "engine/render/scene_view.h"
 #include "kit/characters/enemy_ai.h"
 #include "kit/characters/npc_damage.h"
 #include "kit/characters/ragdoll.h"
 #include "kit/physics/character_motor.h"
+#include "kit/physics/pose.h"
 
 namespace kit {
 
@@ -23,6 +25,21 @@ std::shared_ptr<const eng::Model> CharacterArt::enemy_gun(std::string_view weapo
   if (auto it = enemy_guns.find(weapon); it != enemy_guns.end()) return it->second;
   if (auto it = enemy_guns.find("rifle"); it != enemy_guns.end()) return it->second;
   return nullptr;
+}
+
+int animation_interval(glm::vec3 eye, glm::vec3 forward, glm::vec3 at) {
+  const glm::vec3 to = at - eye;
+  const float distance = glm::length(to);
+  if (distance > kHalfRateDistance) return 4;
+  if (distance > kBehindDistance && glm::dot(to, forward) < 0.0f) return 4;
+  return distance > kFullRateDistance ? 2 : 1;
+}
+
+void CharacterAnimation::choose_interval(eng::Animator& animator) {
+  if (!camera_) camera_ = world().find_with_tag("MainCamera");
+  const eng::Object* camera = camera_.get();
+  animator.set_update_interval(
+      camera ? animation_interval(camera->world_position(), forward_of(*camera), object().world_position()) : 1);
 }
 
 void CharacterAnimation::start() {
@@ -48,6 +65,7 @@ void CharacterAnimation::update() {
     if (eng::ModelDescription* gun = held_gun.get()) gun->model = nullptr;  // it falls from the hand
     return;
   }
+  choose_interval(*a);
   if (const CharacterMotor* motor = object().get_component<CharacterMotor>()) {
     a->set_speed(glm::length(glm::vec3(motor->velocity.x, 0.0f, motor->velocity.z)));
   }

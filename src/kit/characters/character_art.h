@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/animation/animator.h"
 #include "engine/assets/model.h"
 #include "engine/core/component.h"
@@ -49,6 +51,16 @@ inline constexpr LimbJoint kLimbJoints[] = {{"Torso", "hips"},   {"Torso", "spin
                                             {"Head", "head"},    {"ArmL", "upperarm_l"}, {"ArmR", "upperarm_r"},
                                             {"LegL", "thigh_l"}, {"LegR", "thigh_r"}};
 
+// How many frames apart a character standing at `at` is posed, seen from an eye at `eye` looking
+// along `forward`: every frame near the eye, every second frame further off, every fourth frame
+// far away or behind the eye (off screen, only its shadow might show). A crowd of two hundred
+// costs a fraction of its full posing that way, and no one on screen near the player moves less
+// smoothly.
+int animation_interval(glm::vec3 eye, glm::vec3 forward, glm::vec3 at);
+inline constexpr float kFullRateDistance = 20.0f;  // metres: posed every frame within this
+inline constexpr float kHalfRateDistance = 40.0f;  // metres: every second frame within this
+inline constexpr float kBehindDistance = 4.0f;     // metres: behind the eye and this far, as if far away
+
 class CharacterAnimation : public eng::Component {
  public:
   std::string_view class_name() const override { return "CharacterAnimation"; }
@@ -63,6 +75,9 @@ class CharacterAnimation : public eng::Component {
 
  private:
   void pose_ragdoll();
+  // Sets the animator's interval from where the main camera is.
+  void choose_interval(eng::Animator& animator);
+  eng::Handle<eng::Object> camera_;
   std::vector<eng::RagdollJoint> ragdoll_bodies_;  // kept between frames: posing a ragdoll allocates nothing
 
   int shots_seen_ = 0;

@@ -1,13 +1,18 @@
 // The animator: locomotion blended by speed, the aim layer on the upper body only, one-shot
-// actions that fade out and end, a ragdoll that takes over the joints, and no model at all.
+// actions that fade out and end, a ragdoll that takes over the joints, posing every few frames,
+// and no model at all.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/animation/animator.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
 
 namespace eng {
 namespace {
@@ -178,6 +183,43 @@ TEST(Animator, ARagdollAtRestStaysPutAndFollowsAgainWhenItsBodyOrItsObjectMoves)
     EXPECT_NEAR(a.joint_matrices()[2][3].y - spine.y, expected_y, kEps);
     EXPECT_NE(a.skin_matrices(), settled);
   }
+}
+
+TEST(Animator, AWiderIntervalPosesOnItsTurnsWithAllTheTimeGathered) {
+  // Two animators on objects of one world, one posing every frame and one every third frame: the
+  // aim eases in with time, so the arm shows how much time each pose was given.
+  World world(std::make_shared<Log>());
+  const auto animator = [&](int interval) -> Animator& {
+    Animator& a = world.create("Character").add_component<Animator>();
+    a.set_model(test_model());
+    a.set_aiming(true);
+    a.set_update_interval(interval);
+    return a;
+  };
+  Animator& every = animator(1);
+  Animator& third = animator(3);
+  std::vector<float> seen;
+  for (int frame = 1; frame <= 6; ++frame) {
+    world.run_frames(1, 1.0 / 60.0);
+    seen.push_back(arm_x(third));
+    if (frame % 3 == 0) {
+      EXPECT_NEAR(arm_x(third), arm_x(every), kEps) << "frame " << frame;
+    }
+  }
+  EXPECT_GT(seen[2], 0.0f);
+  EXPECT_EQ(seen[0], 0.0f) << "posed before its turn";
+  EXPECT_EQ(seen[1], 0.0f);
+  EXPECT_EQ(seen[3], seen[2]) << "posed between its turns";
+  EXPECT_EQ(seen[4], seen[2]);
+  EXPECT_GT(seen[5], seen[2]);
+
+  // Back to every frame, it poses at once and then each frame.
+  third.set_update_interval(1);
+  world.run_frames(1, 1.0 / 60.0);
+  EXPECT_NEAR(arm_x(third), arm_x(every), kEps);
+  EXPECT_EQ(third.update_interval(), 1);
+  third.set_update_interval(0);
+  EXPECT_EQ(third.update_interval(), 1) << "an interval below one frame is every frame";
 }
 
 TEST(Animator, WithoutAModelThereIsNothingToPose) {

@@ -1,12 +1,14 @@
 // Characters drawn by their models: the look and gun chosen by weapon and skill, the gun held on
 // the hand's socket, the primitive limbs kept only as stand-ins, the walk following the motor,
-// and after a ragdoll death the skeleton following the six limb bodies.
+// and after a ragdoll death the skeleton following the six limb bodies; far or unseen characters
+// posed every few frames.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "content/art/art_data.h"
 #include "content/data/game_config.h"
@@ -144,6 +146,44 @@ TEST(CharacterModel, AfterARagdollDeathTheSkeletonFollowsTheLimbBodies) {
   EXPECT_NEAR(glm::distance(joint_at("hips"), joint_at("chest")), 0.33f, 0.05f) << "the trunk falls as one";
   EXPECT_NEAR(glm::distance(joint_at("hips"), joint_at("thigh_l")), 0.1f, 0.1f);
   EXPECT_EQ(enemy.child("HeldGun")->get_component<eng::ModelDescription>()->model, nullptr) << "the gun is dropped";
+}
+
+struct IntervalCase {
+  glm::vec3 at;  // the character, seen from an eye at the origin looking along -z
+  int interval;
+};
+
+class AnimationInterval : public ::testing::TestWithParam<IntervalCase> {};
+
+TEST_P(AnimationInterval, FallsWithDistanceAndBehindTheEye) {
+  EXPECT_EQ(animation_interval({0, 1.6f, 0}, {0, 0, -1}, GetParam().at), GetParam().interval);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, AnimationInterval,
+                         ::testing::Values(IntervalCase{{0, 0, -5}, 1}, IntervalCase{{15, 0, -10}, 1},
+                                           IntervalCase{{0, 0, -30}, 2}, IntervalCase{{-20, 0, -25}, 2},
+                                           IntervalCase{{0, 0, -60}, 4}, IntervalCase{{0, 0, 10}, 4},
+                                           IntervalCase{{30, 0, 1}, 4}, IntervalCase{{1, 0, 2}, 1}));
+
+TEST(AnimationInterval, FollowsTheMainCamera) {
+  KitWorld w;
+  w.floor();
+  eng::Object& camera = w.world().create("Eye");
+  camera.set_tag("MainCamera");
+  camera.transform().position = {0, 1.6f, 0};
+  eng::Object& near = make_enemy(w.world(), {.position = {0, 0, -5}, .art = art()});
+  eng::Object& far = make_enemy(w.world(), {.position = {0, 0, -50}, .art = art()});
+  w.frames(2);
+  EXPECT_EQ(near.get_component<eng::Animator>()->update_interval(), 1);
+  EXPECT_EQ(far.get_component<eng::Animator>()->update_interval(), 4);
+  // The camera turns about: the near one is now behind it, the far one still far.
+  camera.transform().rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+  w.frames(1);
+  EXPECT_EQ(near.get_component<eng::Animator>()->update_interval(), 4);
+  camera.transform().rotation = glm::quat(1, 0, 0, 0);
+  camera.transform().position = {0, 1.6f, -40};
+  w.frames(1);
+  EXPECT_EQ(far.get_component<eng::Animator>()->update_interval(), 1);
 }
 
 }  // namespace
