@@ -74,14 +74,17 @@ class Component {
   Log& log() const;
   Store& store() const;
 
-  // Hooks; the world calls them (see the order above).
+  // Hooks; the world calls them (see the order above). The four per-frame hooks, when a script
+  // does not override them, mark themselves unused at their first call, and the world calls them
+  // no more: most components use one of them or none, and a crowd has thousands of components.
+  // An override therefore never calls these bases.
   virtual void awake() {}
   virtual void on_enable() {}
   virtual void start() {}
-  virtual void fixed_update() {}
-  virtual void update() {}
-  virtual void late_update() {}
-  virtual void on_gui(Gui&) {}
+  virtual void fixed_update() { unused_hooks_ |= kFixedUpdateHook; }
+  virtual void update() { unused_hooks_ |= kUpdateHook; }
+  virtual void late_update() { unused_hooks_ |= kLateUpdateHook; }
+  virtual void on_gui(Gui&) { unused_hooks_ |= kGuiHook; }
   virtual void on_disable() {}
   virtual void on_destroy() {}
   virtual void trigger_entered(Object& /*other*/) {}
@@ -94,7 +97,13 @@ class Component {
   friend class Object;
   friend class World;
 
+  static constexpr std::uint8_t kFixedUpdateHook = 1 << 0;
+  static constexpr std::uint8_t kUpdateHook = 1 << 1;
+  static constexpr std::uint8_t kLateUpdateHook = 1 << 2;
+  static constexpr std::uint8_t kGuiHook = 1 << 3;
+
   Object* object_ = nullptr;
+  std::uint8_t unused_hooks_ = 0;  // per-frame hooks found not overridden (see the hooks above)
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

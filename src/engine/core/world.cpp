@@ -293,10 +293,10 @@ void World::frame(double real_dt) {
   if (std::exchange(scene_just_loaded_, false)) last_scene_load_seconds_ += seconds(start_began, physics_began);
   run_fixed_steps();
   const auto physics_ended = Clock::now();
-  run_update(&Component::update);
+  run_update(&Component::update, Component::kUpdateHook);
   run_due_timed_calls();
   resume_routines(false);
-  run_update(&Component::late_update);
+  run_update(&Component::late_update, Component::kLateUpdateHook);
   const auto gui_began = Clock::now();
   run_gui();
   const auto draw_began = Clock::now();
@@ -344,18 +344,18 @@ void World::run_fixed_steps() {
   while (fixed_accumulator_ + kClockTolerance >= step && steps < kMaxFixedStepsPerFrame) {
     fixed_accumulator_ -= step;
     ++steps;
-    run_update(&Component::fixed_update);
+    run_update(&Component::fixed_update, Component::kFixedUpdateHook);
     if (fixed_stepper_) fixed_stepper_->step(time_.fixed_delta_time);
   }
   if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = 0.0;
 }
 
-void World::run_update(void (Component::*step)()) {
+void World::run_update(void (Component::*step)(), std::uint8_t hook) {
   // Components created during the step have not started and are skipped until next frame.
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->is_active_and_enabled()) (c->*step)();
+    if (!(c->unused_hooks_ & hook) && c->started_ && c->is_active_and_enabled()) (c->*step)();
   }
 }
 
@@ -364,7 +364,7 @@ void World::run_gui() {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->is_active_and_enabled()) c->on_gui(gui_);
+    if (!(c->unused_hooks_ & Component::kGuiHook) && c->started_ && c->is_active_and_enabled()) c->on_gui(gui_);
   }
 }
 

@@ -249,7 +249,7 @@ class World final : private RoutineScheduler {
 
   void run_start_phase();
   void run_fixed_steps();
-  void run_update(void (Component::*step)());
+  void run_update(void (Component::*step)(), std::uint8_t hook);
   void run_gui();
   void run_due_timed_calls();
   void resume_routines(bool end_of_frame);
