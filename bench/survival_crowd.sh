@@ -3,7 +3,9 @@
 # crowd can shoot without ending it) gets a wave of N enemies through the console's "spawn",
 # lets them all out, then measures the world's logic + physics time per frame over up to SECONDS
 # of game time (less for big crowds: the measure ends before the next scheduled wave comes). Prints one line per N with the mean and longest frame and the mean
-# per living enemy, so a cost that grows faster than the crowd shows at a glance.
+# per living enemy, so a cost that grows faster than the crowd shows at a glance, and the main
+# thread's CPU time a frame (all of the frame, by the thread's own clock: fairer than the wall
+# clock on a machine busy with other work).
 #
 # Usage: bench/survival_crowd.sh [--exe PATH] [--seconds S] [--bot] [N...]   (default N: 12 50 100 200)
 #   --bot   the bot plays too (it shoots into the crowd, so fewer stay alive to the end)
@@ -52,18 +54,19 @@ for n in "${counts[@]}"; do
     if [[ $window -lt 1 ]]; then window=1; fi
     echo "wait $out"
     echo "stats"
-    echo "wait $window"
+    echo "timings $((window * 60))"
     echo "stats"
     echo "quit"
   } >"$work/crowd.txt"
   "$exe" --headless --script "$work/crowd.txt" --seed 1 --save-dir "$work/save-$n" 2>/dev/null \
     | awk -v n="$n" '
         /^stats / { last = $0 }
+        /^timings / { cpu = $0; sub(/.*cpu /, "", cpu); sub(/ ms.*/, "", cpu) }
         END {
           split(last, parts, " ")
           for (i in parts) { split(parts[i], kv, "="); f[kv[1]] = kv[2] }
           per = f["alive"] > 0 ? f["logic_ms"] / f["alive"] : 0
-          printf "enemies %4d  alive at the end %4d  logic+physics %.3f ms/frame (longest %.3f) over %d frames  %.4f ms per living enemy\n",
-                 n, f["alive"], f["logic_ms"], f["logic_max_ms"], f["frames"], per
+          printf "enemies %4d  alive at the end %4d  logic+physics %.3f ms/frame (longest %.3f) over %d frames  %.4f ms per living enemy  main thread cpu %.3f ms/frame\n",
+                 n, f["alive"], f["logic_ms"], f["logic_max_ms"], f["frames"], per, cpu
         }'
 done

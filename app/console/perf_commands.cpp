@@ -1,6 +1,7 @@
 #include "console/perf_commands.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <charconv>
@@ -55,35 +56,45 @@ double process_cpu_seconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// CPU seconds of the calling thread: unlike the wall clock, not stretched when other programs
+// take the core away, so a loaded machine still gives a fair figure.
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 void add_perf_commands(Console& console, PerfHooks hooks) {
   eng::World& world = console.world();
   FrameHost& host = console.host();
 
-  console.add(
-      "timings", "timings N [draw]: runs N frames; prints the main thread's mean time a frame by phase",
-      [&world, &host, hooks](const Args& args) {
-        int n = 0;
-        const bool draw = args.size() == 2 && args[1] == "draw";
-        if (!parse_count(args, 0, 100000, n) || args.size() > 2 || (args.size() == 2 && !draw))
-          return Reply::error("usage: timings N [draw] (N from 1 to 100000)");
-        if (draw && !(hooks.draw_in_frames && hooks.draw_in_frames(true)))
-          return Reply::error("timings: frames cannot be drawn here");
-        eng::FrameTimings sum;
-        double slowest = 0.0;
-        for (int i = 0; i < n; ++i) {
-          host.run_frames(1);
-          sum += world.last_frame_timings();
-          slowest = std::max(slowest, world.last_frame_timings().total());
-        }
-        if (draw) hooks.draw_in_frames(false);
-        const double ms = 1000.0 / n;
-        return Reply::line(format(
-            "timings %d frames: logic %.3f ms, physics %.3f ms, ui %.3f ms, drawing %.3f ms, main thread %.3f "
-            "ms a frame, slowest %.3f ms",
-            n, sum.logic * ms, sum.physics * ms, sum.ui * ms, sum.drawing * ms, sum.total() * ms, slowest * 1000.0));
-      });
+  console.add("timings", "timings N [draw]: runs N frames; prints the main thread's mean time a frame by phase",
+              [&world, &host, hooks](const Args& args) {
+                int n = 0;
+                const bool draw = args.size() == 2 && args[1] == "draw";
+                if (!parse_count(args, 0, 100000, n) || args.size() > 2 || (args.size() == 2 && !draw))
+                  return Reply::error("usage: timings N [draw] (N from 1 to 100000)");
+                if (draw && !(hooks.draw_in_frames && hooks.draw_in_frames(true)))
+                  return Reply::error("timings: frames cannot be drawn here");
+                eng::FrameTimings sum;
+                double slowest = 0.0;
+                const double cpu_began = thread_cpu_seconds();
+                for (int i = 0; i < n; ++i) {
+                  host.run_frames(1);
+                  sum += world.last_frame_timings();
+                  slowest = std::max(slowest, world.last_frame_timings().total());
+                }
+                const double cpu = thread_cpu_seconds() - cpu_began;
+                if (draw) hooks.draw_in_frames(false);
+                const double ms = 1000.0 / n;
+                return Reply::line(format(
+                    "timings %d frames: logic %.3f ms, physics %.3f ms, ui %.3f ms, drawing %.3f ms, main thread %.3f "
+                    "ms a frame, slowest %.3f ms, main thread's cpu %.3f ms a frame",
+                    n, sum.logic * ms, sum.physics * ms, sum.ui * ms, sum.drawing * ms, sum.total() * ms,
+                    slowest * 1000.0, cpu * ms));
+              });
 
   console.add("allocs", "allocs N: runs N frames; prints the main thread's heap allocations in them",
               [&host](const Args& args) {
