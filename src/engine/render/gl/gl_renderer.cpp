@@ -8,11 +8,13 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/assets/mip_chain.h"
 #include "engine/render/font_library.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl/gl_shaders.h"
@@ -43,13 +45,21 @@ enum Attribute : GLuint {
   kWeights = 10,
 };
 
-const std::initializer_list<const char*> kMeshAttributes = {"a_position", "a_normal", "a_model0", "a_model1",
-                                                            "a_model2",   "a_model3", "a_colour", "a_scale",
-                                                            "a_uv",       "a_joints", "a_weights"};
+using Attributes = std::vector<const char*>;
+const Attributes kMeshAttributes = {"a_position", "a_normal", "a_model0", "a_model1", "a_model2", "a_model3",
+                                    "a_colour",   "a_scale",  "a_uv",     "a_joints", "a_weights"};
+const Attributes kUiAttributes = {"a_position", "a_uv", "a_colour", "a_style"};
+const Attributes kEffectAttributes = {"a_position", "a_uv", "a_colour"};
 
-// Uniform names are string literals, so their views are keys that never allocate.
+// A linked program and what it is linked from. Only the UI's programs are linked when the
+// renderer is made (the first menu frame needs nothing else); the world's are linked on first use
+// or ahead of it by prepare_world(), since each costs a software rasteriser milliseconds and
+// megabytes. Uniform names are string literals, so their views are keys that never allocate.
 struct Program {
+  std::string_view name;
+  const Attributes* attributes = nullptr;
   GLuint id = 0;
+  bool failed = false;  // the link failed once; it is not tried again
   std::unordered_map<std::string_view, GLint> locations;
   GLint operator[](const char* name) {
     const std::string_view key(name);
@@ -59,6 +69,13 @@ struct Program {
     return at;
   }
 };
+
+Program unlinked(std::string_view name, const Attributes& attributes) {
+  Program p;
+  p.name = name;
+  p.attributes = &attributes;
+  return p;
+}
 
 GLuint compile(GLenum kind, std::string_view body, std::string_view defines, std::string_view program,
                std::string& why) {
@@ -81,7 +98,7 @@ GLuint compile(GLenum kind, std::string_view body, std::string_view defines, std
 
 // Compiles and links the named program, its attributes at the locations of their order; false
 // with the reason in why when it fails.
-bool link(Program& out, std::string_view name, std::initializer_list<const char*> attributes, std::string& why) {
+bool link(Program& out, std::string_view name, const Attributes& attributes, std::string& why) {
   const ShaderProgramSource& source = shader_program(name);
   GLuint vs = compile(GL_VERTEX_SHADER, source.vertex, source.defines, name, why);
   if (!vs) return false;
@@ -212,13 +229,21 @@ struct PassLook {
   float fog_density = 0.0f;
 };
 
+// A mipmapped texture of the picture, its smaller levels made on the CPU (mip_chain.h).
 GLuint make_texture(const PixelImage& image, bool repeat) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  const int levels = mip_level_count(image.width, image.height);
+  PixelImage level;
+  for (int i = 1; i < levels; ++i) {
+    level = half_size(i == 1 ? image : level);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.rgba.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -245,6 +270,8 @@ struct GlRenderer::Gl {
   std::array<Program, 2> shadows;  // unposed, skinned
   Program sky;
   Program effect;
+
+  std::string error;  // why a world program failed to link, until taken
 
   GLuint target = 0;
   int width = 0;
@@ -318,6 +345,26 @@ struct GlRenderer::Gl {
     unsigned last_used = 0;
   };
   std::map<std::tuple<std::string, int, bool>, TextTexture> texts;
+
+  // Links p if it is not yet; false when it cannot be (the first reason is kept for take_error).
+  bool ready(Program& p) {
+    if (p.id) return true;
+    if (p.failed) return false;
+    std::string why;
+    if (link(p, p.name, *p.attributes, why)) return true;
+    p.failed = true;
+    if (error.empty()) error = why;
+    return false;
+  }
+
+  // The world's programs the quality draws with: the mesh programs of its shadow filter, the
+  // shadow programs when it casts shadows, the sky and the effects.
+  std::vector<Program*> world_programs() {
+    const std::size_t filter = quality.shadow_size <= 0 ? kNoShadow : quality.soft_shadows ? kFourTaps : kOneTap;
+    std::vector<Program*> out = {&meshes[filter], &meshes[3 + filter], &sky, &effect};
+    if (quality.shadow_size > 0) out.insert(out.end(), {&shadows[0], &shadows[1]});
+    return out;
+  }
 
   void draw_elements(GLsizei count, std::size_t first_index, GLsizei instances_count) {
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
@@ -516,14 +563,16 @@ struct GlRenderer::Gl {
     current = nullptr;
   }
 
-  // Makes p current, with the pass's uniforms when it was not already.
-  void use(Program& p) {
-    if (current == &p) return;
+  // Makes p current, with the pass's uniforms when it was not already; false when p cannot be
+  // linked (its draws are skipped).
+  bool use(Program& p) {
+    if (current == &p) return true;
+    if (!ready(p)) return false;
     current = &p;
     glUseProgram(p.id);
     if (&p == &shadows[0] || &p == &shadows[1]) {
       glUniformMatrix4fv(p["u_light_matrix"], 1, GL_FALSE, glm::value_ptr(look.light_matrix));
-      return;
+      return true;
     }
     const SceneView& scene = *pass_scene;
     const EnvironmentLook& env = scene.environment;
@@ -552,6 +601,7 @@ struct GlRenderer::Gl {
     glUniform1i(p["u_light_count"], count);
     glUniform4fv(p["u_lights"], 4, glm::value_ptr(positions[0]));
     glUniform3fv(p["u_light_colours"], 4, glm::value_ptr(colours[0]));
+    return true;
   }
 
   // Uploads the instances and draws the batches with the unposed mesh program of the pass, or the
@@ -559,7 +609,7 @@ struct GlRenderer::Gl {
   void draw_batches(bool shadow_pass) {
     if (instances.empty()) return;
     Program& p = shadow_pass ? shadows[0] : mesh_program(false);
-    use(p);
+    if (!use(p)) return;
     if (!shadow_pass) glUniform1i(p["u_mesh_uv"], 0);
     glBindVertexArray(shape_vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
@@ -601,7 +651,7 @@ struct GlRenderer::Gl {
   }
 
   void draw_effects(const SceneView& scene, const glm::mat4& view_projection, float fog_density) {
-    if (scene.effects.empty()) return;
+    if (scene.effects.empty() || !ready(effect)) return;
     const glm::vec3 right(scene.view[0][0], scene.view[1][0], scene.view[2][0]);
     const glm::vec3 up(scene.view[0][1], scene.view[1][1], scene.view[2][1]);
     glUseProgram(effect.id);
@@ -786,7 +836,7 @@ struct GlRenderer::Gl {
       for (const GpuMesh& m : g.meshes) {
         const bool skinned = run.posed && m.skinned;
         Program& p = shadow_pass ? shadows[skinned ? 1 : 0] : mesh_program(skinned);
-        use(p);
+        if (!use(p)) continue;
         if (skinned) {
           glUniformMatrix4fv(p["u_bones"], static_cast<GLsizei>(item.skin->size()), GL_FALSE,
                              glm::value_ptr((*item.skin)[0]));
@@ -842,15 +892,17 @@ std::unique_ptr<GlRenderer> GlRenderer::create(eng::FontLibrary& fonts, PictureL
   Gl& g = *r->gl_;
   g.fonts = &fonts;
   g.pictures = std::move(pictures);
-  if (!link(g.ui, "ui", {"a_position", "a_uv", "a_colour", "a_style"}, why)) return nullptr;
-  if (!link(g.ui_fill, "ui_fill", {"a_position", "a_uv", "a_colour", "a_style"}, why)) return nullptr;
-  for (std::size_t i = 0; i < kMeshPrograms.size(); ++i) {
-    if (!link(g.meshes[i], kMeshPrograms[i], kMeshAttributes, why)) return nullptr;
-  }
-  if (!link(g.shadows[0], "shadow", kMeshAttributes, why)) return nullptr;
-  if (!link(g.shadows[1], "shadow_skinned", kMeshAttributes, why)) return nullptr;
-  if (!link(g.sky, "sky", {}, why)) return nullptr;
-  if (!link(g.effect, "effect", {"a_position", "a_uv", "a_colour"}, why)) return nullptr;
+  static const Attributes kNone;
+  g.ui = unlinked("ui", kUiAttributes);
+  g.ui_fill = unlinked("ui_fill", kUiAttributes);
+  for (std::size_t i = 0; i < kMeshPrograms.size(); ++i) g.meshes[i] = unlinked(kMeshPrograms[i], kMeshAttributes);
+  g.shadows[0] = unlinked("shadow", kMeshAttributes);
+  g.shadows[1] = unlinked("shadow_skinned", kMeshAttributes);
+  g.sky = unlinked("sky", kNone);
+  g.effect = unlinked("effect", kEffectAttributes);
+  // Without the UI nothing can be shown at all, not even a message.
+  if (!link(g.ui, g.ui.name, kUiAttributes, why)) return nullptr;
+  if (!link(g.ui_fill, g.ui_fill.name, kUiAttributes, why)) return nullptr;
 
   // The UI's vertex layout.
   glGenVertexArrays(1, &g.ui_vao);
@@ -966,6 +1018,18 @@ int GlRenderer::draw_calls() const { return gl_->last_calls; }
 long long GlRenderer::vertices() const { return gl_->last_vertices; }
 
 void GlRenderer::finish() { glFinish(); }
+
+bool GlRenderer::prepare_world() {
+  Gl& g = *gl_;
+  for (Program* p : g.world_programs()) {
+    if (p->id || p->failed) continue;
+    g.ready(*p);
+    return true;
+  }
+  return false;
+}
+
+std::string GlRenderer::take_error() { return std::exchange(gl_->error, {}); }
 
 void GlRenderer::begin_frame(int width, int height, glm::vec4 background) {
   Gl& g = *gl_;
@@ -1129,7 +1193,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   draw_batches(false);
   draw_models(visible_models, false);
   // An inset view keeps the UI behind it instead of a sky.
-  if (!inset) {
+  if (!inset && ready(sky)) {
     glDepthMask(GL_FALSE);
     glUseProgram(sky.id);
     current = nullptr;

@@ -50,6 +50,12 @@ class GlRenderer : public eng::Renderer {
   long long vertices() const;
   // Waits until the GPU has finished what was drawn (for timing).
   void finish();
+  // Links one more of the programs the world needs at the quality last set; false when none was
+  // left. The world's programs are otherwise linked when first drawn with, which stalls that
+  // frame: call this while a loading screen shows, one program a frame.
+  bool prepare_world();
+  // Why a world program could not be linked (its draws are skipped), once; empty when none failed.
+  std::string take_error();
   // Reads the frame just ended from the target (call before the window swaps).
   bool read_pixels(eng::PixelImage& out, std::string& why) override;
 
