@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -83,6 +84,8 @@ namespace {
 
 // The object whose view fills the screen in a fight.
 constexpr const char* kMainCameraTag = "MainCamera";
+// The scene loader's full-screen card, shown while a level loads.
+constexpr const char* kLoadingScreenTag = "LoadingScreen";
 // How often an idle window runs a frame when no event wakes it: often enough for a clock's
 // seconds and timed menu changes, rare enough to cost almost nothing.
 constexpr int kIdleTickMs = 50;
@@ -131,11 +134,20 @@ eng::RenderQuality render_quality(eng::World& world) {
   return q;
 }
 
+// After a frame was painted: the world's shaders are linked while the loading card shows, one a
+// frame, so that a level's first frame does not wait for them and the menus never hold them; a
+// shader that failed is logged once.
+void after_painting(eng::World& world, eng::gl::GlRenderer& renderer) {
+  if (world.find_with_tag(kLoadingScreenTag)) renderer.prepare_world();
+  if (std::string error = renderer.take_error(); !error.empty()) world.log().error("cannot draw the world: " + error);
+}
+
 // Headless screenshots: the same OpenGL renderer as the window's, in an off-screen context
 // made at the first screenshot, so a headless run that takes none needs no GL at all.
 class OffscreenCapture {
  public:
-  OffscreenCapture(eng::World& world, std::filesystem::path assets) : world_(world), assets_(std::move(assets)) {}
+  OffscreenCapture(eng::World& world, std::filesystem::path assets, StartupTrace& startup)
+      : world_(world), assets_(std::move(assets)), startup_(startup) {}
   bool capture(eng::PixelImage& out, std::string& why) {
     if (!ready(why)) return false;
     context_->make_current();
@@ -159,8 +171,12 @@ class OffscreenCapture {
     renderer_->set_target(context_->framebuffer(w, h));
     renderer_->set_quality(render_quality(world_));
     eng::UiPainter().paint_frame(world_, *renderer_, w, h);
+    after_painting(world_, *renderer_);
     if (wait_for_gpu) renderer_->finish();
-    if (!first_drawn_) first_drawn_ = unix_seconds_now();
+    if (!first_drawn_) {
+      first_drawn_ = unix_seconds_now();
+      startup_.mark("first frame");
+    }
     return true;
   }
   void finish() {
@@ -180,9 +196,12 @@ class OffscreenCapture {
       why = failure_ = fonts_->error();
       return false;
     }
+    startup_.mark("fonts");
     std::string reason;
     context_ = eng::gl::OffscreenContext::create(reason);
+    startup_.mark("GL context");
     if (context_) renderer_ = eng::gl::GlRenderer::create(*fonts_, eng::picture_files(assets_, &world_.log()), reason);
+    startup_.mark("renderer");
     if (!renderer_) {
       why = failure_ = "no off-screen OpenGL: " + reason;
       return false;
@@ -192,6 +211,7 @@ class OffscreenCapture {
 
   eng::World& world_;
   std::filesystem::path assets_;
+  StartupTrace& startup_;
   std::unique_ptr<eng::FontLibrary> fonts_;
   std::unique_ptr<eng::gl::OffscreenContext> context_;
   std::unique_ptr<eng::gl::GlRenderer> renderer_;
@@ -208,7 +228,7 @@ int run_lines(Console& console, std::istream& in, const eng::World& world) {
 
 }  // namespace
 
-GameHost::GameHost(Options options) : options_(std::move(options)), log_(std::make_shared<eng::Log>()) {
+GameHost::GameHost(Options options) : startup_(), options_(std::move(options)), log_(std::make_shared<eng::Log>()) {
   log_->add_sink(std::make_shared<eng::StreamSink>([](const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
@@ -271,6 +291,7 @@ bool GameHost::set_up(bool with_sound_device) {
     content::show_notice(*world, saving_stopped_notice(cause), 10.0f);
   });
   world_->set_store(std::move(store));
+  startup_.mark("save");
 
   const std::filesystem::path assets = assets_dir();
   if (std::error_code missing; !std::filesystem::is_directory(assets, missing)) {
@@ -279,11 +300,12 @@ bool GameHost::set_up(bool with_sound_device) {
   }
   std::shared_ptr<const content::ContentData> data;
   try {
-    data = std::make_shared<const content::ContentData>(content::load_content_data(assets));
+    data = data_loading_.get();
   } catch (const content::DataError& e) {
     log_->error(e.what());
     return false;
   }
+  startup_.mark("data");
   settings_ = std::make_shared<eng::Settings>(content::game_setting_defs(data->frontend), save_dir, *log_);
   world_->set_settings(settings_);
   // Auto-fire was once kept with the progress; a player's choice made then carries over.
@@ -295,12 +317,19 @@ bool GameHost::set_up(bool with_sound_device) {
   content::install_game(*world_, std::move(data));
   content::apply_settings(*world_, *settings_);
   applied_settings_ = settings_->version();
+  startup_.mark("game");
   world_->load_scene_now(0);
+  startup_.mark("menu scene");
   if (save_notice) content::show_notice(*world_, *save_notice, 10.0f);
   return true;
 }
 
 int GameHost::run() {
+  // The data files are read on a thread of their own while the window opens and the save is
+  // opened, neither of which needs them.
+  data_loading_ = std::async(std::launch::async, [assets = assets_dir()] {
+    return std::make_shared<const content::ContentData>(content::load_content_data(assets));
+  });
   if (options_.headless || options_.demo) return run_headless();
   return run_window();
 }
@@ -318,7 +347,7 @@ int GameHost::run_commands_headless() {
   add_ad_commands(console);
   add_combat_commands(console);
   add_reward_commands(console);
-  auto offscreen = std::make_shared<OffscreenCapture>(*world_, assets_dir());
+  auto offscreen = std::make_shared<OffscreenCapture>(*world_, assets_dir(), startup_);
   add_render_commands(
       console, [offscreen] { return offscreen->draw_calls(); },
       [offscreen, &host] {
@@ -331,15 +360,17 @@ int GameHost::run_commands_headless() {
   add_input_commands(console, *router_);
   add_settings_commands(console, *settings_);
   add_perf_commands(console, {.first_drawn = [offscreen] { return offscreen->first_drawn(); },
-                              .draw_in_frames = [this, offscreen](bool on) {
-                                if (on) {
-                                  world_->set_draw_hook([offscreen](eng::World&) { offscreen->draw(false); });
-                                } else {
-                                  world_->set_draw_hook({});
-                                  offscreen->finish();
-                                }
-                                return true;
-                              }});
+                              .startup = [this] { return startup_.summary(); },
+                              .draw_in_frames =
+                                  [this, offscreen](bool on) {
+                                    if (on) {
+                                      world_->set_draw_hook([offscreen](eng::World&) { offscreen->draw(false); });
+                                    } else {
+                                      world_->set_draw_hook({});
+                                      offscreen->finish();
+                                    }
+                                    return true;
+                                  }});
   add_survival_commands(console, timing);
   int code = 0;
   if (options_.script) {
@@ -359,6 +390,7 @@ int GameHost::run_commands_headless() {
 int GameHost::run_window() {
   std::string why;
   auto window = SdlWindow::open("Korvalent", 1280, 720, why);
+  startup_.mark("window and GL context");
   if (!window) {
     std::printf("No display available (%s): running the built-in demo script headless instead.\n", why.c_str());
     std::fflush(stdout);
@@ -370,9 +402,11 @@ int GameHost::run_window() {
   const std::filesystem::path assets = assets_dir();
   eng::FontLibrary fonts(eng::fonts_folder(assets));
   if (!fonts.ok()) log_->error("no text will be drawn: " + fonts.error());
+  startup_.mark("fonts");
   std::string gl_why;
   std::unique_ptr<eng::gl::GlRenderer> renderer =
       eng::gl::GlRenderer::create(fonts, eng::picture_files(assets, log_.get()), gl_why);
+  startup_.mark("renderer");
   if (!renderer) {
     log_->error("cannot draw in the window: " + gl_why);
     return 2;
@@ -398,8 +432,12 @@ int GameHost::run_window() {
     }
     renderer->set_quality(quality);
     painter.paint_frame(world, *renderer, window->width(), window->height());
+    after_painting(world, *renderer);
     drew = true;
-    if (!first_drawn) first_drawn = unix_seconds_now();
+    if (!first_drawn) {
+      first_drawn = unix_seconds_now();
+      startup_.mark("first frame");
+    }
   });
 
   // Commands typed on standard input reach the main thread through this reader, which stops
@@ -508,7 +546,9 @@ int GameHost::run_window() {
         return Reply::line("window: " + std::to_string(window->width()) + "x" + std::to_string(window->height()) + " " +
                            (window->fullscreen() ? "full screen" : "windowed") + ", " + cap + "; " + pacing.summary());
       });
-  add_perf_commands(console, {.first_drawn = [&first_drawn] { return first_drawn; }, .draw_in_frames = {}});
+  add_perf_commands(console, {.first_drawn = [&first_drawn] { return first_drawn; },
+                              .startup = [this] { return startup_.summary(); },
+                              .draw_in_frames = {}});
   // Draws the current state again into the back buffer and reads it before anything is shown.
   add_screenshot_commands(console, [&](eng::PixelImage& out, std::string& why) {
     painter.paint_frame(*world_, *renderer, window->width(), window->height());

@@ -3,9 +3,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "options.h"
+#include "startup_trace.h"
+
+namespace content {
+struct ContentData;
+}
 
 namespace eng {
 class InputRouter;
@@ -33,11 +39,14 @@ class GameHost {
   int run_commands_headless();
   std::filesystem::path assets_dir() const;
 
+  StartupTrace startup_;  // first, so that it begins with main
   Options options_;
   std::shared_ptr<eng::Log> log_;
   std::unique_ptr<eng::World> world_;
   std::shared_ptr<eng::InputRouter> router_;
   std::shared_ptr<eng::Settings> settings_;
+  // The game's data, being read since run() began.
+  std::future<std::shared_ptr<const content::ContentData>> data_loading_;
   std::uint64_t applied_settings_ = 0;
 };
 

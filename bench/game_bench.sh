@@ -2,7 +2,11 @@
 # The whole game's figures, as one table and the same figures as JSON:
 #   - time from exec to the first drawn main-menu frame, in a window under Xvfb and headless
 #     (headless: the first frame drawn off-screen);
-#   - peak resident memory in the menu and in a level-20 fight;
+#   - where the start-up's time goes: before main (the dynamic linker), then each step the
+#     console's "startup" lists (save, data, window and GL context, renderer, first frame);
+#   - peak resident memory in the menu and in a level-20 fight, and beside it what is the
+#     process's own: anonymous pages (heap, the GL driver's buffers and textures), pages of mapped
+#     files (the code of the game and its libraries, LLVM's among them) and the heap in use;
 #   - CPU of the whole process while the main menu idles in the window, in % of one core;
 #   - a level-20 fight with the bot, drawn through Mesa's llvmpipe off-screen at 1280x720 with no
 #     frame cap: frames per second, draw calls and vertices per frame for each quality preset;
@@ -94,13 +98,13 @@ bot on
 god on"
 
 # ---- start-up, menu memory and idle CPU in a window under Xvfb ------------------------------
-window_first=null; menu_rss=null; idle_cpu=null
+window_first=null; window_before_main=null; window_steps=""; menu_rss=null; idle_cpu=null; menu_memory_out=""
 if command -v Xvfb >/dev/null; then
   Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
   if [[ -s "$work/display" ]]; then
-    printf 'firstframe\nmemory\ncpu %s\nquit\n' "$idle_seconds" >"$work/window.txt"
+    printf 'firstframe\nstartup\nmemory\ncpu %s\nquit\n' "$idle_seconds" >"$work/window.txt"
     start=$(now)
     DISPLAY=":$(cat "$work/display")" "$exe" --script "$work/window.txt" --save-dir "$work/save-window" --seed 3 \
       >"$work/window.out" 2>"$work/window.err" || {
@@ -108,7 +112,10 @@ if command -v Xvfb >/dev/null; then
       failed=1
     }
     window_first=$(sub "$(field "$work/window.out" '^first frame drawn at' '[0-9.]+$')" "$start")
+    window_before_main=$(sub "$(field "$work/window.out" '^startup:' 'main at [0-9.]+')" "$start")
+    window_steps=$(grep -E '^startup:' "$work/window.out" | tail -1 | sed 's/^startup: main at [0-9.]*; //' || true)
     menu_rss=$(field "$work/window.out" '^memory:' 'peak [0-9.]+')
+    menu_memory_out="$work/window.out"
     idle_cpu=$(field "$work/window.out" '^cpu ' '^cpu [0-9.]+')
   fi
   kill "$xvfb_pid" 2>/dev/null || true
@@ -122,10 +129,21 @@ fi
 start=$(now)
 run_game "$exe" headless "drawframes 1
 firstframe
+startup
 memory
 quit"
 headless_first=$(sub "$(field "$work/headless.out" '^first frame drawn at' '[0-9.]+$')" "$start")
-[[ "$menu_rss" == null ]] && menu_rss=$(field "$work/headless.out" '^memory:' 'peak [0-9.]+')
+headless_before_main=$(sub "$(field "$work/headless.out" '^startup:' 'main at [0-9.]+')" "$start")
+headless_steps=$(grep -E '^startup:' "$work/headless.out" | tail -1 | sed 's/^startup: main at [0-9.]*; //' || true)
+if [[ "$menu_rss" == null ]]; then
+  menu_rss=$(field "$work/headless.out" '^memory:' 'peak [0-9.]+')
+  menu_memory_out="$work/headless.out"
+fi
+# memory_part FILE WORD: the MiB the "memory" line of FILE gives after WORD, or null.
+memory_part() { if [[ -n "$1" ]]; then field "$1" '^memory:' "$2 [0-9.]+"; else echo null; fi; }
+menu_anon=$(memory_part "$menu_memory_out" anonymous)
+menu_files=$(memory_part "$menu_memory_out" files)
+menu_heap=$(memory_part "$menu_memory_out" 'heap in use')
 
 # ---- the level-20 fight ------------------------------------------------------------------------
 run_game "$exe" fight "$start_fight
@@ -152,6 +170,9 @@ main_ui=$(field "$drawn_timings" . 'ui [0-9.]+')
 main_drawing=$(field "$drawn_timings" . 'drawing [0-9.]+')
 main_total=$(field "$drawn_timings" . 'main thread [0-9.]+')
 fight_rss=$(field "$work/fight.out" '^memory:' 'peak [0-9.]+')
+fight_anon=$(memory_part "$work/fight.out" anonymous)
+fight_files=$(memory_part "$work/fight.out" files)
+fight_heap=$(memory_part "$work/fight.out" 'heap in use')
 declare -A fps calls verts
 for q in Low Medium High; do
   line="$(grep -A1 -E "^quality $q\$" "$work/fight.out" | grep -E '^drew' | head -1 || true)"
@@ -230,8 +251,16 @@ or_dash() { [[ "$1" == null ]] && echo "-" || echo "$1${2:-}"; }
   echo "machine: $cores cores, load average $load; $renderer; build $(basename "$build")$([[ $quick -eq 1 ]] && echo ', quick run')"
   printf '%-52s %s\n' "exec to first main-menu frame, window (Xvfb)" "$(ms "$window_first")"
   printf '%-52s %s\n' "exec to first main-menu frame, headless" "$(ms "$headless_first")"
+  printf '%-52s %s\n' "exec to main (dynamic linking), window / headless" \
+    "$(ms "$window_before_main") / $(ms "$headless_before_main")"
+  printf '%-52s %s\n' "start-up steps after main, window" "${window_steps:--}"
+  printf '%-52s %s\n' "start-up steps after main, headless" "${headless_steps:--}"
   printf '%-52s %s\n' "peak RSS in the menu" "$(or_dash "$menu_rss" " MiB")"
   printf '%-52s %s\n' "peak RSS in a level-20 fight" "$(or_dash "$fight_rss" " MiB")"
+  printf '%-52s %s\n' "menu now: anonymous / files / heap in use" \
+    "$(or_dash "$menu_anon") / $(or_dash "$menu_files") / $(or_dash "$menu_heap") MiB"
+  printf '%-52s %s\n' "fight now: anonymous / files / heap in use" \
+    "$(or_dash "$fight_anon") / $(or_dash "$fight_files") / $(or_dash "$fight_heap") MiB"
   printf '%-52s %s\n' "CPU while the main menu idles" "$(or_dash "$idle_cpu" " % of one core")"
   for q in Low Medium High; do
     printf '%-52s %s\n' "level-20 fight, $q: fps (no cap) / draw calls / vertices" \
@@ -255,7 +284,10 @@ json=$(cat <<JSON
 {
   "machine": {"cores": $cores, "load_average": $load, "renderer": "$renderer", "quick": $([[ $quick -eq 1 ]] && echo true || echo false)},
   "first_menu_frame_s": {"window": $(seconds_or_null "$window_first"), "headless": $(seconds_or_null "$headless_first")},
+  "before_main_s": {"window": $(seconds_or_null "$window_before_main"), "headless": $(seconds_or_null "$headless_before_main")},
   "peak_rss_mib": {"menu": $menu_rss, "fight": $fight_rss},
+  "menu_memory_mib": {"anonymous": $menu_anon, "files": $menu_files, "heap": $menu_heap},
+  "fight_memory_mib": {"anonymous": $fight_anon, "files": $fight_files, "heap": $fight_heap},
   "idle_menu_cpu_percent": $idle_cpu,
   "fight_fps": {"Low": ${fps[Low]}, "Medium": ${fps[Medium]}, "High": ${fps[High]}},
   "fight_draw_calls": {"Low": ${calls[Low]}, "Medium": ${calls[Medium]}, "High": ${calls[High]}},

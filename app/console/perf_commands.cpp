@@ -1,5 +1,6 @@
 #include "console/perf_commands.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -113,12 +114,24 @@ void add_perf_commands(Console& console, PerfHooks hooks) {
                                           static_cast<unsigned long long>(bytes)));
               });
 
-  console.add("memory", "memory: the process's resident memory now and at its peak", [](const Args&) {
-    const long now = status_kib("VmRSS:");
-    const long peak = status_kib("VmHWM:");
-    if (now < 0 || peak < 0) return Reply::error("memory: /proc/self/status cannot be read");
-    return Reply::line(format("memory: resident %.1f MiB, peak %.1f MiB", now / 1024.0, peak / 1024.0));
-  });
+  console.add(
+      "memory",
+      "memory: resident memory now and at its peak; of it now, the anonymous pages (heap and the driver's "
+      "buffers) and the pages of mapped files (code of the game and its libraries); the heap in use",
+      [](const Args&) {
+        const long now = status_kib("VmRSS:");
+        const long peak = status_kib("VmHWM:");
+        const long anonymous = status_kib("RssAnon:");
+        const long files = status_kib("RssFile:");
+        if (now < 0 || peak < 0 || anonymous < 0 || files < 0)
+          return Reply::error("memory: /proc/self/status cannot be read");
+        // Every thread's malloc arenas and its large blocks: the game's, the GL driver's and LLVM's.
+        const struct mallinfo2 heap = mallinfo2();
+        const double heap_mib = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+        return Reply::line(
+            format("memory: resident %.1f MiB, peak %.1f MiB; anonymous %.1f MiB, files %.1f MiB; heap in use %.1f MiB",
+                   now / 1024.0, peak / 1024.0, anonymous / 1024.0, files / 1024.0, heap_mib));
+      });
 
   console.add("sceneload", "sceneload: how long the last scene load took", [&world](const Args&) {
     if (world.scene_index() < 0) return Reply::error("no scene was loaded");
@@ -131,6 +144,12 @@ void add_perf_commands(Console& console, PerfHooks hooks) {
                 const std::optional<double> at = hooks.first_drawn ? hooks.first_drawn() : std::nullopt;
                 if (!at) return Reply::error("no frame was drawn yet");
                 return Reply::line(format("first frame drawn at %.6f", *at));
+              });
+
+  console.add("startup", "startup: how long each step of the start-up took, up to the first drawn frame",
+              [hooks](const Args&) {
+                if (!hooks.startup) return Reply::error("startup: not traced here");
+                return Reply::line(hooks.startup());
               });
 
   console.add(

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace app {
 
@@ -13,13 +14,15 @@ class Console;
 struct PerfHooks {
   // When the first frame was drawn, in seconds since the Unix epoch; nothing before it was.
   std::function<std::optional<double>()> first_drawn;
+  // The start-up's steps and their times, as one line (StartupTrace::summary).
+  std::function<std::string()> startup;
   // Headless only: while on, each frame draws itself off-screen inside the frame, so that
   // "timings N draw" counts drawing as a window's frame does.
   std::function<bool(bool on)> draw_in_frames;
 };
 
-// Adds "timings N [draw]", "allocs N", "memory", "sceneload", "firstframe", "cpu SECONDS" and
-// "spawn N".
+// Adds "timings N [draw]", "allocs N", "memory", "sceneload", "firstframe", "startup",
+// "cpu SECONDS" and "spawn N".
 void add_perf_commands(Console& console, PerfHooks hooks);
 
 }  // namespace app

@@ -22,8 +22,12 @@ constexpr std::pair<const char*, const char*> kEnemyGuns[] = {{"rifle", "assault
 }  // namespace
 
 std::shared_ptr<const kit::CharacterArt> load_character_art(const std::filesystem::path& assets_dir) {
+  eng::ModelLibrary models(assets_dir);
+  return load_character_art(models);
+}
+
+std::shared_ptr<const kit::CharacterArt> load_character_art(eng::ModelLibrary& models) {
   try {
-    eng::ModelLibrary models(assets_dir);
     auto art = std::make_shared<kit::CharacterArt>();
     art->rifleman = models.get("models/characters/enemy_rifleman.glb");
     art->gunner = models.get("models/characters/enemy_gunner.glb");
@@ -45,15 +49,21 @@ std::string gun_model_path(const std::string& gun_name) {
 
 std::shared_ptr<const kit::PlayerArt> load_player_art(const std::filesystem::path& assets_dir,
                                                       const std::vector<std::string>& gun_names) {
+  eng::ModelLibrary models(assets_dir);
+  return load_player_art(models, gun_names);
+}
+
+std::shared_ptr<const kit::PlayerArt> load_player_art(eng::ModelLibrary& models,
+                                                      const std::vector<std::string>& gun_names) {
   try {
-    eng::ModelLibrary models(assets_dir);
     auto art = std::make_shared<kit::PlayerArt>();
     art->arms = models.get("models/characters/player_arms.glb");
     art->weapons.push_back(models.get("models/weapons/knife.glb"));
     for (const std::string& name : gun_names) {
       const std::string path = gun_model_path(name);
       std::error_code ec;
-      art->weapons.push_back(std::filesystem::is_regular_file(assets_dir / path, ec) ? models.get(path) : nullptr);
+      art->weapons.push_back(std::filesystem::is_regular_file(models.assets_dir() / path, ec) ? models.get(path)
+                                                                                              : nullptr);
     }
     art->weapons.push_back(models.get("models/weapons/grenade.glb"));
     return art;
@@ -63,8 +73,12 @@ std::shared_ptr<const kit::PlayerArt> load_player_art(const std::filesystem::pat
 }
 
 std::shared_ptr<const CoverArt> load_cover_art(const std::filesystem::path& assets_dir) {
+  eng::ModelLibrary models(assets_dir);
+  return load_cover_art(models);
+}
+
+std::shared_ptr<const CoverArt> load_cover_art(eng::ModelLibrary& models) {
   try {
-    eng::ModelLibrary models(assets_dir);
     auto art = std::make_shared<CoverArt>();
     art->by_material["crate"] = models.get("models/props/crate.glb");
     art->by_material["wood"] = models.get("models/props/sandbags.glb");

@@ -6,6 +6,7 @@
 
 #include "content/data/data_file.h"
 #include "content/guns/gun_data.h"
+#include "engine/assets/model_library.h"
 #include "engine/audio/wav_file.h"
 
 namespace content {
@@ -75,11 +76,13 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   data.frontend = load_frontend_config(assets_dir);
   data.guns = load_gun_stats(assets_dir);
   data.gun_shop = load_gun_shop(assets_dir);
-  data.art = load_character_art(assets_dir);
+  // One library for every model, so that the enemies' guns and the player's are one copy.
+  eng::ModelLibrary models(assets_dir);
+  data.art = load_character_art(models);
   std::vector<std::string> gun_names;
   for (const kit::GunStats& gun : data.guns) gun_names.push_back(gun.name);
-  data.player_art = load_player_art(assets_dir, gun_names);
-  data.cover_art = load_cover_art(assets_dir);
+  data.player_art = load_player_art(models, gun_names);
+  data.cover_art = load_cover_art(models);
   check_pictures(assets_dir);
   return data;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,6 +47,27 @@ TEST_F(ContentDataTest, TheBuildsOwnDataLoads) {
   EXPECT_TRUE(data.sounds[2].loop);
   EXPECT_TRUE(data.sounds[2].music);
   EXPECT_FALSE(data.config.loading_screen.tips.empty());
+}
+
+// A model the enemies and the player both draw is read and kept once, not once for each.
+TEST_F(ContentDataTest, TheEnemiesGunsAreThePlayersOwnCopies) {
+  const auto data = content::load_content_data(content::default_assets_dir());
+  const std::map<std::string, std::string> drawn_with = {{"rifle", "Assault Rifle"},
+                                                         {"pistol", "Service Pistol"},
+                                                         {"smg", "Compact SMG"},
+                                                         {"shotgun", "Pump Shotgun"},
+                                                         {"sniper", "Sniper Rifle"}};
+  for (const auto& [weapon, gun] : drawn_with) {
+    SCOPED_TRACE(weapon);
+    const auto at = std::find_if(data.guns.begin(), data.guns.end(),
+                                 [&](const kit::GunStats& g) { return g.name == gun; });
+    ASSERT_NE(at, data.guns.end());
+    // The player's list starts with the knife, then the guns in inventory order.
+    const auto index = static_cast<std::size_t>(at - data.guns.begin()) + 1;
+    ASSERT_LT(index, data.player_art->weapons.size());
+    ASSERT_TRUE(data.art->enemy_guns.at(weapon));
+    EXPECT_EQ(data.art->enemy_guns.at(weapon).get(), data.player_art->weapons[index].get());
+  }
 }
 
 // A cue without an entry is silence in the fight, with only a log line to say so.

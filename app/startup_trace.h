@@ -1,0 +1,36 @@
+#pragma once
+// Where the start-up's time goes: marks taken from main() to the first drawn frame (saved
+// progress opened, data read, window and GL context, shaders, first frame), printed by the
+// console's "startup". The wall clock of main() lets a caller that knows when it started the
+// process count what came before main (the dynamic linker loading the libraries).
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class StartupTrace {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  StartupTrace();
+  // Records that the step named has just ended; a step marked twice keeps its first mark.
+  void mark(std::string step);
+  // Seconds since the Unix epoch when the trace began (in main).
+  double began_at() const { return began_unix_; }
+  // One line: "startup: main at <unix seconds>; <step> <ms since the previous mark> ms; ...;
+  // total <ms since main> ms".
+  std::string summary() const;
+
+ private:
+  struct Mark {
+    std::string step;
+    Clock::time_point at;
+  };
+  Clock::time_point began_;
+  double began_unix_ = 0.0;
+  std::vector<Mark> marks_;
+};
+
+}  // namespace app
