@@ -20,6 +20,8 @@
 // Present only in the counting build (bench/support/counting_new.cpp, allocation_count.h).
 extern "C" __attribute__((weak)) std::uint64_t korvalent_thread_allocation_count();
 extern "C" __attribute__((weak)) std::uint64_t korvalent_thread_allocated_bytes();
+// Present only in sanitizer builds.
+extern "C" __attribute__((weak)) std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace app {
 
@@ -63,6 +65,15 @@ double thread_cpu_seconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Bytes the heap holds for the whole process (the game, the GL driver, LLVM): every thread's malloc
+// arenas and large blocks, or the sanitizer's allocator's count in a sanitizer build, whose malloc
+// glibc's counters do not see.
+std::size_t heap_bytes_in_use() {
+  if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
 }
 
 }  // namespace
@@ -125,9 +136,7 @@ void add_perf_commands(Console& console, PerfHooks hooks) {
         const long files = status_kib("RssFile:");
         if (now < 0 || peak < 0 || anonymous < 0 || files < 0)
           return Reply::error("memory: /proc/self/status cannot be read");
-        // Every thread's malloc arenas and its large blocks: the game's, the GL driver's and LLVM's.
-        const struct mallinfo2 heap = mallinfo2();
-        const double heap_mib = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+        const double heap_mib = static_cast<double>(heap_bytes_in_use()) / (1024.0 * 1024.0);
         return Reply::line(
             format("memory: resident %.1f MiB, peak %.1f MiB; anonymous %.1f MiB, files %.1f MiB; heap in use %.1f MiB",
                    now / 1024.0, peak / 1024.0, anonymous / 1024.0, files / 1024.0, heap_mib));
