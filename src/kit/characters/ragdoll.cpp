@@ -7,22 +7,39 @@
 
 namespace kit {
 
-void Ragdoll::activate(const Hit& hit) {
-  if (active_) return;
-  active_ = true;
-  PhysicsWorld& physics = PhysicsWorld::of(world());
-  std::vector<BodyId> bodies;
+void Ragdoll::start() { make_bodies(); }
+
+void Ragdoll::make_bodies() {
+  if (!bodies_.empty() || limbs.empty()) return;
+  bodies_.reserve(limbs.size());
+  body_ids_.reserve(limbs.size());
   for (const Limb& limb : limbs) {
     eng::Object* o = limb.object.get();
     if (!o) {
-      bodies.push_back(kNoBody);
+      bodies_.emplace_back();
       continue;
     }
     auto& body = o->add_component<RigidBody>(limb.shape, limb.mass);
+    // Switched off before its layer is set, so that it is made on its own layer when switched on.
+    body.set_enabled(false);
     body.layer = layer::kRagdoll;
     // Limbs lie on the level and on each other, but not in the way of the living.
     body.mask = layer::kStatic | layer::kRagdoll | layer::kDynamic;
-    bodies.push_back(body.body());
+    bodies_.emplace_back(&body);
+  }
+}
+
+void Ragdoll::activate(const Hit& hit) {
+  if (active_) return;
+  active_ = true;
+  make_bodies();
+  PhysicsWorld& physics = PhysicsWorld::of(world());
+  std::vector<BodyId>& bodies = body_ids_;
+  bodies.clear();
+  for (const eng::Handle<RigidBody>& handle : bodies_) {
+    RigidBody* body = handle.get();
+    if (body) body->set_enabled(true);
+    bodies.push_back(body ? body->body() : kNoBody);
   }
   const glm::vec3 origin = object().world_position();
   const glm::quat rotation = world_rotation(object());

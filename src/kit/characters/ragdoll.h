@@ -1,8 +1,10 @@
 #pragma once
 // A character's ragdoll: the limb objects below the character, each with a box or capsule shape,
 // joined at given points. While the character lives the limbs are only drawn (its capsule takes
-// the hits); activate() gives each limb a Bullet body, joins them with ball joints and lets them
-// fall. A character whose ragdoll has one body or none dies by the other death path.
+// the hits) and their bodies, made at its start, are switched off; activate() switches them on,
+// joins them with ball joints and lets them fall, so a death makes no components. Dead limbs lie
+// on their own layer: out of the way of shots, sight lines and the living. A character whose
+// ragdoll has one body or none dies by the other death path.
 
 #include <string>
 #include <vector>
@@ -14,9 +16,12 @@
 
 namespace kit {
 
+class RigidBody;
+
 class Ragdoll : public eng::Component {
  public:
   std::string_view class_name() const override { return "Ragdoll"; }
+  void start() override;
 
   struct Limb {
     eng::Handle<eng::Object> object;
@@ -39,6 +44,11 @@ class Ragdoll : public eng::Component {
   void activate(const Hit& hit);
 
  private:
+  // Gives each limb its body, switched off until the death (once; also at a death before start).
+  void make_bodies();
+
+  std::vector<eng::Handle<RigidBody>> bodies_;  // per limb; empty where a limb has no object
+  std::vector<BodyId> body_ids_;                // per limb, while active
   bool active_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The NPC damage operation: nothing at 0 hit points or below, a death at most once, the ragdoll
 // path reporting through the hook inside the operation and the single-body path reporting
-// nothing, and two deaths in one frame counted one after the other.
+// nothing, two deaths in one frame counted one after the other, and a dead body out of the way of
+// shots.
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,31 @@ TEST_F(NpcDamageTest, TheRagdollFallsToTheFloorAndStaysInOnePiece) {
   EXPECT_LT(head->world_position().y, 0.6f);
   EXPECT_GT(head->world_position().y, 0.0f);
   EXPECT_LT(glm::length(head->world_position() - torso->world_position()), 0.7f);
+}
+
+TEST_F(NpcDamageTest, ADeadBodyLiesOutOfTheWayOfShotsAndSightButOnTheFloor) {
+  // A corpse between the player and an enemy behind it: the shot and the enemy's sight line
+  // pass it by; rays looking for dead bodies find it.
+  eng::Object& dead = make_enemy(w.world(), {.position = {0, 0, -5}, .name = "Dead"});
+  eng::Object& behind = make_enemy(w.world(), {.position = {0, 0, -9}, .name = "Behind"});
+  w.frames(1);
+  hit(dead, 500);
+  w.seconds(2.0);
+  eng::Object* torso = dead.child("Torso");
+  ASSERT_NE(torso, nullptr);
+  const glm::vec3 over = torso->world_position();
+  ASSERT_LT(over.y, 0.6f) << "the body did not fall";
+  const glm::vec3 eye(over.x, over.y + 0.05f, 0.0f);
+  const glm::vec3 far(over.x, over.y + 0.05f, -12.0f);
+  auto shot = w.physics().raycast(eye, far, layer::kShot);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->object->name(), "Behind") << "a shot stopped at the dead body";
+  auto limb = w.physics().raycast(eye, far, layer::kRagdoll);
+  ASSERT_TRUE(limb);
+  EXPECT_TRUE(is_within(limb->object, &dead));
+  // Still alive, the one behind was never given a ragdoll body.
+  EXPECT_FALSE(behind.get_component<Ragdoll>()->active());
+  EXPECT_FALSE(w.physics().raycast({0, 1, -9}, {0, 1, -9.5f}, layer::kRagdoll));
 }
 
 TEST_F(NpcDamageTest, NonsenseAmountsDoNothing) {
