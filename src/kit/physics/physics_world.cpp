@@ -26,6 +26,11 @@ constexpr float kGravity = -9.81f;
 // within 0.001 m (Bullet's tolerance), so a body whose box is further off cannot be touched, and
 // fewer bodies are tested than through the broadphase's wider boxes.
 constexpr float kLevelBoxPad = 0.005f;
+// How many removed bodies' entries are kept for reuse, and the joints each has room for (a limb
+// of a ragdoll has up to five).
+constexpr std::size_t kSpareEntries = 256;
+constexpr std::size_t kWarmEntries = 64;  // made with the world: ten deaths' limbs
+constexpr std::size_t kKeptJoints = 6;
 // A body whose top is no higher than this above a capsule's lowest point lies below it.
 constexpr float kBelowFeet = 1e-4f;
 
@@ -156,6 +161,13 @@ struct PhysicsWorld::Impl {
     dynamics.setGravity(btVector3(0, kGravity, 0));
     // Only bodies that moved get new bounds (see step), which keeps a level of fixed boxes cheap.
     dynamics.setForceUpdateAllAabbs(false);
+    // Room for the first deaths' limbs before any body has been removed.
+    spare.reserve(kSpareEntries);
+    for (std::size_t i = 0; i < kWarmEntries; ++i) {
+      auto node = bodies.extract(bodies.try_emplace(static_cast<BodyId>(i)).first);
+      node.mapped().joints.reserve(kKeptJoints);
+      spare.push_back(std::move(node));
+    }
   }
 
   // Keeps a body's place in the level tree in step with its pose.
@@ -196,6 +208,9 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   std::map<BodyId, Entry> bodies;  // ordered by id, so every pass runs in creation order
+  // Entries of removed bodies, emptied, kept with their storage for the next dynamic bodies (a
+  // death's ragdoll limbs, a thrown grenade), so adding one takes no new map node or lists.
+  std::vector<std::map<BodyId, Entry>::node_type> spare;
   // What one trigger overlaps in this step; swapped with the trigger's list from the previous
   // step, so the lists keep their storage and a steady step allocates nothing.
   std::vector<eng::Handle<eng::Object>> overlapping;
@@ -231,7 +246,19 @@ PhysicsWorld* PhysicsWorld::find(eng::World& world) {
 
 BodyId PhysicsWorld::add_body(const BodyDef& def) {
   const BodyId id = impl_->next_id++;
-  Entry& e = impl_->bodies[id];
+  auto& spare = impl_->spare;
+  Entry* kept = nullptr;
+  // The kept entries go to bodies that come and go in a fight; the level's and the characters'
+  // bodies are made at a load or a spawn and take new ones, so as not to use them up.
+  if (!spare.empty() && def.kind == BodyKind::dynamic) {
+    auto node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = id;
+    kept = &impl_->bodies.insert(std::move(node)).position->second;
+  }
+  Entry& e = kept ? *kept : impl_->bodies[id];
+  // Every entry has room for a ragdoll limb's joints, so it can serve as one when reused.
+  if (!kept) e.joints.reserve(kKeptJoints);
   e.id = id;
   e.kind = def.kind;
   e.layer = def.layer;
@@ -283,7 +310,15 @@ void PhysicsWorld::remove_body(BodyId id) {
   auto it = impl_->bodies.find(id);
   if (it == impl_->bodies.end()) return;
   impl_->remove(it->second);
-  impl_->bodies.erase(it);
+  auto node = impl_->bodies.extract(it);
+  if (impl_->spare.size() >= kSpareEntries) return;
+  Entry& e = node.mapped();
+  e.body.reset();  // before the shape it holds
+  e.shape.reset();
+  e.object.reset();
+  e.inside.clear();
+  e.joints.clear();
+  impl_->spare.push_back(std::move(node));
 }
 
 bool PhysicsWorld::has_body(BodyId id) const { return impl_->bodies.contains(id); }
