@@ -1,7 +1,8 @@
 // Heap allocations of the main thread in a level-20 fight, counted by the replaced operator new
 // this test program is linked with (bench/support/counting_new.cpp). Once the fight has warmed up
-// (every list and buffer grown to its size), a frame allocates nothing by itself: what remains
-// comes with events (a death's ragdoll bodies and joints, a routine started for a hit flash).
+// (every list and buffer grown to its size), a frame allocates nothing, nor do the frames where
+// something happens: shots, hits, deaths with their ragdolls (whose bodies are made, switched
+// off, when the enemy starts, and whose physics entries come from a kept stock).
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,19 @@ struct Fight {
   bool bot = false;
 };
 
+struct Counted {
+  std::uint64_t allocations = 0;
+  int deaths = 0;  // enemies that died in the counted frames
+};
+
+int dead_enemies(eng::World& world) {
+  int dead = 0;
+  for (kit::NpcDamage* npc : world.find_components<kit::NpcDamage>()) dead += npc->dead() ? 1 : 0;
+  return dead;
+}
+
 // The main thread's allocations over kCountedFrames frames of level 20, after the warm-up.
-std::uint64_t allocations_in_fight(const Fight& fight) {
+Counted allocations_in_fight(const Fight& fight) {
   testing_support::GameWorld game(-1);
   eng::World& world = game.world();
   world.random().reseed(20);
@@ -40,25 +52,26 @@ std::uint64_t allocations_in_fight(const Fight& fight) {
   EXPECT_TRUE(kit::set_god_mode(world, true));
   EXPECT_TRUE(kit::set_bot(world, fight.bot));
   game.frames(kWarmUpFrames);
+  const int dead_before = dead_enemies(world);
   const std::uint64_t before = korvalent_thread_allocation_count();
   game.frames(kCountedFrames);
-  return korvalent_thread_allocation_count() - before;
+  const std::uint64_t allocations = korvalent_thread_allocation_count() - before;
+  return {allocations, dead_enemies(world) - dead_before};
 }
 
 TEST(SteadyFrameAllocations, AFightWithoutDeathsAllocatesNothingFrameByFrame) {
   // The player stands; the enemies see him, close in and shoot (he takes no damage).
-  const std::uint64_t count = allocations_in_fight({.bot = false});
-  RecordProperty("allocations", static_cast<int>(count));
-  EXPECT_EQ(count, 0u) << "over " << kCountedFrames << " frames";
+  const Counted counted = allocations_in_fight({.bot = false});
+  RecordProperty("allocations", static_cast<int>(counted.allocations));
+  EXPECT_EQ(counted.allocations, 0u) << "over " << kCountedFrames << " frames";
 }
 
-TEST(SteadyFrameAllocations, TheBotsFightAllocatesOnlyForItsEvents) {
-  // The bot fights: enemies die, and each death builds a ragdoll (about twenty allocations for its
-  // bodies, joints and their components). That stays well under one allocation a frame, whereas
-  // anything allocated every frame would show here kCountedFrames times over.
-  const std::uint64_t count = allocations_in_fight({.bot = true});
-  RecordProperty("allocations", static_cast<int>(count));
-  EXPECT_LT(count, static_cast<std::uint64_t>(kCountedFrames / 2)) << "over " << kCountedFrames << " frames";
+TEST(SteadyFrameAllocations, TheBotsFightWithItsKillsAllocatesNothing) {
+  // The bot fights: it shoots, enemies are hit, die and fall as ragdolls.
+  const Counted counted = allocations_in_fight({.bot = true});
+  RecordProperty("allocations", static_cast<int>(counted.allocations));
+  ASSERT_GT(counted.deaths, 0) << "no enemy died in the counted frames, so deaths were not measured";
+  EXPECT_EQ(counted.allocations, 0u) << "over " << kCountedFrames << " frames with " << counted.deaths << " deaths";
 }
 
 }  // namespace

@@ -35,6 +35,13 @@ void Animator::set_model(std::shared_ptr<const Model> model) {
   action_ = {};
   phase_ = 0.0f;
   pose_ = model_ ? rest_pose(model_->skeleton) : Pose{};
+  // Every buffer a later frame fills is given its full size now, so neither the first walk, run
+  // or crouch nor a death's ragdoll allocates in the middle of a fight.
+  for (Pose& layer : layers_) layer = pose_;
+  ragdoll_offset_.reserve(pose_.size());
+  ragdoll_model_.reserve(pose_.size());
+  ragdoll_driven_.reserve(pose_.size());
+  ragdoll_bodies_.reserve(pose_.size());
   // The aim and action layers move the spine and everything above it; the legs keep walking.
   const std::size_t count = pose_.size();
   upper_body_.assign(count, false);

@@ -109,6 +109,7 @@ class Component {
   bool started_ = false;
   bool enabled_notified_ = false;  // on_enable sent and on_disable not yet
   bool destroyed_ = false;
+  bool freeing_ = false;  // collected by the world's destruction pass that frees it
   LifeToken life_;
 };
 

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)) {
+  lookups_.reserve(kRememberedLookups);
+}
 
 Object::~Object() = default;
 

@@ -132,16 +132,18 @@ class Object {
   std::string tag_;
   bool active_ = true;
   bool destroyed_ = false;
+  bool freeing_ = false;  // collected by the world's destruction pass that frees it
   bool kept_across_loads_ = false;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  static constexpr std::size_t kRememberedLookups = 4;
   struct Lookup {
     std::size_t slot;  // type_slot<T>() of the type asked for
     void* found;       // the component as that type, or null
   };
-  mutable std::vector<Lookup> lookups_;
+  mutable std::vector<Lookup> lookups_;  // room for a few from the start: a first lookup in a fight allocates nothing
   LifeToken life_;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
-#include <unordered_set>
 #include <utility>
 
 #include "engine/audio/audio_backend.h"
@@ -527,22 +526,36 @@ void World::sweep_routines() {
 // ---- destruction ------------------------------------------------------------------------------
 
 void World::flush_destruction() {
+  // The lists and marks below keep their storage from flush to flush, so a frame in which things
+  // die and go allocates nothing for it.
   for (int pass = 0; pass < kMaxCascade && (!pending_destroy_.empty() || !pending_component_destroy_.empty()); ++pass) {
-    std::vector<Component*> dying;
-    for (Component* c : pending_component_destroy_) dying.push_back(c);
-    pending_component_destroy_.clear();
-    std::vector<Object*> dying_objects;
-    std::unordered_set<Object*> seen;  // a child may have been destroyed before its parent
-    std::function<void(Object&)> collect = [&](Object& o) {
-      if (!seen.insert(&o).second) return;
-      dying_objects.push_back(&o);
-      for (auto& c : o.components_) dying.push_back(c.get());
-      for (Object* child : o.children_) collect(*child);
+    std::vector<Component*>& dying = dying_;
+    std::vector<Object*>& dying_objects = dying_objects_;
+    dying.clear();
+    dying_objects.clear();
+    // Each component and object once, in the order first met: the components destroyed on their
+    // own, then each destroyed object with its components, then its children (a child may have
+    // been destroyed before its parent).
+    const auto take = [&](Component* c) {
+      if (c->freeing_) return;
+      c->freeing_ = true;
+      dying.push_back(c);
     };
-    for (Object* o : pending_destroy_) collect(*o);
+    for (Component* c : pending_component_destroy_) take(c);
+    pending_component_destroy_.clear();
+    for (Object* root : pending_destroy_) {
+      collect_stack_.push_back(root);
+      while (!collect_stack_.empty()) {
+        Object& o = *collect_stack_.back();
+        collect_stack_.pop_back();
+        if (o.freeing_) continue;
+        o.freeing_ = true;
+        dying_objects.push_back(&o);
+        for (auto& c : o.components_) take(c.get());
+        for (auto child = o.children_.rbegin(); child != o.children_.rend(); ++child) collect_stack_.push_back(*child);
+      }
+    }
     pending_destroy_.clear();
-    std::unordered_set<Component*> unique;
-    std::erase_if(dying, [&](Component* c) { return !unique.insert(c).second; });
 
     for (Component* c : dying) {
       c->destroyed_ = true;
@@ -561,19 +574,19 @@ void World::flush_destruction() {
 
     // Only what this pass collected is freed: whatever the hooks above destroyed is marked but
     // still waits in the pending lists for its own hooks in the next pass.
-    auto freed = [&](Component* c) { return unique.contains(c) || seen.contains(c->object_); };
+    auto freed = [](Component* c) { return c->freeing_ || c->object_->freeing_; };
     std::erase_if(components_, freed);
     component_index_.remove_if(freed);
     // Components destroyed on their own leave their object's list; whole objects go below.
     for (Component* c : dying) {
       Object& o = *c->object_;
-      if (seen.contains(&o)) continue;
+      if (o.freeing_) continue;
       std::erase_if(o.components_, [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
     for (Object* o : dying_objects) {
-      if (o->parent_ && !seen.contains(o->parent_)) std::erase(o->parent_->children_, o);
+      if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
     }
-    std::erase_if(objects_, [&](const std::unique_ptr<Object>& o) { return seen.contains(o.get()); });
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->freeing_; });
   }
 }
 

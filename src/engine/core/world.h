@@ -279,6 +279,10 @@ class World final : private RoutineScheduler {
   mutable ComponentIndex component_index_;        // the same components by the types looked up
   std::vector<Object*> pending_destroy_;
   std::vector<Component*> pending_component_destroy_;
+  // Scratch lists of flush_destruction(), kept for their storage.
+  std::vector<Component*> dying_;
+  std::vector<Object*> dying_objects_;
+  std::vector<Object*> collect_stack_;
   int build_depth_ = 0;
   std::vector<Handle<Component>> pending_wake_;
 

@@ -52,6 +52,7 @@ void CharacterAnimation::start() {
     look = art->enemy_look(weapon, ai ? ai->tuning.skill : 0.5f);
     gun = art->enemy_gun(weapon);
   }
+  ragdoll_bodies_.reserve(std::size(kLimbJoints));
   if (eng::ModelDescription* d = body.get()) d->model = look;
   if (eng::Animator* a = animator.get()) a->set_model(look);
   if (eng::ModelDescription* d = held_gun.get()) d->model = gun;

@@ -49,6 +49,10 @@ class Navigation {
   static constexpr double kSwapSeconds = 0.25;
   NavMeshSettings settings{};
 
+  // One search result for every walker's plans, which copy what they need of it: a search
+  // reserves room for the longest path, and one such buffer is enough.
+  NavPath& search_result() { return search_result_; }
+
  private:
   std::vector<NavBox> level_boxes() const;
 
@@ -59,6 +63,7 @@ class Navigation {
   std::future<NavMesh> pending_;
   double swap_at_ = 0.0;
   std::uint64_t builds_ = 0;
+  NavPath search_result_;
 };
 
 }  // namespace kit

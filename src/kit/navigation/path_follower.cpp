@@ -36,13 +36,13 @@ void PathFollower::plan(eng::World& world, glm::vec3 position, glm::vec3 goal, d
   planned_at_ = now;
   corners_.clear();
   next_ = 0;
-  NavPath& path = path_;
-  Navigation::of(world).mesh().find_path(position, goal, path);
+  Navigation& navigation = Navigation::of(world);
+  NavPath& path = navigation.search_result();
+  navigation.mesh().find_path(position, goal, path);
   // No mesh, or the character off it: it walks straight and cannot tell.
   reachable_ = path.complete || path.corners.empty();
   if (path.corners.empty()) return;
-  corners_.reserve(path.corners.capacity());
-  corners_ = path.corners;  // copied into storage kept from earlier plans
+  corners_.assign(path.corners.begin(), path.corners.end());  // into storage kept from earlier plans
   // The mesh ends a little short of walls; a reachable goal off its edge is still the goal.
   if (path.complete) corners_.back() = goal;
   // The first corner is the start itself.

@@ -18,6 +18,8 @@ namespace kit {
 
 class PathFollower {
  public:
+  PathFollower() { corners_.reserve(kKeptCorners); }
+
   // The horizontal direction (unit length) to walk this frame from position towards goal; zero
   // once within arrive_within of it.
   glm::vec3 steer(eng::World& world, glm::vec3 position, glm::vec3 goal, double now);
@@ -36,8 +38,10 @@ class PathFollower {
  private:
   void plan(eng::World& world, glm::vec3 position, glm::vec3 goal, double now);
 
+  // Room for this many corners from the start, so a first walk in a fight allocates nothing;
+  // a longer path grows it once.
+  static constexpr std::size_t kKeptCorners = 16;
   std::vector<glm::vec3> corners_;
-  NavPath path_;  // the last search's result, kept for its storage
   std::size_t next_ = 0;
   glm::vec3 planned_goal_{0.0f};
   double planned_at_ = -1e9;
