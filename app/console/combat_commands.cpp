@@ -23,6 +23,11 @@ bool parse_count(std::string_view text, int& out) {
   return ec == std::errc() && end == text.data() + text.size() && out > 0;
 }
 
+bool parse_index(std::string_view text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
 bool parse_amount(std::string_view text, float& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out > 0.0f;
@@ -144,6 +149,31 @@ void add_combat_commands(Console& console) {
                   reply.lines.push_back(std::move(line));
                 }
                 return reply;
+              });
+
+  console.add("give",
+              "give all | give N: the player owns every weapon, or the weapon at place N of the list (0 the knife, 1 "
+              "to 11 the guns, 12 the grenade), for this fight",
+              [&world](const Args& args) {
+                const std::string usage =
+                    "usage: give all | give N (N from 0 to " + std::to_string(kit::WeaponList::kCount - 1) + ")";
+                int index = -1;
+                const bool all = args.size() == 1 && args[0] == "all";
+                if (!all && (args.size() != 1 || !parse_index(args[0], index) || index >= kit::WeaponList::kCount)) {
+                  return Reply::error(usage);
+                }
+                eng::Object* player = world.find_with_tag("Player");
+                auto* list = player ? player->get_component_in_children<kit::WeaponList>() : nullptr;
+                if (!list) return Reply::error("no player");
+                int given = 0;
+                for (int i = 0; i < kit::WeaponList::kCount; ++i) {
+                  kit::Weapon* weapon = list->weapon(i);
+                  if (!weapon || (!all && i != index)) continue;
+                  weapon->owned = true;
+                  ++given;
+                }
+                if (given == 0) return Reply::error("no weapon at place " + args[0]);
+                return Reply::line(all ? "gave every weapon" : "gave " + list->weapon(index)->stats.name);
               });
 
   console.add("bot", "bot on|off: the bot plays the player", [&world](const Args& args) {

@@ -1,8 +1,10 @@
 #include "art/characters.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -53,6 +55,9 @@ struct Key {
 };
 
 using Turns = std::map<std::string, glm::vec3>;
+
+// How much longer the first-person arms' bones are than a standing figure's.
+constexpr float kNearArmStretch = 0.45f;
 
 // Arms holding a long gun at the low ready, and raised to aim along it.
 const Turns kHold = {{"upperarm_r", {25, 0, -6}}, {"forearm_r", {65, 0, 0}}, {"hand_r", {0, 0, 0}},
@@ -144,6 +149,43 @@ std::vector<Key> stride(float cycle, float swing, float knee, float lean, float 
     keys.push_back({t, turns, {0.0f, passing ? bob : -bob, 0.0f}});
   }
   return keys;
+}
+
+}  // namespace
+
+namespace {
+
+// The skeleton of kJoints, with each arm's elbow and wrist moved down its line by arm_stretch
+// times the bone's length (0 keeps the standing figure's proportions).
+eng::Skeleton skeleton_with_arms(float arm_stretch) {
+  std::vector<glm::vec3> positions;
+  for (const JointPlan& plan : kJoints) positions.push_back(plan.position);
+  std::map<std::string, int> index;
+  for (std::size_t i = 0; i < std::size(kJoints); ++i) index[kJoints[i].name] = static_cast<int>(i);
+  for (const char* side : {"l", "r"}) {
+    const std::string s(side);
+    const auto shoulder = static_cast<std::size_t>(index.at("upperarm_" + s));
+    const auto elbow = static_cast<std::size_t>(index.at("forearm_" + s));
+    const auto wrist = static_cast<std::size_t>(index.at("hand_" + s));
+    const glm::vec3 upper = positions[elbow] - positions[shoulder];
+    const glm::vec3 lower = positions[wrist] - positions[elbow];
+    positions[elbow] = positions[shoulder] + upper * (1.0f + arm_stretch);
+    positions[wrist] = positions[elbow] + lower * (1.0f + arm_stretch);
+  }
+  eng::Skeleton s;
+  for (std::size_t i = 0; i < std::size(kJoints); ++i) {
+    const JointPlan& plan = kJoints[i];
+    eng::Joint joint;
+    joint.name = plan.name;
+    joint.parent = plan.parent ? index.at(plan.parent) : -1;
+    const glm::vec3 parent_at =
+        plan.parent ? positions[static_cast<std::size_t>(index.at(plan.parent))] : glm::vec3(0.0f);
+    const glm::vec3 at = positions[i];
+    joint.rest.translation = at - parent_at;
+    joint.inverse_bind = glm::translate(glm::mat4(1.0f), -at);
+    s.joints.push_back(joint);
+  }
+  return s;
 }
 
 }  // namespace
@@ -246,6 +288,24 @@ class Outfit {
   std::vector<MeshBuilder> builders_;
 };
 
+// A first-person arm, seen from its own shoulder: a slim sleeve from the elbow, a dark cuff and a
+// gripping hand (palm towards -sx x, fingers curled in, the thumb forward along -z).
+void near_arm(Outfit& o, const Look& look, const char* side, float sx) {
+  const std::string s(side);
+  const glm::vec3 shoulder = o.at(("upperarm_" + s).c_str());
+  const glm::vec3 elbow = o.at(("forearm_" + s).c_str());
+  const glm::vec3 wrist = o.at(("hand_" + s).c_str());
+  o.part(("upperarm_" + s).c_str(), look.shirt).prism(shoulder, elbow, 0.055f, 6, 0.048f);
+  o.part(("forearm_" + s).c_str(), look.shirt).prism(elbow, wrist + glm::vec3(0, 0.035f, 0), 0.045f, 6, 0.036f);
+  o.part(("forearm_" + s).c_str(), look.accent)
+      .prism(wrist + glm::vec3(0, 0.04f, 0), wrist + glm::vec3(0, 0.008f, 0), 0.038f, 6);
+  MeshBuilder& hand = o.part(("hand_" + s).c_str(), look.hands);
+  hand.block(tapered_corners(wrist - glm::vec3(0, 0.045f, 0), {0.036f, 0.08f, 0.078f}, {0.9f, 0.95f}));
+  // Fingers curled towards the palm, and the thumb along the front.
+  hand.block(tapered_corners(wrist + glm::vec3(-sx * 0.012f, -0.1f, 0.004f), {0.034f, 0.04f, 0.074f}, {1.2f, 1.0f}));
+  hand.box(wrist + glm::vec3(-sx * 0.02f, -0.045f, -0.045f), {0.024f, 0.06f, 0.024f});
+}
+
 void arm(Outfit& o, const Look& look, const char* side, float sx) {
   const std::string s(side);
   const glm::vec3 shoulder = o.at(("upperarm_" + s).c_str());
@@ -263,10 +323,16 @@ void arm(Outfit& o, const Look& look, const char* side, float sx) {
 eng::Model person(const Look& look, const std::string& name) {
   eng::Model model;
   model.name = name;
-  model.skeleton = humanoid_skeleton();
+  // The arms seen in first person reach further, so both hands stay on a long gun held out.
+  model.skeleton = look.arms_only ? skeleton_with_arms(kNearArmStretch) : humanoid_skeleton();
   Outfit o(model.skeleton);
-  arm(o, look, "l", -1.0f);
-  arm(o, look, "r", 1.0f);
+  if (look.arms_only) {
+    near_arm(o, look, "l", -1.0f);
+    near_arm(o, look, "r", 1.0f);
+  } else {
+    arm(o, look, "l", -1.0f);
+    arm(o, look, "r", 1.0f);
+  }
   if (!look.arms_only) {
     o.part("hips", look.trousers).block(tapered_corners({0, 0.93f, 0}, {0.34f, 0.18f, 0.21f}, {1.05f, 1.0f}));
     o.part("hips", look.accent).box({0, 1.01f, 0}, {0.36f, 0.04f, 0.23f});  // belt
@@ -331,6 +397,19 @@ eng::Model person(const Look& look, const std::string& name) {
   const glm::mat4 grip = glm::translate(glm::mat4(1.0f), {0.0f, -0.06f, -0.01f}) *
                          glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
   model.sockets.push_back({.name = "weapon", .joint = model.skeleton.find("hand_r"), .placement = grip});
+  if (look.arms_only) {
+    // The palms, where a weapon's "grip" and "support" points go: the palm's centre, its x out of
+    // the palm and its y along the fingers.
+    for (const auto& [joint, sx] : {std::pair{"hand_r", 1.0f}, std::pair{"hand_l", -1.0f}}) {
+      glm::mat4 palm(1.0f);
+      palm[0] = glm::vec4(-sx, 0.0f, 0.0f, 0.0f);
+      palm[1] = glm::vec4(0.0f, -1.0f, 0.0f, 0.0f);
+      palm[2] = glm::vec4(glm::cross(glm::vec3(palm[0]), glm::vec3(palm[1])), 0.0f);
+      palm[3] = glm::vec4(-sx * 0.018f, -0.05f, 0.0f, 1.0f);
+      model.sockets.push_back(
+          {.name = sx > 0.0f ? "palm_r" : "palm_l", .joint = model.skeleton.find(joint), .placement = palm});
+    }
+  }
   // The eye: where the first-person camera sits.
   model.sockets.push_back({.name = "eye",
                            .joint = model.skeleton.find("head"),
@@ -379,10 +458,10 @@ std::vector<NamedModel> character_models() {
   hostage.boots = palette::cream;
   out.push_back({"characters/hostage.glb", person(hostage, "hostage")});
 
-  Look arms;  // the player's own sleeves and hands, seen in first person
+  Look arms;                    // the player's own sleeves and hands, seen in first person
   arms.shirt = palette::olive;  // bare hands read against a dark gun
   arms.hands = palette::skin;
-  arms.accent = palette::charcoal;
+  arms.accent = palette::olive_dark;  // the cuffs
   arms.arms_only = true;
   out.push_back({"characters/player_arms.glb", person(arms, "player_arms")});
   return out;

@@ -1,7 +1,9 @@
 #include "art/weapons.h"
 
 #include <algorithm>
+#include <optional>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "art/mesh_builder.h"
@@ -12,6 +14,16 @@
 namespace art {
 
 namespace {
+
+// Where the hands and the eye go on a weapon, each a placement in the weapon's space: the right
+// palm on the grip, the left palm (none for a weapon held in one hand), the eye with the weapon
+// at the hip and the eye aimed down its sights (none for a weapon without them).
+struct Hold {
+  glm::mat4 grip{1.0f};
+  std::optional<glm::mat4> support;
+  glm::mat4 hip{1.0f};
+  std::optional<glm::mat4> sight;
+};
 
 // Pieces by colour, with the shapes guns are made of and the sockets every gun carries.
 class Parts : public PartsByColour {
@@ -32,18 +44,64 @@ class Parts : public PartsByColour {
     b.block(tapered_corners(glm::vec3(0.0f), size, taper));
     b.set_place(glm::mat4(1.0f));
   }
-  eng::Model finish(const std::string& name, float muzzle_y, float muzzle_z, glm::vec3 support) {
+  eng::Model finish(const std::string& name, glm::vec3 muzzle, const Hold& hold) {
     eng::Model model = PartsByColour::finish(name, [](eng::ModelMaterial& material) {
       const bool metal = material.base_colour == palette::gun_metal || material.base_colour == palette::gun_steel;
-      material.metallic = metal ? 0.7f : 0.0f;
-      material.roughness = metal ? 0.45f : 0.8f;
+      // Only partly metallic: without reflections of their surroundings, metal faces would all draw
+      // near black and the gun in hand would read as one dark slab.
+      material.metallic = metal ? 0.35f : 0.0f;
+      material.roughness = metal ? 0.5f : 0.8f;
     });
-    model.sockets.push_back(
-        {.name = "muzzle", .joint = -1, .placement = glm::translate(glm::mat4(1.0f), {0.0f, muzzle_y, muzzle_z})});
-    model.sockets.push_back({.name = "support", .joint = -1, .placement = glm::translate(glm::mat4(1.0f), support)});
+    model.sockets.push_back({.name = "muzzle", .joint = -1, .placement = glm::translate(glm::mat4(1.0f), muzzle)});
+    model.sockets.push_back({.name = "grip", .joint = -1, .placement = hold.grip});
+    if (hold.support) model.sockets.push_back({.name = "support", .joint = -1, .placement = *hold.support});
+    model.sockets.push_back({.name = "hip", .joint = -1, .placement = hold.hip});
+    if (hold.sight) model.sockets.push_back({.name = "sight", .joint = -1, .placement = *hold.sight});
     return model;
   }
 };
+
+// A palm on the weapon: its centre, the way out of the palm and the way the fingers point.
+glm::mat4 palm(glm::vec3 centre, glm::vec3 out, glm::vec3 fingers) {
+  const glm::vec3 x = glm::normalize(out);
+  const glm::vec3 y = glm::normalize(fingers - x * glm::dot(fingers, x));
+  glm::mat4 m(1.0f);
+  m[0] = glm::vec4(x, 0.0f);
+  m[1] = glm::vec4(y, 0.0f);
+  m[2] = glm::vec4(glm::cross(x, y), 0.0f);
+  m[3] = glm::vec4(centre, 1.0f);
+  return m;
+}
+
+// The eye, in the weapon's space, for the weapon's grip held at `at` in the eye's space (metres:
+// right, up, back) and turned by yaw (left), pitch (up) and roll (anticlockwise), in degrees.
+glm::mat4 eye_for(glm::vec3 at, float yaw = 0.0f, float pitch = 0.0f, float roll = 0.0f) {
+  const glm::mat4 held = glm::translate(glm::mat4(1.0f), at) *
+                         glm::rotate(glm::mat4(1.0f), glm::radians(yaw), glm::vec3(0, 1, 0)) *
+                         glm::rotate(glm::mat4(1.0f), glm::radians(pitch), glm::vec3(1, 0, 0)) *
+                         glm::rotate(glm::mat4(1.0f), glm::radians(roll), glm::vec3(0, 0, 1));
+  return glm::inverse(held);
+}
+// The eye looking straight down the sights: on their line at `sight_y`, `behind` the rear sight.
+glm::mat4 eye_on_sights(float sight_y, float rear_z, float behind) {
+  return glm::translate(glm::mat4(1.0f), {0.0f, sight_y, rear_z + behind});
+}
+
+// The right hand round a pistol grip: palm on the grip's right side, fingers forward and down
+// round its front, the thumb up its left.
+glm::mat4 pistol_grip_palm() { return palm({0.02f, -0.02f, 0.012f}, {-1.0f, 0.0f, 0.0f}, {0.0f, -0.45f, -0.89f}); }
+// The left hand cupping the right one on a pistol's grip.
+glm::mat4 cupping_palm() { return palm({-0.024f, -0.04f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, -0.6f, -0.8f}); }
+// The left hand under a fore-end whose underside is at `y`: palm up, fingers forward and right.
+glm::mat4 fore_end_palm(float y, float z) {
+  return palm({0.0f, y - 0.02f, z}, {0.0f, 1.0f, 0.0f}, {0.6f, 0.0f, -0.8f});
+}
+
+// Held at the hip, grips in the lower right: a handgun out at arm's length, the long guns' grips a
+// little nearer and their barrels reaching further into the view; each turned a touch inwards
+// so its line runs towards the crosshair.
+glm::mat4 handgun_hip() { return eye_for({0.14f, -0.14f, -0.48f}, 4.0f, 2.0f, 2.0f); }
+glm::mat4 long_gun_hip() { return eye_for({0.16f, -0.17f, -0.46f}, 4.5f, 2.0f, 3.0f); }
 
 constexpr float kBore = 0.075f;  // height of the barrel's line above the grip
 
@@ -75,7 +133,11 @@ eng::Model service_pistol() {
   p.rod(palette::gun_steel, kBore + 0.004f, 0.007f, -0.178f, -0.16f, 6);        // muzzle
   pistol_grip(p, palette::gun_polymer);
   iron_sights(p, kBore + 0.018f, -0.16f, 0.03f);
-  return p.finish("service_pistol", kBore, -0.18f, {0.0f, -0.02f, 0.02f});
+  const Hold hold{.grip = pistol_grip_palm(),
+                  .support = cupping_palm(),
+                  .hip = handgun_hip(),
+                  .sight = eye_on_sights(kBore + 0.038f, 0.03f, 0.3f)};
+  return p.finish("service_pistol", {0.0f, kBore, -0.18f}, hold);
 }
 
 eng::Model heavy_revolver() {
@@ -89,7 +151,11 @@ eng::Model heavy_revolver() {
   p.slab(palette::gun_metal, kBore + 0.02f, 0.012f, 0.01f, 0.02f, 0.04f);       // hammer
   p.tilted(palette::gun_wood, {0.0f, -0.015f, 0.03f}, {0.034f, 0.11f, 0.05f}, 24.0f, {1.0f, 1.15f});
   p.slab(palette::gun_steel, 0.03f, 0.008f, 0.012f, -0.04f, 0.005f);
-  return p.finish("heavy_revolver", kBore + 0.005f, -0.27f, {0.0f, -0.02f, 0.02f});
+  const Hold hold{.grip = pistol_grip_palm(),
+                  .support = cupping_palm(),
+                  .hip = handgun_hip(),
+                  .sight = eye_on_sights(kBore + 0.033f, 0.03f, 0.32f)};
+  return p.finish("heavy_revolver", {0.0f, kBore + 0.005f, -0.27f}, hold);
 }
 
 eng::Model compact_smg() {
@@ -105,7 +171,11 @@ eng::Model compact_smg() {
   p.slab(palette::gun_metal, kBore - 0.03f, 0.012f, 0.008f, 0.07f, 0.26f);
   p.slab(palette::gun_polymer, kBore - 0.015f, 0.08f, 0.03f, 0.255f, 0.28f);
   iron_sights(p, kBore + 0.028f, -0.19f, 0.06f);
-  return p.finish("compact_smg", kBore + 0.005f, -0.34f, {0.0f, 0.03f, -0.15f});
+  const Hold hold{.grip = pistol_grip_palm(),
+                  .support = fore_end_palm(kBore - 0.065f, -0.145f),
+                  .hip = long_gun_hip(),
+                  .sight = eye_on_sights(kBore + 0.05f, 0.06f, 0.2f)};
+  return p.finish("compact_smg", {0.0f, kBore + 0.005f, -0.34f}, hold);
 }
 
 // A long gun: receiver, barrel, handguard, stock and magazine; the kinds differ in proportions.
@@ -201,7 +271,25 @@ eng::Model long_gun(const LongGun& g) {
   }
   const float muzzle = g.brake ? g.barrel_end - 0.05f : g.barrel_end;
   const float support_z = g.pump ? g.guard_end + 0.03f : (g.guard_end + g.receiver_front) * 0.5f;
-  return p.finish(g.name, y + 0.008f, muzzle, {0.0f, y - 0.03f, support_z});
+  const float under_fore_end = g.pump ? y - 0.042f : y - std::max(g.guard_height, g.receiver_height * 0.6f) * 0.5f;
+  // The eye on each kind of sight's line: over the iron sights, through the dot, over the scope
+  // (so the target stays in view), through the carry handle.
+  float sight_y = top_y + 0.022f;
+  float behind = 0.2f;
+  switch (g.top) {
+    case LongGun::Top::iron: break;
+    case LongGun::Top::dot: sight_y = top_y + 0.056f; break;  // over the sight's housing
+    case LongGun::Top::scope:
+      sight_y = top_y + 0.045f + 0.022f * 1.35f + 0.006f;
+      behind = 0.22f;
+      break;
+    case LongGun::Top::carry: sight_y = top_y + 0.047f; break;
+  }
+  const Hold hold{.grip = pistol_grip_palm(),
+                  .support = fore_end_palm(under_fore_end, support_z),
+                  .hip = long_gun_hip(),
+                  .sight = eye_on_sights(sight_y, g.receiver_back, behind)};
+  return p.finish(g.name, {0.0f, y + 0.008f, muzzle}, hold);
 }
 
 eng::Model knife() {
@@ -216,7 +304,10 @@ eng::Model knife() {
   p.slab(palette::gun_metal, 0.0f, 0.055f, 0.02f, -0.052f, -0.045f);  // guard
   p.rod(palette::gun_polymer, 0.0f, 0.016f, -0.045f, 0.07f, 8);       // handle
   p.slab(palette::gun_metal, 0.0f, 0.03f, 0.026f, 0.07f, 0.08f);      // pommel
-  return p.finish("knife", 0.0f, -0.26f, {0.0f, 0.0f, 0.0f});
+  // In the right hand alone, the blade forward and up towards the view's centre.
+  const Hold hold{.grip = palm({0.022f, 0.0f, 0.012f}, {-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, -0.15f}),
+                  .hip = eye_for({0.17f, -0.15f, -0.42f}, 14.0f, 12.0f, 20.0f)};
+  return p.finish("knife", {0.0f, 0.0f, -0.26f}, hold);
 }
 
 eng::Model grenade() {
@@ -228,7 +319,10 @@ eng::Model grenade() {
       .block(
           tapered_corners({0.014f, 0.02f, 0.0f}, {0.008f, 0.075f, 0.016f}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}));  // spoon
   p.in(palette::gold).box({-0.022f, 0.058f, 0.0f}, {0.025f, 0.025f, 0.004f});  // pin ring
-  return p.finish("grenade", 0.06f, 0.0f, {0.0f, 0.0f, 0.0f});
+  // In the right hand alone, the palm round its right side, ready to throw.
+  const Hold hold{.grip = palm({0.038f, -0.005f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, -0.35f, -0.94f}),
+                  .hip = eye_for({0.16f, -0.14f, -0.42f}, 0.0f, 0.0f, 10.0f)};
+  return p.finish("grenade", {0.0f, 0.06f, 0.0f}, hold);
 }
 
 }  // namespace

@@ -179,6 +179,12 @@ void Animator::update() {
   advance(std::exchange(waited_time_, 0.0f));
 }
 
+void Animator::reach(const LimbReach& limb) {
+  if (!model_ || ragdolled_) return;
+  reach_limb(model_->skeleton, limb, pose_, model_space_);
+  eng::skin_matrices(model_->skeleton, model_space_, skin_);
+}
+
 void Animator::compute_matrices() {
   if (!model_) {
     model_space_.clear();

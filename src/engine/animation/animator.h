@@ -18,6 +18,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/animation/limb_reach.h"
 #include "engine/animation/pose.h"
 #include "engine/assets/model.h"
 #include "engine/core/component.h"
@@ -56,6 +57,9 @@ class Animator : public Component {
   // frame's game time.
   void advance(float dt);
   void update() override;
+  // Turns a limb onto a target over this frame's clips (a hand onto the gun it holds), until the
+  // next advance poses the clips again.
+  void reach(const LimbReach& limb);
 
   // Poses the model on every frames-th frame only (1, the default: every frame), advancing by the
   // game time gathered since its last pose: a far or unseen character needs no fresh pose each

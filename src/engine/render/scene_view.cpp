@@ -1,6 +1,7 @@
 #include "engine/render/scene_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
@@ -14,9 +15,7 @@ namespace eng {
 
 namespace {
 constexpr std::string_view kCameraTag = "MainCamera";
-// The gun in hand is drawn with a lens of its own: a fixed field of view, whatever the camera's
-// zoom, and a near plane close enough for a barrel a few centimetres from the eye.
-constexpr float kHandFieldOfView = 54.0f;
+// The gun in hand's lens has a near plane close enough for a barrel a few centimetres from the eye.
 constexpr float kHandNear = 0.01f;
 constexpr float kHandFar = 10.0f;
 
@@ -32,6 +31,16 @@ glm::mat4 world_matrix(const Object& object) {
   glm::mat4 m = object.transform().matrix();
   for (const Object* o = object.parent(); o; o = o->parent()) m = o->transform().matrix() * m;
   return m;
+}
+
+glm::vec3 hand_point_in_world(const glm::mat4& eye, float field_of_view, glm::vec3 point) {
+  const float world_fov = std::clamp(field_of_view, 1.0f, 179.0f);
+  // Same depth, and across the view as much wider or narrower as the world's lens is.
+  const float widen = std::tan(glm::radians(world_fov) * 0.5f) / std::tan(glm::radians(kHandFieldOfView) * 0.5f);
+  glm::vec4 local = glm::inverse(eye) * glm::vec4(point, 1.0f);
+  local.x *= widen;
+  local.y *= widen;
+  return glm::vec3(eye * local);
 }
 
 glm::vec3 shape_scale(PrimitiveShape shape, glm::vec3 size) {

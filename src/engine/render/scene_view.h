@@ -90,6 +90,16 @@ struct SceneView {
   std::optional<Rect> viewport;
 };
 
+// The lens the gun in hand is drawn with: a fixed vertical field of view in degrees, whatever the
+// camera's zoom, so the gun keeps its place and size on screen.
+inline constexpr float kHandFieldOfView = 54.0f;
+
+// Where a point of the gun in hand (world space, as placed under the camera) belongs in the
+// world's pass so that it shows on the same spot of the screen at the same depth: the two lenses
+// share the view but not the field of view. eye is the camera's world matrix, field_of_view the
+// world lens's (vertical, degrees). A flash at the muzzle is placed with it.
+glm::vec3 hand_point_in_world(const glm::mat4& eye, float field_of_view, glm::vec3 point);
+
 // The object's placement in the world: its own matrix composed with all its parents'.
 glm::mat4 world_matrix(const Object& object);
 // The scale that stretches the unit shape to a description's size (see DrawItem::scale).

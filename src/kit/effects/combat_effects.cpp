@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include <glm/geometric.hpp>
@@ -15,6 +16,7 @@
 #include "kit/characters/npc_damage.h"
 #include "kit/effects/surface.h"
 #include "kit/player/screen_flash.h"
+#include "kit/player/view_model.h"
 
 namespace kit {
 
@@ -32,6 +34,7 @@ glm::vec3 around(glm::vec3 normal, eng::Random& r, float spread) {
 }
 
 constexpr float kTracerSpeed = 320.0f;
+constexpr float kTracerLength = 6.0f;  // metres
 
 // A muzzle flash that reads as one at phone size: a small white-hot core, a tongue of flame
 // along the shot and four short petals across it, all gone within four frames at 60 a second. scale 1 is the
@@ -98,18 +101,23 @@ void CombatEffects::on_shot(const ShotEvent& e) {
   glm::vec3 muzzle = e.from;
   const glm::vec3 to = e.to - e.from;
   const float length = glm::length(to);
-  const glm::vec3 dir = length > 1e-4f ? to / length : glm::vec3(0.0f, 0.0f, -1.0f);
+  glm::vec3 dir = length > 1e-4f ? to / length : glm::vec3(0.0f, 0.0f, -1.0f);
+  glm::vec3 barrel = dir;
   if (e.by_player) {
-    // The player's rounds leave the gun in hand, a little right of and below the eye.
-    if (const eng::Object* camera = world().find_with_tag("MainCamera")) {
-      const glm::mat4 m = eng::world_matrix(*camera);
-      muzzle = e.from + glm::vec3(m[0]) * 0.2f - glm::vec3(m[1]) * 0.17f + dir * 0.7f;
+    // The player's rounds leave the muzzle of the gun in hand, where the first-person pass draws it.
+    if (const ViewModel* view = object().get_component_in_children<ViewModel>()) {
+      if (const std::optional<DrawnMuzzle> drawn = view->muzzle()) {
+        muzzle = drawn->position;
+        barrel = drawn->direction;
+        const glm::vec3 path = e.to - muzzle;
+        if (glm::length(path) > 1e-3f) dir = glm::normalize(path);
+      }
     }
   } else {
     muzzle += dir * 0.5f;
   }
   f->add(eng::FlashLight{.position = muzzle, .radius = 5.0f, .colour = {2.2f, 1.6f, 0.7f}, .life = 0.06f});
-  add_muzzle_flash(*f, muzzle, dir, e.by_player ? 1.0f : 1.8f);
+  add_muzzle_flash(*f, muzzle, barrel, e.by_player ? 1.0f : 1.8f);
   f->burst_at(muzzle, 3, [&](int, eng::Random& rr) {
     return eng::Particle{.position = muzzle,
                          .velocity = dir * rr.range(2.0f, 5.0f) + jitter(rr, 0.8f),
@@ -119,15 +127,17 @@ void CombatEffects::on_shot(const ShotEvent& e) {
                          .colour = {0.7f, 0.7f, 0.7f, 0.35f},
                          .life = 0.5f};
   });
-  // A tracer from the muzzle that covers the round's path in a few frames.
+  // A tracer from the muzzle that covers the round's path in a few frames: a streak whose tail
+  // starts at the muzzle and whose head stops where the round does.
   const float travel = glm::length(e.to - muzzle);
   if (travel > 1.5f && r.range(0.0f, 1.0f) < std::max(f->density, 0.35f)) {
-    f->add(eng::Particle{.position = muzzle + dir * 1.0f,
+    const float streak = std::min(kTracerLength, travel * 0.5f);
+    f->add(eng::Particle{.position = muzzle + dir * streak,
                          .velocity = dir * kTracerSpeed,
                          .size = 0.03f,
                          .colour = {1.0f, 0.9f, 0.55f, 0.9f},
-                         .life = std::max(travel / kTracerSpeed, 0.02f),
-                         .streak = 0.025f,
+                         .life = std::max((travel - streak) / kTracerSpeed, 0.02f),
+                         .streak = streak / kTracerSpeed,
                          .additive = true});
   }
 }

@@ -3,7 +3,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/animation/animator.h"
-#include "engine/animation/socket_attachment.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera_description.h"
@@ -29,7 +28,11 @@ constexpr float kRadius = 0.35f;
 constexpr float kHeight = 1.8f;
 constexpr float kEyeHeight = 1.6f;
 // Where a weapon in hand sits, in the camera's space: right of and below the eye, ahead.
+// (Where a plain shape stands in for a weapon without a model.)
 constexpr glm::vec3 kInHand{0.18f, -0.24f, -0.52f};
+// The arms model's shoulders' midpoint, and where it sits in the camera's space.
+constexpr glm::vec3 kArmsShoulders{0.0f, 1.45f, 0.0f};
+constexpr glm::vec3 kShoulders{0.0f, -0.26f, -0.08f};
 
 eng::Object& add_weapon(eng::Object& root, const std::string& name, WeaponKind kind, const GunStats& stats,
                         glm::vec3 model_size) {
@@ -41,8 +44,8 @@ eng::Object& add_weapon(eng::Object& root, const std::string& name, WeaponKind k
   model.add_component<eng::MeshDescription>(eng::PrimitiveShape::box, model_size, glm::vec4(0.15f, 0.15f, 0.17f, 1.0f));
   return o;
 }
-// The arms under the weapon root, placed so that when aimed their "weapon" socket is exactly where a
-// weapon in hand sits; each weapon's model then rides on that socket.
+// The arms under the weapon root, their shoulders just below and behind the eye; the ViewModel
+// places the weapon in hand and turns the arms so that the hands hold it.
 void add_arms(eng::Object& root, const PlayerArt& art, eng::Object& player, WeaponList& list) {
   if (!art.arms) return;
   eng::Object& arms = root.add_child("Arms");
@@ -50,14 +53,9 @@ void add_arms(eng::Object& root, const PlayerArt& art, eng::Object& player, Weap
   auto& animator = arms.add_component<eng::Animator>();
   animator.set_model(art.arms);
   animator.set_aiming(true);
-  animator.action_weights = {1.0f, 0.3f, 1.0f};  // a reload only dips the gun, so it stays in view
-  animator.advance(1.0f);                        // settled in the aim
-  if (const eng::ModelSocket* socket = art.arms->find_socket("weapon"); socket && socket->joint >= 0) {
-    const glm::mat4 held = animator.joint_matrices()[static_cast<std::size_t>(socket->joint)] * socket->placement;
-    const glm::mat4 place = glm::translate(glm::mat4(1.0f), kInHand) * glm::inverse(held);
-    arms.transform().position = glm::vec3(place[3]);
-    arms.transform().rotation = glm::normalize(glm::quat_cast(glm::mat3(place)));
-  }
+  animator.action_weights = {1.0f, 0.3f, 1.0f};
+  animator.advance(1.0f);  // settled in the aim
+  arms.transform().position = kShoulders - kArmsShoulders;
   auto& view = arms.add_component<ViewModel>();
   view.animator = &animator;
   view.weapons = &list;
@@ -69,7 +67,6 @@ void add_arms(eng::Object& root, const PlayerArt& art, eng::Object& player, Weap
       if (model->tag() != "gun") continue;
       if (auto* shape = model->get_component<eng::MeshDescription>()) shape->stand_in = true;
       model->add_component<eng::ModelDescription>(art.weapons[i]);
-      model->add_component<eng::SocketAttachment>().animator = &animator;
     }
   }
 }

@@ -7,8 +7,9 @@
 //     └ MainCamera (tag "MainCamera": Camera naming the weapon root, ScreenFlash)
 //       └ FPS Weapons (WeaponList: 0 melee, 1..11 the guns, 12 grenade)
 //         ├ Knife, the eleven guns, Grenade (each Weapon, with its model tagged "gun")
-//         └ Arms (with art: the player's arms, posed by ViewModel; the models tagged "gun" then
-//                 sit on the arms' "weapon" socket and their plain shapes are stand-ins)
+//         └ Arms (with art: the player's arms; their ViewModel places the models tagged "gun" by
+//                 their own hold points and turns the arms to hold them; the plain shapes are
+//                 then stand-ins)
 
 #include <memory>
 #include <string>

@@ -1,14 +1,18 @@
 #include "kit/player/view_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/animator.h"
 #include "engine/core/object.h"
+#include "engine/render/camera_description.h"
+#include "engine/render/model_description.h"
 #include "engine/render/scene_view.h"
 #include "engine/time/time.h"
 #include "kit/physics/character_motor.h"
@@ -23,11 +27,52 @@ constexpr float kRunSpeed = 5.0f;     // metres per second at which the bob is f
 constexpr float kSwayFollow = 10.0f;  // per second: how fast the lag catches up with the view
 constexpr float kKickSettle = 12.0f;  // per second
 constexpr float kBobSettle = 6.0f;    // per second: how fast the bob grows or fades with the pace
-// The gun turns about the hand that holds it, not about the arms' origin.
-constexpr glm::vec3 kGrip{0.18f, -0.3f, -0.35f};
+
+// Where the elbows point, in the arms' space (the camera's axes): out, down and a little back.
+constexpr glm::vec3 kRightElbow{0.8f, -1.0f, 0.3f};
+constexpr glm::vec3 kLeftElbow{-0.8f, -1.0f, 0.2f};
+// Where a free left hand waits, below the view: with a one-handed weapon, and mid-reload while it
+// fetches a fresh magazine. In the weapon root's space.
+constexpr glm::vec3 kLeftHandDown{-0.16f, -0.5f, -0.22f};
+// Where the fresh magazine goes in, in the weapon's space: under the magazine well.
+constexpr glm::vec3 kMagazineWell{0.0f, -0.15f, -0.05f};
+// Where a weapon without hold points is held, in the camera's space.
+constexpr glm::vec3 kPlainHold{0.15f, -0.16f, -0.4f};
 
 // The share left after seconds of settling at rate per second.
 float settle(float rate, float seconds) { return std::exp(-rate * seconds); }
+float smooth(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+glm::mat4 socket_or(const eng::Model& model, std::string_view name, const glm::mat4& fallback) {
+  const eng::ModelSocket* s = model.find_socket(name);
+  return s ? s->placement : fallback;
+}
+
+// Rigid placements blended: positions along the line, turns along the arc.
+glm::mat4 blend(const glm::mat4& a, const glm::mat4& b, float t) {
+  const glm::quat qa = glm::normalize(glm::quat_cast(glm::mat3(a)));
+  const glm::quat qb = glm::normalize(glm::quat_cast(glm::mat3(b)));
+  glm::mat4 m = glm::mat4_cast(glm::slerp(qa, qb, t));
+  m[3] = glm::vec4(glm::mix(glm::vec3(a[3]), glm::vec3(b[3]), t), 1.0f);
+  return m;
+}
+
+// The left hand through a reload, as a share of the way from the fore-end (0) to where it is
+// going, over the reload's share done: down to fetch a magazine, up to the magazine well, back.
+struct ReloadHand {
+  float down = 0.0f;  // towards the magazine pouch below the view
+  float well = 0.0f;  // towards the magazine well
+};
+ReloadHand reload_hand(float t) {
+  if (t < 0.25f) return {smooth(t / 0.25f), 0.0f};
+  if (t < 0.5f) return {1.0f, 0.0f};
+  if (t < 0.7f) return {1.0f - smooth((t - 0.5f) / 0.2f), smooth((t - 0.5f) / 0.2f)};
+  if (t < 0.85f) return {0.0f, 1.0f};
+  return {0.0f, 1.0f - smooth((t - 0.85f) / 0.15f)};
+}
 
 }  // namespace
 
@@ -45,22 +90,37 @@ void ViewModel::update() {
     kick_ = 1.0f;
   }
   shots_seen_ = list->shots_fired();
-  if (list->reloading() && !was_reloading_) {
-    a->play(eng::AnimatorAction::reload);
-    reload_elapsed_ = 0.0f;
-  }
+  if (list->reloading() && !was_reloading_) reload_elapsed_ = 0.0f;
   if (!list->reloading()) reload_elapsed_ = -1.0f;
   was_reloading_ = list->reloading();
-  move(time().delta_time);
+  if (list->current_index() != weapon_seen_) {
+    // A weapon just drawn rises into place; the first one is simply there.
+    draw_elapsed_ = weapon_seen_ >= 0 ? 0.0f : -1.0f;
+    weapon_seen_ = list->current_index();
+    aimed_ = 0.0f;
+  }
+}
+
+void ViewModel::late_update() { move(time().delta_time); }
+
+eng::Object* ViewModel::weapon_model() const {
+  const WeaponList* list = weapons.get();
+  eng::Object* weapon = list ? list->weapon_object(list->current_index()) : nullptr;
+  if (!weapon || !weapon->active_in_hierarchy()) return nullptr;
+  for (eng::Object* child : weapon->children()) {
+    if (child->tag() == "gun") return child;
+  }
+  return nullptr;
 }
 
 void ViewModel::move(float dt) {
+  eng::Object* root = object().parent();
+  if (!root) return;
   eng::Transform& t = object().transform();
   if (!placed_) {
-    // The rig placed the arms before the first frame: that is where they rest.
-    rest_position_ = t.position;
-    rest_rotation_ = t.rotation;
-    if (const eng::Object* parent = object().parent()) last_view_ = glm::quat_cast(eng::world_matrix(*parent));
+    // The rig placed the arms before the first frame: that is where the shoulders stay.
+    arms_rest_ = t.matrix();
+    last_view_ = glm::quat_cast(eng::world_matrix(*root));
     placed_ = true;
   }
 
@@ -73,13 +133,11 @@ void ViewModel::move(float dt) {
     bob_phase_ = std::fmod(bob_phase_, 2.0f * std::numbers::pi_v<float>);
   }
   bob_amount_ = pace + (bob_amount_ - pace) * settle(kBobSettle, dt);
-  const glm::vec3 bob{std::sin(bob_phase_) * motion.bob_metres * bob_amount_,
-                      -std::abs(std::cos(bob_phase_)) * motion.bob_metres * 0.5f * bob_amount_, 0.0f};
 
-  // Sway: the gun lags behind the view's turn of this frame and catches up.
+  // Sway: the weapon lags behind the view's turn of this frame and catches up.
   glm::vec2 target{0.0f};
-  if (const eng::Object* parent = object().parent()) {
-    const glm::quat view = glm::quat_cast(eng::world_matrix(*parent));
+  {
+    const glm::quat view = glm::quat_cast(eng::world_matrix(*root));
     // The turn since last frame, in the view's own axes: yaw about its up, pitch about its right.
     const glm::quat turn = glm::inverse(last_view_) * view;
     const glm::vec3 forward = turn * glm::vec3(0.0f, 0.0f, -1.0f);
@@ -90,28 +148,124 @@ void ViewModel::move(float dt) {
     last_view_ = view;
   }
   sway_ = target + (sway_ - target) * settle(kSwayFollow, dt);
-
-  // Kick: straight back and muzzle up at the shot, easing back to rest.
   kick_ *= settle(kKickSettle, dt);
+
+  eng::Object* held = weapon_model();
+  const auto* description = held ? held->get_component<eng::ModelDescription>() : nullptr;
+  // A weapon without a model (its plain shape) is held at a common place by its centre.
+  static const eng::Model kPlain{};
+  const eng::Model* model = description && description->model ? description->model.get() : &kPlain;
+  const WeaponList* list = weapons.get();
+  const Weapon* weapon = list ? list->current() : nullptr;
+
+  // Aiming raises a weapon with sights to the eye.
+  const bool can_aim = model && model->find_socket("sight") && weapon && weapon->kind == WeaponKind::gun;
+  const bool aiming = can_aim && list->stance().aiming && reload_elapsed_ < 0.0f;
+  const float aim_step = dt / std::max(motion.aim_seconds, 1e-3f);
+  aimed_ = std::clamp(aimed_ + (aiming ? aim_step : -aim_step), 0.0f, 1.0f);
+  const float aim = smooth(aimed_);
+  const float loose = 1.0f - (1.0f - motion.aimed_motion) * aim;
+
+  const glm::vec3 bob{std::sin(bob_phase_) * motion.bob_metres * bob_amount_,
+                      -std::abs(std::cos(bob_phase_)) * motion.bob_metres * 0.5f * bob_amount_, 0.0f};
   const float kick = kick_ * kick_scale_;
 
   // Reload: down and rolled over, out and back in over the reload's time.
-  float dip = 0.0f;
+  float dip = 0.0f, reload_share = -1.0f;
   if (reload_elapsed_ >= 0.0f) {
-    const WeaponList* list = weapons.get();
-    const Weapon* w = list ? list->current() : nullptr;
-    const float length = std::max(w ? w->stats.reload_seconds : 1.5f, 0.1f);
+    const float length = std::max(weapon ? weapon->stats.reload_seconds : 1.5f, 0.1f);
     reload_elapsed_ += dt;
-    dip = std::sin(std::clamp(reload_elapsed_ / length, 0.0f, 1.0f) * std::numbers::pi_v<float>);
+    reload_share = std::clamp(reload_elapsed_ / length, 0.0f, 1.0f);
+    dip = std::sin(reload_share * std::numbers::pi_v<float>);
+  }
+  float drop = 0.0f;
+  if (draw_elapsed_ >= 0.0f) {
+    draw_elapsed_ += dt;
+    const float length = std::max(list ? list->draw_seconds : 0.3f, 0.05f);
+    drop = 1.0f - smooth(draw_elapsed_ / length);
+    if (draw_elapsed_ >= length) draw_elapsed_ = -1.0f;
   }
 
-  offset_ = bob + glm::vec3(sway_, 0.0f) + glm::vec3(0.0f, -motion.reload_dip_metres * dip, motion.kick_metres * kick);
+  offset_ =
+      (bob + glm::vec3(sway_, 0.0f)) * loose +
+      glm::vec3(0.0f, -motion.reload_dip_metres * dip - motion.draw_drop_metres * drop, motion.kick_metres * kick);
+  if (!held) return;
+
+  // The weapon's place before the eye: from its points, then moved about its grip.
+  const glm::mat4 hip = glm::inverse(socket_or(*model, "hip", glm::translate(glm::mat4(1.0f), -kPlainHold)));
+  const glm::mat4 sight = can_aim ? glm::inverse(model->find_socket("sight")->placement) : hip;
+  const glm::mat4 base = blend(hip, sight, aim);
+  const glm::vec3 grip = base[3];
   const glm::quat tilt =
-      glm::angleAxis(glm::radians(motion.kick_degrees * kick - motion.reload_tilt_degrees * dip * 0.5f),
+      glm::angleAxis(glm::radians(motion.kick_degrees * kick - motion.reload_tilt_degrees * dip * 0.5f - 25.0f * drop),
                      glm::vec3(1.0f, 0.0f, 0.0f)) *
       glm::angleAxis(glm::radians(motion.reload_tilt_degrees * dip), glm::vec3(0.0f, 0.0f, 1.0f));
-  t.position = kGrip + tilt * (rest_position_ - kGrip) + offset_;
-  t.rotation = tilt * rest_rotation_;
+  glm::mat4 placed = glm::translate(glm::mat4(1.0f), grip + offset_) * glm::mat4_cast(tilt) *
+                     glm::translate(glm::mat4(1.0f), -grip) * base;
+
+  // Into the model object's parent's space (the weapon's object under the root).
+  const eng::Object* parent = held->parent();
+  const glm::mat4 in_parent =
+      (parent ? glm::inverse(eng::world_matrix(*parent)) : glm::mat4(1.0f)) * eng::world_matrix(*root) * placed;
+  eng::Transform& gt = held->transform();
+  gt.position = glm::vec3(in_parent[3]);
+  gt.rotation = glm::normalize(glm::quat_cast(glm::mat3(in_parent)));
+
+  // The arms stay at their shoulders and reach for the weapon.
+  t.position = glm::vec3(arms_rest_[3]);
+  t.rotation = glm::normalize(glm::quat_cast(glm::mat3(arms_rest_)));
+  eng::Animator* a = animator.get();
+  if (!a || !a->model()) return;
+  const eng::Model& arms = *a->model();
+  const eng::Skeleton& skeleton = arms.skeleton;
+  const glm::mat4 to_arms = glm::inverse(arms_rest_);
+  const glm::mat4 palm_r = socket_or(arms, "palm_r", glm::mat4(1.0f));
+  const glm::mat4 palm_l = socket_or(arms, "palm_l", glm::mat4(1.0f));
+  const glm::mat4 right = to_arms * placed * socket_or(*model, "grip", glm::mat4(1.0f)) * glm::inverse(palm_r);
+  a->reach({.upper = skeleton.find("upperarm_r"),
+            .middle = skeleton.find("forearm_r"),
+            .end = skeleton.find("hand_r"),
+            .target = right,
+            .pole = kRightElbow});
+
+  // The left palm: on the support point, else down out of view; through a reload it fetches a
+  // magazine from below and pushes it into the well.
+  const glm::mat4 down_palm = glm::translate(glm::mat4(1.0f), kLeftHandDown) *
+                              glm::mat4(glm::mat3(placed * socket_or(*model, "support", glm::mat4(1.0f))));
+  glm::mat4 left_palm = down_palm;
+  if (const eng::ModelSocket* support = model->find_socket("support")) {
+    left_palm = placed * support->placement;
+    if (reload_share >= 0.0f) {
+      const ReloadHand r = reload_hand(reload_share);
+      glm::mat4 at_well = placed * support->placement;
+      at_well[3] = placed * glm::vec4(kMagazineWell, 1.0f);
+      left_palm = blend(blend(left_palm, at_well, r.well), down_palm, r.down);
+    }
+  }
+  a->reach({.upper = skeleton.find("upperarm_l"),
+            .middle = skeleton.find("forearm_l"),
+            .end = skeleton.find("hand_l"),
+            .target = to_arms * left_palm * glm::inverse(palm_l),
+            .pole = kLeftElbow});
+}
+
+std::optional<DrawnMuzzle> ViewModel::muzzle() const {
+  const eng::Object* held = weapon_model();
+  const eng::Object* root = object().parent();
+  const eng::Object* camera = root ? root->parent() : nullptr;
+  const auto* description = held ? held->get_component<eng::ModelDescription>() : nullptr;
+  if (!description || !description->model || !camera) return std::nullopt;
+  const eng::ModelSocket* socket = description->model->find_socket("muzzle");
+  if (!socket) return std::nullopt;
+  const glm::mat4 at = eng::world_matrix(*held) * socket->placement;
+  const auto* lens = camera->get_component<eng::CameraDescription>();
+  const float fov = lens ? lens->field_of_view : eng::CameraDescription{}.field_of_view;
+  const glm::mat4 eye = eng::world_matrix(*camera);
+  const glm::vec3 from = eng::hand_point_in_world(eye, fov, glm::vec3(at[3]));
+  const glm::vec3 ahead = eng::hand_point_in_world(eye, fov, glm::vec3(at * glm::vec4(0.0f, 0.0f, -0.5f, 1.0f)));
+  const glm::vec3 way = ahead - from;
+  const float l = glm::length(way);
+  return DrawnMuzzle{from, l > 1e-5f ? way / l : glm::vec3(-eye[2])};
 }
 
 }  // namespace kit

@@ -1,14 +1,19 @@
 #pragma once
-// What the player sees of themself: the arms, posed by an Animator, holding the weapon in hand on
-// their "weapon" socket. PlayerArt holds the models (read by the content layer at start-up);
-// ViewModel, on the arms' object, keeps the arms aimed along the view and moves them as a held
-// gun moves: it bobs with the walk, lags behind a turn of the view (sway), kicks back with each
-// shot and dips out of the way through a reload, then comes back to its place.
+// What the player sees of themself: the arms and the weapon in hand. ViewModel, on the arms'
+// object, places the weapon in hand by the points its model carries ("hip": the eye with the
+// weapon at the hip, "sight": the eye aimed down its sights, "grip" and "support": where the
+// right and left palms go) and turns the arms' shoulders and elbows so that both palms land on
+// them. The weapon bobs with the walk, lags behind a turn of the view (sway), kicks back with
+// each shot, rises into view when drawn and dips through a reload while the left hand goes for a
+// fresh magazine; aiming brings its sights to the view's centre. PlayerArt holds the models
+// (read by the content layer at start-up).
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -32,39 +37,55 @@ struct PlayerArt {
   std::vector<std::shared_ptr<const eng::Model>> weapons;
 };
 
-// How far the held gun moves: metres in the camera's space and degrees.
+// How far the held weapon moves: metres in the camera's space, degrees and seconds.
 struct ViewMotion {
-  float bob_metres = 0.014f;                   // side to side at a run; up and down half of it
+  float bob_metres = 0.012f;                   // side to side at a run; up and down half of it
   float bob_steps_per_metre = 0.75f;           // a footfall every 1.3 m
   float sway_per_degree_per_second = 0.0002f;  // metres the gun lags per degree a second the view turns
-  float sway_max_metres = 0.035f;
-  float kick_metres = 0.045f;         // back towards the eye per shot, per degree of the gun's climb
-  float kick_degrees = 5.0f;          // muzzle up per shot, per degree of the gun's climb
-  float reload_dip_metres = 0.09f;    // down at the middle of a reload
-  float reload_tilt_degrees = 28.0f;  // rolled and tipped at the middle of a reload
+  float sway_max_metres = 0.03f;
+  float kick_metres = 0.035f;         // back towards the eye per shot, per degree of the gun's climb
+  float kick_degrees = 4.0f;          // muzzle up per shot, per degree of the gun's climb
+  float reload_dip_metres = 0.07f;    // down at the middle of a reload
+  float reload_tilt_degrees = 24.0f;  // rolled and tipped at the middle of a reload
+  float aim_seconds = 0.18f;          // from the hip to the sights
+  float draw_drop_metres = 0.16f;     // how far below its place a weapon starts when drawn
+  float aimed_motion = 0.25f;         // the share of bob and sway left while aiming
+};
+
+// The muzzle of the weapon in hand as the first-person pass draws it, placed in the world's view
+// (see eng::hand_point_in_world), and the way its barrel points there.
+struct DrawnMuzzle {
+  glm::vec3 position{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, -1.0f};
 };
 
 class ViewModel : public eng::Component {
  public:
   std::string_view class_name() const override { return "ViewModel"; }
   void update() override;
+  void late_update() override;
 
   eng::Handle<eng::Animator> animator;
   eng::Handle<WeaponList> weapons;
   eng::Handle<CharacterMotor> motor;
   ViewMotion motion;
 
-  // How far the motion moves the arms from their rest this frame, in the parent's space.
+  // How far the motion moves the weapon from its place this frame, in the camera's space.
   glm::vec3 offset() const { return offset_; }
+  // How far the weapon in hand is raised to its sights: 0 at the hip, 1 aimed.
+  float aimed() const { return aimed_; }
+  // The muzzle of the weapon in hand now, or nothing without a weapon model with a muzzle.
+  std::optional<DrawnMuzzle> muzzle() const;
 
  private:
   void move(float dt);
+  eng::Object* weapon_model() const;
 
   int shots_seen_ = 0;
+  int weapon_seen_ = -1;
   bool was_reloading_ = false;
   bool placed_ = false;
-  glm::vec3 rest_position_{0.0f};
-  glm::quat rest_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::mat4 arms_rest_{1.0f};  // the arms' place under the weapon root, set by the rig
   glm::quat last_view_{1.0f, 0.0f, 0.0f, 0.0f};
   float bob_phase_ = 0.0f;
   float bob_amount_ = 0.0f;
@@ -72,6 +93,8 @@ class ViewModel : public eng::Component {
   float kick_ = 0.0f;  // 1 right after a shot, settling to 0
   float kick_scale_ = 1.0f;
   float reload_elapsed_ = -1.0f;
+  float draw_elapsed_ = -1.0f;
+  float aimed_ = 0.0f;
   glm::vec3 offset_{0.0f};
 };
 

@@ -213,5 +213,24 @@ TEST_F(SceneViewTest, PainterDrawsTheMeshesOfFramesWithACamera) {
   EXPECT_EQ(renderer.mesh_items(), 2u) << "each frame counts afresh";
 }
 
+// A point of the gun in hand, moved into the world's view, shows on the same spot of the screen
+// through the world's lens as it does through the hand's, at the same depth, at any zoom.
+TEST(HandPointInWorld, ShowsWhereTheHandsLensDrawsIt) {
+  const glm::mat4 eye = glm::rotate(glm::translate(glm::mat4(1.0f), {3.0f, 1.6f, -2.0f}), 0.7f, {0.0f, 1.0f, 0.0f});
+  const glm::mat4 hand = glm::perspective(glm::radians(kHandFieldOfView), 16.0f / 9.0f, 0.01f, 10.0f);
+  for (const float fov : {60.0f, 36.0f, 12.0f, 90.0f}) {
+    const glm::mat4 world = glm::perspective(glm::radians(fov), 16.0f / 9.0f, 0.05f, 500.0f);
+    for (const glm::vec3 local :
+         {glm::vec3(0.15f, -0.1f, -0.8f), glm::vec3(-0.05f, 0.2f, -0.3f), glm::vec3(0, 0, -1)}) {
+      const glm::vec3 point = glm::vec3(eye * glm::vec4(local, 1.0f));
+      const glm::vec3 moved = hand_point_in_world(eye, fov, point);
+      const glm::vec4 a = hand * glm::inverse(eye) * glm::vec4(point, 1.0f);
+      const glm::vec4 b = world * glm::inverse(eye) * glm::vec4(moved, 1.0f);
+      EXPECT_LT(glm::distance(glm::vec2(a) / a.w, glm::vec2(b) / b.w), 1e-4f) << fov;
+      EXPECT_NEAR((glm::inverse(eye) * glm::vec4(moved, 1.0f)).z, local.z, 1e-4f) << fov;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace eng
