@@ -8,7 +8,8 @@
 # frame until frames run), the 3D scenes: level 1 at its start, a level-20 fight with the bot
 # (facing an enemy; auto-fire off and the gun ready, so that the player's own shot of that very
 # frame shows its muzzle flash), a grenade's explosion, the fight's HUD at low health, each
-# quality preset of one frame, and a survival wave. A second walk pictures the touch controls
+# quality preset of one frame, a survival wave, and each weapon in hand (at the hip, aimed,
+# firing and mid-reload). A second walk pictures the touch controls
 # over the HUD (with a thumb on the move stick) on a 1280x720 and a 2340x1080 screen, the
 # controls panel and the touch layout editor.
 # Usage: scripts/screenshots.sh OUT_DIR [KORVALENT_EXE] [WIDTHxHEIGHT]
@@ -158,6 +159,28 @@ scenes | "$exe" --headless --console --save-dir "$work/scenes" --seed 3 >"$work/
 }
 cat "$work/scenes.txt"
 check_answers "$work/scenes.txt" "the scene run"
+# Every weapon in hand, headless, in level 1 with every weapon given and the mouse wheel stepping
+# through them from the pistol (place 1) to the grenade (12) and the knife (0): at the hip, aimed
+# down the sights, firing (the muzzle flash at the muzzle) and halfway through a reload.
+guns_in_hand() {
+  say "frames 3" "let sceneToLoad 1" "open Menus/LevelSelectionMenu" "frames 2" "press SelectLevel1" "frames 1" \
+    "press StartMission" "wait 4" "god on" "setting AutoOn off" "give all" "frames 2"
+  local place name
+  for place in 1 2 3 4 5 6 7 8 9 10 11 12 0; do
+    name="$out/20-in-hand-$(printf '%02d' "$place")"
+    say "screenshot \"$name-hip.png\"" "mouse right down" "frames 20" "screenshot \"$name-aimed.png\"" \
+      "mouse right up" "frames 20" "mouse left down" "frames 1" "screenshot \"$name-firing.png\"" "mouse left up" \
+      "frames 10" "key r down" "frames 1" "key r up" "frames 40" "screenshot \"$name-reload.png\"" "frames 150" \
+      "mouse wheel up" "frames 30"
+  done
+  say "quit"
+}
+guns_in_hand | "$exe" --headless --console --save-dir "$work/guns" --seed 3 >"$work/guns.txt" 2>"$work/guns.err" || {
+  echo "the headless run of the guns in hand failed:" >&2
+  tail -5 "$work/guns.err" >&2
+  failed=1
+}
+check_answers "$work/guns.txt" "the run of the guns in hand"
 # The touch controls on a screen of the given size: the window is made that size through the
 # resolution setting, a thumb rests on the move stick and a finger on the fire button.
 walk_touch() {

@@ -30,7 +30,7 @@ constexpr float kBobSettle = 6.0f;    // per second: how fast the bob grows or f
 
 // Where the elbows point, in the arms' space (the camera's axes): out, down and a little back.
 constexpr glm::vec3 kRightElbow{0.8f, -1.0f, 0.3f};
-constexpr glm::vec3 kLeftElbow{-0.8f, -1.0f, 0.2f};
+constexpr glm::vec3 kLeftElbow{-0.3f, -1.0f, 0.2f};
 // Where a free left hand waits, below the view: with a one-handed weapon, and mid-reload while it
 // fetches a fresh magazine. In the weapon root's space.
 constexpr glm::vec3 kLeftHandDown{-0.16f, -0.5f, -0.22f};

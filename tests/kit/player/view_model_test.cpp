@@ -221,6 +221,23 @@ TEST(ViewModel, TheMuzzleAsDrawnIsWhereTheWorldsLensShowsIt) {
   }
 }
 
+TEST(ViewModel, ADrawnWeaponRisesIntoItsPlace) {
+  Armoury p;
+  p.draw(4);
+  const glm::vec3 rifle = p.held_at();
+  ASSERT_TRUE(p.rig.weapons->switch_to(1));
+  // The switch takes effect over the next frames (put away, then drawn); then it rises.
+  float lowest = 1.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    p.w.frames(1);
+    if (p.rig.weapons->current_index() == 1) lowest = std::min(lowest, p.view().offset().y);
+  }
+  EXPECT_LT(lowest, -0.1f) << "the pistol appears in its place at once";
+  p.w.seconds(1.0);
+  EXPECT_LT(glm::length(p.view().offset()), 1e-3f) << "it does not settle";
+  EXPECT_GT(glm::distance(p.held_at(), rifle), 0.01f) << "each weapon has a place of its own";
+}
+
 // A second, identical player that does not fire shows where the gun would be at each moment (the
 // arms breathe a little while idle).
 TEST(ViewModel, ARecoilMovesTheGunAndItSettlesBack) {
