@@ -96,7 +96,7 @@ void CombatEffects::late_update() {
 
 void CombatEffects::on_shot(const ShotEvent& e) {
   eng::EffectField* f = field();
-  if (!f) return;
+  if (!f || e.blade) return;
   eng::Random& r = f->random();
   glm::vec3 muzzle = e.from;
   const glm::vec3 to = e.to - e.from;

@@ -21,6 +21,7 @@ struct ShotEvent {
   glm::vec3 from{0.0f};  // the muzzle (the eye for the player's own shots)
   glm::vec3 to{0.0f};    // where the round stopped: the hit point or the end of its range
   bool by_player = false;
+  bool blade = false;  // a knife's strike: no flash, smoke or tracer
 };
 
 struct ImpactEvent {

@@ -36,6 +36,10 @@ constexpr glm::vec3 kLeftElbow{-0.3f, -1.0f, 0.2f};
 constexpr glm::vec3 kLeftHandDown{-0.16f, -0.5f, -0.22f};
 // Where the fresh magazine goes in, in the weapon's space: under the magazine well.
 constexpr glm::vec3 kMagazineWell{0.0f, -0.15f, -0.05f};
+// A knife's stab and a grenade's throw at their fullest, in the camera's space.
+constexpr glm::vec3 kStab{-0.07f, 0.04f, -0.16f};
+constexpr float kStabYawDegrees = 25.0f;
+constexpr glm::vec3 kThrow{-0.02f, 0.12f, -0.12f};
 // Where a weapon without hold points is held, in the camera's space.
 constexpr glm::vec3 kPlainHold{0.15f, -0.16f, -0.4f};
 
@@ -90,6 +94,10 @@ void ViewModel::update() {
     kick_ = 1.0f;
   }
   shots_seen_ = list->shots_fired();
+  // A grenade thrown from the hand swings the hand forward with it.
+  const int grenades = list->grenade_count();
+  if (grenades < grenades_seen_ && list->current_index() == WeaponList::kGrenade) kick_ = 1.0f;
+  grenades_seen_ = grenades;
   if (list->reloading() && !was_reloading_) reload_elapsed_ = 0.0f;
   if (!list->reloading()) reload_elapsed_ = -1.0f;
   was_reloading_ = list->reloading();
@@ -186,9 +194,19 @@ void ViewModel::move(float dt) {
     if (draw_elapsed_ >= length) draw_elapsed_ = -1.0f;
   }
 
-  offset_ =
-      (bob + glm::vec3(sway_, 0.0f)) * loose +
-      glm::vec3(0.0f, -motion.reload_dip_metres * dip - motion.draw_drop_metres * drop, motion.kick_metres * kick);
+  // A gun kicks back and up; the knife stabs forward and across, the grenade goes forward and up
+  // with the throw.
+  const WeaponKind kind = weapon ? weapon->kind : WeaponKind::gun;
+  glm::vec3 strike{0.0f, 0.0f, motion.kick_metres * kick};
+  float strike_yaw = 0.0f;
+  if (kind == WeaponKind::melee) {
+    strike = kStab * kick_;
+    strike_yaw = kStabYawDegrees * kick_;
+  } else if (kind == WeaponKind::grenade) {
+    strike = kThrow * kick_;
+  }
+  offset_ = (bob + glm::vec3(sway_, 0.0f)) * loose + strike +
+            glm::vec3(0.0f, -motion.reload_dip_metres * dip - motion.draw_drop_metres * drop, 0.0f);
   if (!held) return;
 
   // The weapon's place before the eye: from its points, then moved about its grip.
@@ -196,10 +214,11 @@ void ViewModel::move(float dt) {
   const glm::mat4 sight = can_aim ? glm::inverse(model->find_socket("sight")->placement) : hip;
   const glm::mat4 base = blend(hip, sight, aim);
   const glm::vec3 grip = base[3];
-  const glm::quat tilt =
-      glm::angleAxis(glm::radians(motion.kick_degrees * kick - motion.reload_tilt_degrees * dip * 0.5f - 25.0f * drop),
-                     glm::vec3(1.0f, 0.0f, 0.0f)) *
-      glm::angleAxis(glm::radians(motion.reload_tilt_degrees * dip), glm::vec3(0.0f, 0.0f, 1.0f));
+  const float climb = kind == WeaponKind::gun ? motion.kick_degrees * kick : 0.0f;
+  const glm::quat tilt = glm::angleAxis(glm::radians(strike_yaw), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                         glm::angleAxis(glm::radians(climb - motion.reload_tilt_degrees * dip * 0.5f - 25.0f * drop),
+                                        glm::vec3(1.0f, 0.0f, 0.0f)) *
+                         glm::angleAxis(glm::radians(motion.reload_tilt_degrees * dip), glm::vec3(0.0f, 0.0f, 1.0f));
   glm::mat4 placed = glm::translate(glm::mat4(1.0f), grip + offset_) * glm::mat4_cast(tilt) *
                      glm::translate(glm::mat4(1.0f), -grip) * base;
 

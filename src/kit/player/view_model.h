@@ -4,9 +4,9 @@
 // weapon at the hip, "sight": the eye aimed down its sights, "grip" and "support": where the
 // right and left palms go) and turns the arms' shoulders and elbows so that both palms land on
 // them. The weapon bobs with the walk, lags behind a turn of the view (sway), kicks back with
-// each shot, rises into view when drawn and dips through a reload while the left hand goes for a
-// fresh magazine; aiming brings its sights to the view's centre. PlayerArt holds the models
-// (read by the content layer at start-up).
+// each shot (the knife stabs, the grenade is thrown), rises into view when drawn and dips through a reload while the
+// left hand goes for a fresh magazine; aiming brings its sights to the view's centre. PlayerArt holds the models (read
+// by the content layer at start-up).
 
 #include <memory>
 #include <optional>
@@ -82,6 +82,7 @@ class ViewModel : public eng::Component {
   eng::Object* weapon_model() const;
 
   int shots_seen_ = 0;
+  int grenades_seen_ = 0;
   int weapon_seen_ = -1;
   bool was_reloading_ = false;
   bool placed_ = false;

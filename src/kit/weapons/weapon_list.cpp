@@ -150,7 +150,7 @@ bool WeaponList::shoot(Weapon& w) {
   for (int p = 0; p < std::max(w.stats.pellets, 1); ++p) {
     const glm::vec3 dir = scatter(view, spread, world().random());
     auto hit = physics.raycast(origin, origin + dir * w.stats.range, layer::kShot, shooter.get());
-    events.shot({origin, hit ? hit->point : origin + dir * w.stats.range, true});
+    events.shot({origin, hit ? hit->point : origin + dir * w.stats.range, true, w.kind == WeaponKind::melee});
     if (!hit) continue;
     if (!last_hit_) last_hit_ = hit;
     events.impact({hit->point, hit->normal, dir, hit->object});

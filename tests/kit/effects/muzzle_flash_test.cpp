@@ -5,13 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "content/art/art_data.h"
+#include "content/data/game_config.h"
+#include "content/guns/gun_data.h"
 #include "engine/render/effect_field.h"
 #include "engine/render/scene_view.h"
 #include "kit/effects/combat_events.h"
 #include "kit/player/player_rig.h"
+#include "kit/player/view_model.h"
+#include "kit/weapons/weapon_list.h"
 #include "support/kit_world.h"
 
 namespace kit {
@@ -71,6 +79,40 @@ TEST(MuzzleFlash, IsGoneWithinAFewFrames) {
   const int glowing = static_cast<int>(
       std::count_if(scene.effects.begin(), scene.effects.end(), [](const eng::EffectSprite& s) { return s.additive; }));
   EXPECT_EQ(glowing, 0);
+}
+
+// The player's own flash starts where the muzzle of the gun in hand shows on screen (the world's
+// pass draws it, the first-person pass draws the gun); a knife's strike has no flash at all.
+TEST(MuzzleFlash, ThePlayersStartsAtTheDrawnMuzzleAndAKnifeHasNone) {
+  for (const bool knife : {false, true}) {
+    SCOPED_TRACE(knife ? "the knife" : "a rifle");
+    test::KitWorld w;
+    w.floor();
+    std::vector<std::string> names;
+    for (const GunStats& gun : content::load_gun_stats(content::default_assets_dir())) names.push_back(gun.name);
+    PlayerRig rig = make_player_rig(
+        w.world(), {.guns = test::test_guns(), .art = content::load_player_art(content::default_assets_dir(), names)});
+    w.frames(2);
+    rig.weapons->weapon(4)->owned = true;
+    ASSERT_TRUE(rig.weapons->switch_to(knife ? WeaponList::kMelee : 4));
+    w.seconds(1.0);
+    const auto* view = rig.weapon_root->child("Arms")->get_component<ViewModel>();
+    const std::optional<DrawnMuzzle> muzzle = view->muzzle();
+    ASSERT_TRUE(muzzle);
+    ASSERT_TRUE(rig.weapons->fire());
+    eng::SceneView scene;
+    rig.player->get_component<eng::EffectField>()->gather(scene);
+    const auto glowing = std::count_if(scene.effects.begin(), scene.effects.end(),
+                                       [](const eng::EffectSprite& s) { return s.additive; });
+    if (knife) {
+      EXPECT_TRUE(scene.lights.empty());
+      EXPECT_EQ(glowing, 0);
+      continue;
+    }
+    ASSERT_FALSE(scene.lights.empty());
+    EXPECT_LT(glm::distance(scene.lights.front().position, muzzle->position), 1e-3f);
+    EXPECT_GE(glowing, 5) << "the core and the flames";
+  }
 }
 
 }  // namespace

@@ -254,6 +254,23 @@ TEST(ViewModel, ARecoilMovesTheGunAndItSettlesBack) {
   EXPECT_LT(glm::distance(firing.held_at(), quiet.held_at()), 0.001f) << "and it settles";
 }
 
+TEST(ViewModel, AGunKicksBackAndTheKnifeStabsForward) {
+  struct Case {
+    const char* what;
+    int weapon;
+    float way;  // the sign of the move along the view's z: + back towards the eye, - forward
+  };
+  for (const Case& c : {Case{"a rifle", 4, 1.0f}, Case{"the knife", WeaponList::kMelee, -1.0f}}) {
+    Armoury p;
+    p.draw(c.weapon);
+    ASSERT_TRUE(p.rig.weapons->fire()) << c.what;
+    p.w.frames(2);
+    EXPECT_GT(p.view().offset().z * c.way, 0.003f) << c.what;
+    p.w.seconds(1.0);
+    EXPECT_LT(glm::length(p.view().offset()), 1e-3f) << c.what << " does not settle";
+  }
+}
+
 TEST(ViewModel, TheGunBobsWhileWalkingAndRestsStandingStill) {
   FirstPerson p;
   p.rig.weapons->switch_to(1);
