@@ -499,11 +499,15 @@ int GameHost::run_window() {
     if (!drew) return;
     window->present();
     // The frame-rate cap, asleep until the frame's time is up; it also keeps a display that does
-    // not pace the swap (no vsync, a virtual display) from spinning a core.
+    // not pace the swap (no vsync, a virtual display) from spinning a core. Only a sleep counts
+    // as asleep: a frame that used up its time did not wait at all.
     const auto frame_end = now + shape.frame_budget;
-    const auto awake = Clock::now();
-    if (awake < frame_end) std::this_thread::sleep_until(frame_end);
-    pacing.add(now, Clock::now() - awake);
+    Clock::duration asleep{};
+    if (const auto awake = Clock::now(); awake < frame_end) {
+      std::this_thread::sleep_until(frame_end);
+      asleep = Clock::now() - awake;
+    }
+    pacing.add(now, asleep);
   };
 
   class WindowHost : public FrameHost {
