@@ -221,10 +221,19 @@ void add_core_commands(Console& console) {
                 if (auto* i = std::get_if<std::int32_t>(&value)) store.set_int(args[0], *i);
                 if (auto* f = std::get_if<float>(&value)) store.set_float(args[0], *f);
                 if (auto* s = std::get_if<std::string>(&value)) store.set_string(args[0], *s);
-                // The value reads back for this run either way; only a saved one is reported so.
-                if (!write.commit()) return Reply::error(args[0] + " = " + describe(value) + " (not saved)");
+                // The value reads back for this run either way; only a saved one is reported so,
+                // once it is in the file.
+                if (!write.commit() || !store.flush()) {
+                  return Reply::error(args[0] + " = " + describe(value) + " (not saved)");
+                }
                 return Reply::line(args[0] + " = " + describe(value));
               });
+
+  console.add("flush", "flush: waits until every change so far is in the save file", [&world](const Args& args) {
+    if (!args.empty()) return Reply::error("usage: flush");
+    if (!world.store().flush()) return Reply::error("not saved: saving has stopped");
+    return Reply::line("flushed");
+  });
 
   console.add("has", "has KEY: whether KEY is saved", [&world](const Args& args) {
     if (args.size() != 1) return Reply::error("usage: has KEY");

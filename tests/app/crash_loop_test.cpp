@@ -1,12 +1,17 @@
 // The crash loop: a scripted session through the real executable that buys medikits and grenades,
 // clears levels, claims daily rewards and spends energy, killed with SIGKILL at a random moment.
 // After each kill the save must pass SQLite's integrity check, hold every change the game had
-// reported done, hold no group of related keys in part, and start normally (no notice, nothing
+// reported kept, hold no group of related keys in part, and start normally (no notice, nothing
 // moved aside).
 //
+// The store commits on a writer thread, so a kill may lose the changes of the last moment, the
+// ones not committed yet. A change is reported kept once a purchase that spent cash came after
+// it (spending waits for its commit, and everything before it joins that commit) or once the
+// console's flush, sent after some actions, answered.
+//
 // Each session is a list of actions the harness knows the effect of. The file after the kill
-// must equal the state after some prefix of the actions that includes every reported one: a
-// shorter prefix is a lost change, a state no prefix gives is a half-written group.
+// must equal the state after some prefix of the actions that includes every one reported kept:
+// a shorter prefix is a lost change, a state no prefix gives is a half-written group.
 //
 // The trials are split over a few shards that ctest runs side by side, each with its own save
 // folder and its own random sequence drawn from the run's seed and the shard's number.
@@ -18,6 +23,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +85,7 @@ struct Action {
   Kind kind;
   int level = 0;  // clear: the level cleared
   std::vector<std::string> commands;
+  bool flush_after = false;  // the console's flush follows the action
 };
 
 Progress apply(Progress p, const Action& a, const Tables& t) {
@@ -188,6 +195,8 @@ struct Figures {
   int half_written = 0;
   int bad_starts = 0;
   int start_up_kills = 0;
+  int last_moment_losses = 0;  // kills that lost changes reported done but not yet kept
+  std::size_t most_lost = 0;   // the most actions such a kill lost
 };
 
 class CrashTrials {
@@ -254,10 +263,7 @@ class CrashTrials {
     const long long first_shift = claimed_at ? *claimed_at + 24 * 3600 + 30 - now : 0;
 
     const std::vector<Action> actions = make_session(start, first_shift);
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-      for (const auto& command : actions[i].commands) game.send(command);
-      game.send("has done" + std::to_string(i));
-    }
+    send_session(game, actions);
     std::this_thread::sleep_for(
         std::chrono::duration<double>(std::uniform_real_distribution<double>(0.0, session_seconds)(random_)));
     const std::string out = game.kill_and_read_rest();
@@ -267,8 +273,9 @@ class CrashTrials {
       ++reported;
     }
     if (reported == 0 && out.rfind("done0 absent\n", 0) == 0) reported = 1;
+    const std::size_t kept = reported_kept(out, start, actions);
     const int failures_before = figures.lost + figures.half_written + figures.corruptions;
-    check_after_kill(file, start, actions, reported, figures);
+    check_after_kill(file, start, actions, reported, kept, figures);
     if (figures.lost + figures.half_written + figures.corruptions != failures_before) {
       std::string kinds;
       static constexpr const char* kNames[] = {"medikit", "grenade", "clear", "claim", "energy"};
@@ -291,10 +298,7 @@ class CrashTrials {
     game.send("open Menus/MedikitPanel");
     game.send("open Menus/GranadePanel");
     const auto sent = Clock::now();
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-      for (const auto& command : actions[i].commands) game.send(command);
-      game.send("has done" + std::to_string(i));
-    }
+    send_session(game, actions);
     const bool finished = game.wait_for_line("done" + std::to_string(actions.size() - 1) + " absent", 60.0);
     const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
     game.kill_hard();
@@ -305,6 +309,43 @@ class CrashTrials {
   }
 
  private:
+  static void send_session(testing_support::LiveProcess& game, const std::vector<Action>& actions) {
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      for (const auto& command : actions[i].commands) game.send(command);
+      game.send("has done" + std::to_string(i));
+      if (actions[i].flush_after) game.send("flush");
+    }
+  }
+
+  // How many actions the game had reported kept when it was killed, read from its output in
+  // order: a purchase that spent is kept with everything before it; so is everything reported
+  // done before a "flushed".
+  std::size_t reported_kept(const std::string& out, const Progress& start, const std::vector<Action>& actions) const {
+    std::vector<bool> spends(actions.size());
+    Progress p = start;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      const Progress next = step(p, actions[i]);
+      spends[i] = (actions[i].kind == Kind::medikit || actions[i].kind == Kind::grenade) && next != p;
+      p = next;
+    }
+    std::size_t done = 0;
+    std::size_t kept = 0;
+    std::size_t from = 0;
+    while (from < out.size()) {
+      std::size_t end = out.find('\n', from);
+      if (end == std::string::npos) break;  // a line cut by the kill says nothing
+      const std::string line = out.substr(from, end - from);
+      from = end + 1;
+      if (line == "flushed") kept = done;
+      if (line.rfind("done", 0) != 0 || line.size() < 12 || line.substr(line.size() - 7) != " absent") continue;
+      const std::size_t index = std::stoul(line.substr(4, line.size() - 11));
+      if (index != done || index >= actions.size()) continue;
+      done = index + 1;
+      if (spends[index]) kept = done;
+    }
+    return kept;
+  }
+
   std::vector<Action> make_session(const Progress& start, long long first_shift) {
     std::vector<Action> actions;
     int level = 0;
@@ -335,6 +376,7 @@ class CrashTrials {
           a.commands = {"call LevelSelectionListener.SelectEnergy 1", "call LevelSelectionListener.ReduceEnergy"};
           break;
       }
+      a.flush_after = std::uniform_int_distribution<int>(0, 3)(random_) == 0;
       p = step(p, a);
       actions.push_back(std::move(a));
     }
@@ -358,7 +400,7 @@ class CrashTrials {
   }
 
   void check_after_kill(const fs::path& file, const Progress& start, const std::vector<Action>& actions,
-                        std::size_t reported, Figures& figures) {
+                        std::size_t reported, std::size_t kept, Figures& figures) {
     const FileState state = read_file_state(file);
     if (!state.healthy) {
       ++figures.corruptions;
@@ -383,20 +425,26 @@ class CrashTrials {
     for (const auto& [done, progress] : allowed) {
       if (progress == state.progress) longest = done;
     }
-    if (longest && *longest >= reported) return;
+    if (longest && *longest >= kept) {
+      if (*longest < reported) {
+        ++figures.last_moment_losses;
+        figures.most_lost = std::max(figures.most_lost, reported - *longest);
+      }
+      return;
+    }
     if (longest) {
       ++figures.lost;
       ADD_FAILURE() << "trial " << figures.trials << ": the file holds " << *longest << " actions, the game reported "
-                    << reported << ": " << describe(state.progress);
+                    << kept << " kept (" << reported << " done): " << describe(state.progress);
       return;
     }
     ++figures.half_written;
     std::string expected;
     for (const auto& [done, progress] : allowed) {
-      if (done >= reported) expected += "\n  after " + std::to_string(done) + ": " + describe(progress);
+      if (done >= kept) expected += "\n  after " + std::to_string(done) + ": " + describe(progress);
     }
     ADD_FAILURE() << "trial " << figures.trials << ": the file holds " << describe(state.progress)
-                  << ", which no prefix of the session gives (reported " << reported << ")" << expected;
+                  << ", which no prefix of the session gives (reported " << kept << " kept)" << expected;
   }
 
   fs::path save_dir_;
@@ -432,8 +480,9 @@ TEST_P(CrashLoop, KillsAtRandomMomentsNeverCorruptLoseOrHalfWriteTheSave) {
   std::cout << "crash loop: seed " << seed << ", shard " << shard + 1 << " of " << kShards << ", " << figures.trials
             << " trials (" << figures.start_up_kills << " killed at start-up), session " << session * 1000.0
             << " ms: " << figures.corruptions << " corruptions, " << figures.lost << " lost reported changes, "
-            << figures.half_written << " half-written groups, " << figures.bad_starts << " abnormal starts"
-            << std::endl;
+            << figures.half_written << " half-written groups, " << figures.bad_starts << " abnormal starts; "
+            << figures.last_moment_losses << " kills lost changes not yet kept (at most " << figures.most_lost
+            << " actions)" << std::endl;
   EXPECT_EQ(figures.trials, trials);
   fs::remove_all(dir);
 }

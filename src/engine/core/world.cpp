@@ -255,6 +255,9 @@ void World::perform_scene_load() {
   const auto began = std::chrono::steady_clock::now();
   const int index = *pending_scene_;
   pending_scene_.reset();
+  // A calm moment: the frame is a long one anyway, and a level's progress is in the file before
+  // the next one starts.
+  store_->flush();
   for (Object* root : roots()) {
     if (!root->kept_across_loads_) destroy(*root);
   }
@@ -285,6 +288,7 @@ void World::frame(double real_dt) {
   if (!audio_->paused()) audio_->advance(real_dt);
 
   main_thread_queue_.run_posted();
+  store_->poll();
   const auto start_began = Clock::now();
   run_start_phase();
   const auto physics_began = Clock::now();
@@ -374,6 +378,8 @@ void World::request_quit() {
     Component* c = components_[i];
     if (c->is_active_and_enabled()) c->application_quit();
   }
+  // What the components wrote on their way out is in the file before the app ends.
+  store_->flush();
   quit_requested_ = true;
 }
 
@@ -387,6 +393,8 @@ void World::set_application_paused(bool paused) {
     Component* c = components_[i];
     if (c->is_active_and_enabled()) c->application_pause(paused);
   }
+  // An app in the background may be ended without notice: what it wrote goes to the file now.
+  if (paused) store_->flush();
 }
 
 // ---- timed calls ------------------------------------------------------------------------------

@@ -71,7 +71,7 @@ bool CachedStore::end_group(bool undo_if_unsaved) {
   changes.reserve(keys.size());
   for (std::string_view key : keys) changes.emplace_back(key, &values_.find(key)->second);
 
-  const bool saved = save(changes);
+  const bool saved = save(changes, undo_if_unsaved ? Urgency::now : Urgency::soon);
   saving_ = saved;
   if (saved) {
     unsaved_.clear();
@@ -88,6 +88,10 @@ bool CachedStore::end_group(bool undo_if_unsaved) {
   }
   group_before_.clear();
   return saved;
+}
+
+void CachedStore::mark_unsaved(std::string_view key) {
+  if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
 }
 
 void CachedStore::load(std::string_view key, StoreValue value) { put(key, std::move(value)); }

@@ -16,6 +16,9 @@
 
 namespace eng {
 
+// Keys and their new values, each key once.
+using StoreChanges = std::vector<std::pair<std::string_view, const StoreValue*>>;
+
 class CachedStore : public Store {
  public:
   std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const final;
@@ -34,12 +37,17 @@ class CachedStore : public Store {
 
  protected:
   // Key and value pairs, each key once.
-  using Changes = std::vector<std::pair<std::string_view, const StoreValue*>>;
+  using Changes = StoreChanges;
+  // When a save must be in lasting storage: soon may commit after save returns, off the calling
+  // thread (true then means accepted); now is kept, or known to have failed, when save returns.
+  enum class Urgency { soon, now };
 
   // Saves changes all together or not at all; true when they are saved. Holds the writes of the
   // group just ended plus every earlier write that could not be saved, so that a group is never
   // saved in part and the file never holds a value that depends on one it lacks.
-  virtual bool save(const Changes& changes) = 0;
+  virtual bool save(const Changes& changes, Urgency urgency) = 0;
+  // Notes that key's value in memory is not in lasting storage: it joins the next save.
+  void mark_unsaved(std::string_view key);
   // Puts a value read from lasting storage into memory, as saved already.
   void load(std::string_view key, StoreValue value);
   // Forgets every value; nothing is saved.

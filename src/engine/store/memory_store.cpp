@@ -4,7 +4,7 @@
 
 namespace eng {
 
-bool MemoryStore::save(const Changes& changes) {
+bool MemoryStore::save(const Changes& changes, Urgency) {
   if (refusing_) return false;
   std::vector<std::string> keys;
   keys.reserve(changes.size());

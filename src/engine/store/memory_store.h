@@ -20,7 +20,7 @@ class MemoryStore final : public CachedStore {
   bool saved_together(const std::vector<std::string>& keys) const;
 
  protected:
-  bool save(const Changes& changes) override;
+  bool save(const Changes& changes, Urgency urgency) override;
 
  private:
   bool refusing_ = false;

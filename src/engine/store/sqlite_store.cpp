@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <ctime>
@@ -271,10 +272,34 @@ SqliteStore::SqliteStore(const fs::path& save_dir, Log& log, SqliteStoreOptions 
     // Without its thread (none could start), SQLite's own checkpoints stay in place.
     checkpointer_->watch(db_.get());
   }
+  if (db_ && options_.background_writes) {
+    writer_ = std::make_unique<SaveWriter>([this](const SaveWriter::Batch& batch) { return commit_waiting(batch); });
+  }
   set_saving(db_ != nullptr);
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  // The writer's last commit needs the connection and the checkpointer its hook calls.
+  writer_.reset();
+}
+
+bool SqliteStore::is_saving() const { return CachedStore::is_saving() && !(writer_ && writer_->failing()); }
+
+bool SqliteStore::flush() {
+  if (writer_) {
+    writer_->wait_idle();
+    poll();
+  }
+  return is_saving();
+}
+
+void SqliteStore::poll() {
+  if (!writer_ || writer_->failure_count() == failures_heard_) return;
+  const SaveWriter::Failure failure = writer_->last_failure();
+  failures_heard_ = failure.count;
+  report_failure(failure.what, failure.problem);
+  set_saving(false);
+}
 
 void SqliteStore::wait_for_checkpoint() {
   if (checkpointer_) checkpointer_->wait_idle();
@@ -587,27 +612,81 @@ int SqliteStore::try_save(const Changes& changes) {
   return rc;
 }
 
-bool SqliteStore::save(const Changes& changes) {
-  if (!db_) return false;
-  int rc = SQLITE_OK;
-  std::string message;
-  for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
-    rc = try_save(changes);
-    if (rc == SQLITE_DONE) {
-      if (!is_saving()) log_.info("store: saving to " + file_path_.string() + " again");
-      return true;
-    }
-    message = message_of(db_.get());
-    if (!may_pass(rc)) break;
-  }
+namespace {
+
+std::string describe_keys(const StoreChanges& changes) {
   std::string keys;
   for (const auto& [key, value] : changes) {
     if (!keys.empty()) keys += ", ";
     keys += "\"" + std::string(key) + "\" (" + std::string(type_name(*value)) + ")";
   }
-  log_.error("store: could not save " + keys + " to " + file_path_.string() + ": " + message);
-  if (is_saving() && saving_stopped_) saving_stopped_(storage_cause(save_dir_, file_path_, message));
+  return keys;
+}
+
+bool has_change(const StoreChanges& changes, std::string_view key) {
+  return std::any_of(changes.begin(), changes.end(), [&](const auto& change) { return change.first == key; });
+}
+
+}  // namespace
+
+int SqliteStore::try_save_with_retries(const Changes& changes, std::string& message) {
+  int rc = SQLITE_OK;
+  for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
+    rc = try_save(changes);
+    if (rc == SQLITE_DONE) return rc;
+    message = message_of(db_.get());
+    if (!may_pass(rc)) break;
+  }
+  return rc;
+}
+
+SaveWriter::Outcome SqliteStore::commit_waiting(const SaveWriter::Batch& batch) {
+  Changes changes;
+  changes.reserve(batch.size());
+  for (const auto& [key, value] : batch) changes.emplace_back(key, &value);
+  std::string message;
+  if (try_save_with_retries(changes, message) == SQLITE_DONE) return {};
+  return {false, message, describe_keys(changes)};
+}
+
+void SqliteStore::report_failure(const std::string& what, const std::string& message) {
+  log_.error("store: could not save " + what + " to " + file_path_.string() + ": " + message);
+  if (CachedStore::is_saving() && saving_stopped_) saving_stopped_(storage_cause(save_dir_, file_path_, message));
+}
+
+bool SqliteStore::save_here(const Changes& changes) {
+  std::string message;
+  if (try_save_with_retries(changes, message) == SQLITE_DONE) {
+    if (!CachedStore::is_saving()) log_.info("store: saving to " + file_path_.string() + " again");
+    return true;
+  }
+  report_failure(describe_keys(changes), message);
   return false;
+}
+
+bool SqliteStore::save(const Changes& changes, Urgency urgency) {
+  if (!db_) return false;
+  if (!writer_) return save_here(changes);
+  poll();
+  if (urgency == Urgency::soon && CachedStore::is_saving()) {
+    writer_->submit(changes);
+    return true;
+  }
+  // Spending, or saving has stopped: the answer is needed now. Committed here, once the writer
+  // is idle, together with what it still holds (writes it could not save), so that nothing
+  // lands without the writes before it.
+  SaveWriter::Hold hold(*writer_);
+  poll();  // a commit that failed while this waited
+  Changes all = changes;
+  for (const auto& [key, value] : hold.waiting()) {
+    if (!has_change(changes, key)) all.emplace_back(key, &value);
+  }
+  const bool saved = save_here(all);
+  if (!saved) {
+    // They stay in memory, now this store's to save with the next write.
+    for (const auto& entry : hold.waiting()) mark_unsaved(entry.first);
+  }
+  return saved;
 }
 
 }  // namespace eng

@@ -1,16 +1,21 @@
 #pragma once
 // The saved progress store on disk: one SQLite file, "progress.db", in the save directory.
 //
-// Every write, or group of writes, is one transaction in a WAL journal, so what was saved before
-// the process is killed is there on the next start. Reads come from memory, loaded at open.
-// WAL checkpoints run on a thread of their own, never inside a write.
+// Every write, or group of writes, is one transaction in a WAL journal, committed on a writer
+// thread of its own: a write on the main thread only records the new value in memory and hands
+// it over, so a frame never waits for the file. The writer commits at once (writes that come
+// while it commits join its next transaction), so a process killed loses at most the writes of
+// the last moment, the ones not committed yet; the file always holds the state after some group
+// the game ended, never a group in part. A group ended with commit_or_undo (spending), and
+// flush() at calm moments, wait until what came before is committed. Reads come from memory,
+// loaded at open. WAL checkpoints run on a thread of their own, never inside a write.
 //
 // At open, only proof of damage moves a save aside (under a timestamped name, never
 // overwritten): SQLite reporting corruption, a failed integrity check, a key met twice, a table
 // that is not ours. A file that cannot be read or written now (a full disk, I/O errors, a
 // read-only folder), a save of a newer version and a save in use by another copy of the game are
 // left where they are; the run then does not save and says why. A file with nothing in it is
-// made anew. Used from one thread, like the log.
+// made anew. Used from one thread, like the log; the writer thread is its own.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +27,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/cached_store.h"
+#include "engine/store/save_writer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,6 +54,9 @@ struct SqliteStoreOptions {
   // Checkpoints on a thread of their own; false leaves them to SQLite, inside the writes that
   // cross its threshold (to measure what the thread saves).
   bool background_checkpoints = true;
+  // Commits on the writer thread; false commits inside each write, on the calling thread (to
+  // measure what the thread saves).
+  bool background_writes = true;
 };
 
 // Why a run does not save from its start.
@@ -91,8 +100,13 @@ class SqliteStore final : public CachedStore {
   // Waits for a background checkpoint to finish, if one runs: for tests and benchmarks.
   void wait_for_checkpoint();
 
+  bool is_saving() const override;
+  bool flush() override;
+  // Logs a failure of the writer thread and tells the saving-stopped listener, once.
+  void poll() override;
+
  protected:
-  bool save(const Changes& changes) override;
+  bool save(const Changes& changes, Urgency urgency) override;
 
  private:
   struct Verdict;
@@ -110,6 +124,13 @@ class SqliteStore final : public CachedStore {
   std::string prepare_writes(sqlite3* db);
   // One attempt at saving changes in one transaction; the SQLite result code.
   int try_save(const Changes& changes);
+  // A few attempts when the failure may pass; SQLITE_DONE, or the last result and its message.
+  int try_save_with_retries(const Changes& changes, std::string& message);
+  // Commits changes on the calling thread; logs and reports a failure.
+  bool save_here(const Changes& changes);
+  // The writer thread's commit of what waits.
+  SaveWriter::Outcome commit_waiting(const SaveWriter::Batch& batch);
+  void report_failure(const std::string& what, const std::string& message);
   void stop_saving(NotSavingReason reason, std::string cause, const std::string& log_line);
   void move_aside_and_create(const std::string& problem);
 
@@ -128,8 +149,12 @@ class SqliteStore final : public CachedStore {
   std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer> upsert_;
   std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer> begin_;
   std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer> commit_;
-  // Stopped first, before the main connection closes.
+  // Stopped before the main connection closes.
   std::unique_ptr<WalCheckpointer> checkpointer_;
+  // Owns the connection's writes once the save is open; stopped first, after a last commit.
+  std::unique_ptr<SaveWriter> writer_;
+  // Writer failures logged and reported so far.
+  std::uint64_t failures_heard_ = 0;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // The saved progress store: text keys mapped to a 32-bit integer, a 32-bit float or a text.
-// Every write reaches the backend at once; reads of absent keys return the given default.
+// Every write reaches the backend at once, which may commit it to lasting storage a moment later
+// (off the main thread); reads see it at once. Reads of absent keys return the given default.
 //
 // Writes that belong together (a purchase: cash and item) are made inside a StoreGroup, so that
 // lasting storage holds all of them or none, whatever moment the process dies at.
@@ -38,12 +39,20 @@ class Store {
   // nest; the inner ones join the outermost, whose end alone saves or undoes.
   virtual void begin_group() = 0;
   // Ends the innermost group; the outermost end saves its writes together and returns whether
-  // they were saved. When not, undo_if_unsaved puts back the values from before the group;
-  // otherwise the writes stay for this run and are saved with the next write that succeeds.
+  // they were saved. With undo_if_unsaved the group is in lasting storage before this returns,
+  // or it is undone: the values from before the group are put back. Without it the group may be
+  // committed a moment later (true then means it was accepted while saving works); if that
+  // fails, the writes stay for this run and are saved with the next write that succeeds.
   virtual bool end_group(bool undo_if_unsaved) = 0;
   // False while writes do not reach lasting storage: after a save failed (until one succeeds),
   // or for the whole run when no save file can be written.
   virtual bool is_saving() const = 0;
+  // Waits until every write so far is in lasting storage or has failed, and reports a failure;
+  // returns is_saving(). For calm moments: a scene change, the app leaving the foreground, quit.
+  virtual bool flush() { return is_saving(); }
+  // Reports, on the calling thread, a failure a later commit met since the last call. Cheap:
+  // made once a frame.
+  virtual void poll() {}
 };
 
 // The writes made while it lives form one group (see Store::begin_group). Ending it without a

@@ -65,6 +65,7 @@ TEST_F(SqliteStoreFaultTest, AWriteErrorThatPassesIsRetriedAndNothingIsLost) {
   store->set_int("coins", 1);
   faults_.fail_writes(test::FaultTarget::wal, SQLITE_IOERR_WRITE, 1);
   store->set_int("coins", 2);
+  EXPECT_TRUE(store->flush());
   EXPECT_EQ(faults_.failed_writes(), 1);
   EXPECT_TRUE(store->is_saving());
   EXPECT_EQ(logged_.errors(), std::vector<std::string>{});
@@ -87,6 +88,7 @@ TEST_P(LastingWriteFaultTest, StopsSavingOnceUndoesSpendingAndCatchesUpWhenWrite
   faults_.fail_writes(test::FaultTarget::wal, GetParam().result_code);
 
   store->set_int("wave_cash", 40);  // earned: kept for the run
+  EXPECT_FALSE(store->flush());
   EXPECT_FALSE(store->is_saving());
   {
     StoreGroup purchase(*store);
@@ -133,6 +135,7 @@ TEST_F(SqliteStoreFaultTest, AKillAtAnyWalWriteOfAGroupKeepsAllOfItOrNone) {
       options.background_checkpoints = false;  // only the group's own writes hit the WAL
       SqliteStore store(save_dir(), quiet, options);
       store.set_int("TotalCash", 500);
+      if (!store.flush()) _exit(5);  // the writer thread's own commit is not the one killed
       faults_.kill_at_write(test::FaultTarget::wal, nth);
       StoreGroup purchase(store);
       store.set_int("TotalCash", 200);
@@ -237,6 +240,7 @@ TEST_F(SmallDiskTest, AFullDiskDuringTheRunStopsSavingAndSaysSo) {
   // Text big enough to need new pages in the WAL, which no longer fit.
   for (int i = 0; i < 20 && store->is_saving(); ++i)
     store->set_string(test::numbered("note_", i), std::string(8000, 'n'));
+  EXPECT_FALSE(store->flush());
   ASSERT_FALSE(store->is_saving());
   ASSERT_EQ(stops_.size(), 1u);
   EXPECT_EQ(stops_[0], "the disk is full");

@@ -80,7 +80,7 @@ TEST_F(SqliteStoreTest, ValuesSurviveClosingAndReopening) {
   EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-TEST_F(SqliteStoreTest, EveryWriteBeforeAKillSurvives) {
+TEST_F(SqliteStoreTest, EveryWriteBeforeAFlushSurvivesAKill) {
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
@@ -90,7 +90,8 @@ TEST_F(SqliteStoreTest, EveryWriteBeforeAKillSurvives) {
     for (int i = 0; i < 50; ++i) store.set_int(numbered("level_", i), i * 10);
     store.set_float("volume", 0.3f);
     store.set_string("name", "before the kill");
-    store.set_int("level_0", -1);  // the last write, immediately followed by the kill
+    store.set_int("level_0", -1);  // the last write
+    if (!store.flush()) _exit(4);
     raise(SIGKILL);
     _exit(3);
   }
@@ -106,6 +107,41 @@ TEST_F(SqliteStoreTest, EveryWriteBeforeAKillSurvives) {
   for (int i = 1; i < 50; ++i) EXPECT_EQ(store->get_int(numbered("level_", i), 999), i * 10) << i;
   EXPECT_EQ(store->get_float("volume"), 0.3f);
   EXPECT_EQ(store->get_string("name"), "before the kill");
+  EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+// Killed while the writer thread still commits: the writes of the last moment may be missing,
+// but the file holds the state after one of the groups, never part of one, and every group
+// that commit_or_undo reported kept.
+TEST_F(SqliteStoreTest, AKillBeforeTheWriterCatchesUpLeavesTheStateAfterSomeWholeGroup) {
+  constexpr int kGroups = 420;
+  constexpr int kKeptEvery = 50;
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    Log quiet;
+    SqliteStore store(save_dir(), quiet);
+    if (!store.is_persistent()) _exit(2);
+    for (int i = 1; i <= kGroups; ++i) {
+      StoreGroup group(store);
+      store.set_int("TotalCash", i * 10);
+      store.set_int("TotalMedikits", i);
+      store.set_string("note", std::string(static_cast<std::size_t>(i % 7) * 300, 'n'));
+      if (i % kKeptEvery == 0 && !group.commit_or_undo()) _exit(4);
+    }
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  auto store = open();
+  EXPECT_EQ(store->moved_aside_path(), std::nullopt);
+  const int groups = store->get_int("TotalMedikits", -1);
+  EXPECT_GE(groups, kGroups / kKeptEvery * kKeptEvery) << "a group reported kept was lost";
+  EXPECT_LE(groups, kGroups);
+  EXPECT_EQ(store->get_int("TotalCash", -1), groups * 10);
+  EXPECT_EQ(store->get_string("note"), std::string(static_cast<std::size_t>(groups % 7) * 300, 'n'));
   EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
@@ -357,9 +393,14 @@ TEST_F(SqliteStoreTest, AWriteThatDoesNotFitIsLoggedStaysReadableAndHoldsBackLat
     ASSERT_TRUE(store->is_persistent());
     store->set_string("note", "short");
     store->set_int("before", 1);
+    EXPECT_TRUE(store->flush());
     EXPECT_EQ(errors(), std::vector<std::string>{});
 
     store->set_string("note", big);
+    // The writer thread meets the failure; a calm moment hears of it. From then on writes are
+    // committed where they are made, until one succeeds.
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    EXPECT_FALSE(store->flush());
     store->set_string("big", big);
     const auto logged = errors();
     ASSERT_EQ(logged.size(), 2u) << testing::PrintToString(logged);
@@ -391,7 +432,8 @@ TEST_F(SqliteStoreTest, AWriteBlockedByAnotherProcessIsLoggedAndStaysReadableFor
   {
     test::RawDb other(save_file());
     other.must_exec("BEGIN IMMEDIATE");  // holds the write lock, as another process could
-    store->set_int("coins", 5);
+    store->set_int("coins", 5);          // returns at once: the writer thread waits for the lock
+    EXPECT_FALSE(store->flush());
     const auto logged = errors();
     ASSERT_EQ(logged.size(), 1u) << testing::PrintToString(logged);
     EXPECT_TRUE(mentions(logged[0], "\"coins\"")) << logged[0];
@@ -555,6 +597,7 @@ TEST_P(KilledGroupTest, TheFileHoldsTheWholeGroupOrNoneOfIt) {
     SqliteStore store(save_dir(), quiet);
     if (!store.is_persistent()) _exit(2);
     store.set_int("TotalCash", 500);
+    if (!store.flush()) _exit(5);
     StoreGroup purchase(store);
     store.set_int("TotalCash", 200);
     if (!GetParam().kill_after_commit) raise(SIGKILL);
@@ -581,6 +624,7 @@ INSTANTIATE_TEST_SUITE_P(Kills, KilledGroupTest,
 TEST_F(SqliteStoreTest, ASecondStoreOnTheSameSaveShowsItButNeverWritesIt) {
   auto first = open();
   first->set_int("coins", 10);
+  first->flush();  // the other copy reads what is in the file
   {
     auto second = open();
     EXPECT_EQ(second->not_saving_reason(), NotSavingReason::in_use);
@@ -610,7 +654,11 @@ TEST_F(SqliteStoreTest, CheckpointsRunOnTheirOwnThread) {
     fs::remove_all(save_dir());
     auto store = open(SqliteStoreOptions{.max_pages = 0, .vfs = {}, .background_checkpoints = background});
     // A few hundred WAL frames: past the thread's threshold, below SQLite's own 1000.
-    for (int i = 0; i < 100; ++i) store->set_string(numbered("key_", i), std::string(1000, 'a' + i % 26));
+    // One commit each: writes that meet the writer busy would share one.
+    for (int i = 0; i < 100; ++i) {
+      store->set_string(numbered("key_", i), std::string(1000, 'a' + i % 26));
+      store->flush();
+    }
     store->wait_for_checkpoint();
     // Only a checkpoint moves rows from the WAL into the file itself.
     const auto file_size = fs::file_size(save_file());

@@ -1,0 +1,99 @@
+#pragma once
+// Commits a store's writes on a thread of its own, so that a write on the main thread costs only
+// handing the new values over: the transaction, its append to the WAL and any wait for the file
+// lock happen here. Values handed over while a commit runs wait for the next one, and a key
+// written again before its commit keeps only the newest value, so the writer never falls behind.
+//
+// Each commit holds everything handed over until it starts: the state after some group the game
+// ended, never part of a group. A commit that fails keeps its values and joins the next one, so
+// a later commit never lands without the writes before it.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/store/cached_store.h"
+
+namespace eng {
+
+class SaveWriter {
+ public:
+  // What is waiting to be committed, by key.
+  using Batch = std::map<std::string, StoreValue, std::less<>>;
+  struct Outcome {
+    bool saved = true;
+    std::string problem;  // why not, as SQLite says it
+    std::string what;     // which values, for the log
+  };
+  // Commits a batch in one transaction. Runs on the writer's thread, or on the thread that holds
+  // the writer (see Hold), never on both at once.
+  using Commit = std::function<Outcome(const Batch&)>;
+  // A failure the main thread has not heard of yet.
+  struct Failure {
+    std::uint64_t count = 0;  // failures so far: a new one shows as a larger count
+    std::string problem;
+    std::string what;
+  };
+
+  explicit SaveWriter(Commit commit);
+  // Commits what is still waiting (one last try), then stops the thread.
+  ~SaveWriter();
+  SaveWriter(const SaveWriter&) = delete;
+  SaveWriter& operator=(const SaveWriter&) = delete;
+
+  // Hands changes over and returns at once; the thread commits them soon.
+  void submit(const StoreChanges& changes);
+  // Waits until everything handed over has been tried once.
+  void wait_idle();
+  // True from a failed commit until one succeeds (or a Hold takes the failed values back).
+  bool failing() const { return failing_.load(std::memory_order_acquire); }
+  // Failures so far; cheap, for a check every frame.
+  std::uint64_t failure_count() const { return failure_count_.load(std::memory_order_acquire); }
+  Failure last_failure() const;
+
+  // Keeps the thread idle while it lives and hands the caller what was waiting (the values of
+  // failed commits), for a commit the caller makes itself and must know the result of.
+  class Hold {
+   public:
+    explicit Hold(SaveWriter& writer);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    // What was waiting; the writer no longer holds it.
+    Batch& waiting() { return waiting_; }
+
+   private:
+    SaveWriter& writer_;
+    Batch waiting_;
+  };
+
+ private:
+  void run();
+  // One commit of what is waiting; called with the lock held, returns with it held.
+  void commit_waiting(std::unique_lock<std::mutex>& lock);
+
+  Commit commit_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  Batch waiting_;
+  Batch committing_;
+  bool fresh_ = false;  // something was handed over since the last commit started
+  bool busy_ = false;   // a commit runs on the thread
+  bool held_ = false;   // a Hold keeps the thread idle
+  bool stopping_ = false;
+  std::atomic<bool> failing_{false};
+  std::atomic<std::uint64_t> failure_count_{0};
+  Failure last_failure_;
+  std::thread thread_;
+};
+
+}  // namespace eng
