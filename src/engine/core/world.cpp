@@ -255,13 +255,13 @@ void World::perform_scene_load() {
   const auto began = std::chrono::steady_clock::now();
   const int index = *pending_scene_;
   pending_scene_.reset();
-  // A calm moment: the frame is a long one anyway, and a level's progress is in the file before
-  // the next one starts.
-  store_->flush();
   for (Object* root : roots()) {
     if (!root->kept_across_loads_) destroy(*root);
   }
   flush_destruction();
+  // A calm moment: the frame is a long one anyway, and what the scene wrote, to its last
+  // on_destroy, is in the file before the next one starts.
+  store_->flush();
   scene_index_ = index;
   scene_name_ = scenes_.name(index);
   time_.level_time = 0.0;

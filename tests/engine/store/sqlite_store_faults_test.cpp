@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/store/sqlite_store.h"
@@ -120,6 +122,39 @@ INSTANTIATE_TEST_SUITE_P(Faults, LastingWriteFaultTest,
                          ::testing::Values(LastingFault{"DiskFull", SQLITE_FULL, "database or disk is full"},
                                            LastingFault{"IoError", SQLITE_IOERR_WRITE, "disk I/O error"}),
                          [](const auto& info) { return info.param.name; });
+
+// The writer thread meets the failure; the main thread hears of it at its once-a-frame poll,
+// once, and never from the writer thread itself.
+TEST_F(SqliteStoreFaultTest, AFailureOfTheWriterThreadIsHeardOnceAtThePoll) {
+  auto store = open();
+  store->set_int("coins", 500);
+  ASSERT_TRUE(store->flush());
+  faults_.fail_writes(test::FaultTarget::wal, SQLITE_FULL);
+  store->set_int("wave_cash", 40);
+  EXPECT_EQ(stops_, std::vector<std::string>{}) << "heard before any poll";
+  for (int i = 0; i < 2000 && stops_.empty(); ++i) {
+    store->poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(stops_.size(), 1u);
+  EXPECT_TRUE(mentions(stops_[0], "full")) << stops_[0];
+  EXPECT_FALSE(store->is_saving());
+  store->poll();
+  store->flush();
+  EXPECT_EQ(stops_.size(), 1u);
+  const auto logged = logged_.errors();
+  ASSERT_EQ(logged.size(), 1u) << testing::PrintToString(logged);
+  EXPECT_TRUE(mentions(logged[0], "\"wave_cash\" (int)")) << logged[0];
+  EXPECT_EQ(store->get_int("wave_cash"), 40);
+
+  faults_.clear();
+  store->set_int("level", 3);  // committed here, with the value the writer could not save
+  EXPECT_TRUE(store->is_saving());
+  store.reset();
+  auto reopened = open(false);
+  EXPECT_EQ(reopened->get_int("wave_cash"), 40);
+  EXPECT_EQ(reopened->get_int("level"), 3);
+}
 
 // A kill at each write of a group's commit to the WAL in turn, until the commit outruns the kill.
 TEST_F(SqliteStoreFaultTest, AKillAtAnyWalWriteOfAGroupKeepsAllOfItOrNone) {

@@ -429,6 +429,7 @@ TEST_F(SqliteStoreTest, AWriteThatDoesNotFitIsLoggedStaysReadableAndHoldsBackLat
 TEST_F(SqliteStoreTest, AWriteBlockedByAnotherProcessIsLoggedAndStaysReadableForTheRun) {
   auto store = open();
   store->set_int("coins", 1);
+  ASSERT_TRUE(store->flush());  // the writer thread is done with the file
   {
     test::RawDb other(save_file());
     other.must_exec("BEGIN IMMEDIATE");  // holds the write lock, as another process could
