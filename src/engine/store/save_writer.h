@@ -49,8 +49,15 @@ class SaveWriter {
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
 
-  // Hands changes over and returns at once; the thread commits them soon.
+  // Hands changes over and returns at once; the thread commits them soon. Never waits for the
+  // writer: when the writer holds the lock for a moment, the changes wait on this side until
+  // the next submit or hand_over.
   void submit(const StoreChanges& changes);
+  // Hands over changes that submit had to keep on this side, if the writer is free now.
+  // Cheap: made once a frame.
+  void hand_over();
+  // Whether submit kept changes on this side; for the submitting thread.
+  bool holds_back() const { return !backlog_.empty(); }
   // Waits until everything handed over has been tried once.
   void wait_idle();
   // True from a failed commit until one succeeds (or a Hold takes the failed values back).
@@ -76,12 +83,25 @@ class SaveWriter {
   };
 
  private:
+  friend class SaveWriterLockPeer;  // tests: holds the lock as a preempted writer would
   void run();
+  // Moves the backlog into waiting_, its values winning; with the lock held.
+  void take_backlog();
   // One commit of what is waiting; called with the lock held, returns with it held.
   void commit_waiting(std::unique_lock<std::mutex>& lock);
 
+  using Node = Batch::node_type;
+  // Map nodes passed round between the two threads instead of being freed and made anew: a free
+  // on the writer thread of memory the main thread allocated takes the main thread's malloc
+  // arena lock, and the main thread would wait for it whenever the writer is preempted holding it.
+  static constexpr std::size_t kSpareNodes = 256;
+
   Commit commit_;
+  std::vector<Node> reuse_;     // the submitting thread's own, taken from spare_
+  Batch backlog_;               // the submitting thread's own: changes not handed over yet
+  std::vector<Node> returned_;  // the writer thread's own, given to spare_
   mutable std::mutex mutex_;
+  std::vector<Node> spare_;  // committed nodes on their way back to the submitting thread
   std::condition_variable wake_;
   std::condition_variable idle_;
   Batch waiting_;

@@ -294,7 +294,9 @@ bool SqliteStore::flush() {
 }
 
 void SqliteStore::poll() {
-  if (!writer_ || writer_->failure_count() == failures_heard_) return;
+  if (!writer_) return;
+  writer_->hand_over();
+  if (writer_->failure_count() == failures_heard_) return;
   const SaveWriter::Failure failure = writer_->last_failure();
   failures_heard_ = failure.count;
   report_failure(failure.what, failure.problem);

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -67,11 +68,16 @@ class ScriptedCommit {
   int failures_left_ = 0;
 };
 
-// Hands over key = value pairs, as one ended group.
+// Hands over key = value pairs, as one ended group, and sees them reach the writer's side
+// (submit keeps them back while the writer holds the lock).
 void submit(SaveWriter& writer, std::vector<std::pair<std::string, StoreValue>> values) {
   StoreChanges changes;
   for (const auto& [key, value] : values) changes.emplace_back(key, &value);
   writer.submit(changes);
+  while (writer.holds_back()) {
+    std::this_thread::yield();
+    writer.hand_over();
+  }
 }
 
 class SaveWriterTest : public ::testing::Test {
@@ -152,6 +158,88 @@ TEST_F(SaveWriterTest, AHoldWaitsForTheRunningCommitTakesWhatFailedAndKeepsTheTh
   const auto batches = commit_.batches();
   ASSERT_EQ(batches.size(), 2u);
   EXPECT_EQ(batches[1], (Batch{{"TotalMedikits", 3}})) << "the held values are not committed twice";
+}
+
+}  // namespace
+
+// Holds the writer's lock from a thread of its own, as the writer does when the OS preempts it
+// there, until it is destroyed.
+class SaveWriterLockPeer {
+ public:
+  explicit SaveWriterLockPeer(SaveWriter& writer)
+      : thread_([this, &writer] {
+          std::lock_guard held(writer.mutex_);
+          std::unique_lock lock(mutex_);
+          locked_ = true;
+          changed_.notify_all();
+          changed_.wait(lock, [this] { return released_; });
+        }) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return locked_; });
+  }
+  ~SaveWriterLockPeer() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  SaveWriterLockPeer(const SaveWriterLockPeer&) = delete;
+  SaveWriterLockPeer& operator=(const SaveWriterLockPeer&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool locked_ = false;
+  bool released_ = false;
+  std::thread thread_;  // last: starts once the fields above are made
+};
+
+namespace {
+
+TEST_F(SaveWriterTest, ChangesMadeWhileTheWriterHoldsTheLockWaitOnThisSideAndStayNewest) {
+  commit_.block();
+  submit(writer_, {{"TotalCash", 100}});
+  commit_.wait_until_inside();
+  submit(writer_, {{"TotalCash", 200}, {"TotalMedikits", 1}});
+  {
+    SaveWriterLockPeer peer(writer_);
+    StoreValue cash = 300;
+    StoreValue name = std::string("Ada");
+    writer_.submit({{"TotalCash", &cash}});
+    writer_.submit({{"name", &name}});
+    EXPECT_TRUE(writer_.holds_back()) << "submit waited for the lock";
+    writer_.hand_over();  // the lock is still taken: nothing moves, nothing waits
+    EXPECT_TRUE(writer_.holds_back());
+  }
+  writer_.hand_over();  // the next frame's poll: the lock is free
+  EXPECT_FALSE(writer_.holds_back());
+  commit_.release();
+  writer_.wait_idle();
+  const auto batches = commit_.batches();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[1], (Batch{{"TotalCash", 300}, {"TotalMedikits", 1}, {"name", std::string("Ada")}}));
+}
+
+TEST_F(SaveWriterTest, ACalmMomentAndTheCloseHandOverWhatWasKeptBack) {
+  StoreValue cash = 300;
+  {
+    SaveWriterLockPeer peer(writer_);
+    writer_.submit({{"TotalCash", &cash}});
+  }
+  writer_.wait_idle();
+  EXPECT_FALSE(writer_.holds_back());
+  EXPECT_EQ(commit_.batches(), (std::vector<Batch>{{{"TotalCash", 300}}}));
+
+  ScriptedCommit closing_commit;
+  {
+    SaveWriter closing([&closing_commit](const Batch& batch) { return closing_commit(batch); });
+    SaveWriterLockPeer peer(closing);
+    closing.submit({{"TotalCash", &cash}});
+    ASSERT_TRUE(closing.holds_back());
+  }
+  EXPECT_EQ(closing_commit.batches(), (std::vector<Batch>{{{"TotalCash", 300}}}));
 }
 
 TEST(SaveWriterClose, ClosingCommitsWhatStillWaitsIncludingAFailedCommitsValues) {
