@@ -1,5 +1,6 @@
 #include "game_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +37,7 @@
 #include "content/ui/notice.h"
 #include "demo_script.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/core/thread_cpu_clock.h"
 #include "engine/core/world.h"
 #include "engine/input/input_router.h"
 #include "engine/log/log.h"
@@ -497,7 +499,11 @@ int GameHost::run_window() {
     world_->frame(dt);
     window->apply_requests(world_->input());
     if (!drew) return;
+    const auto swap_began = Clock::now();
+    const double swap_cpu_began = eng::thread_cpu_seconds();
     window->present();
+    const double swap = std::chrono::duration<double>(Clock::now() - swap_began).count();
+    world_->note_present(swap, std::clamp(swap - (eng::thread_cpu_seconds() - swap_cpu_began), 0.0, swap));
     // The frame-rate cap, asleep until the frame's time is up; it also keeps a display that does
     // not pace the swap (no vsync, a virtual display) from spinning a core. Only a sleep counts
     // as asleep: a frame that used up its time did not wait at all.
@@ -537,7 +543,13 @@ int GameHost::run_window() {
   add_ad_commands(console);
   add_combat_commands(console);
   add_reward_commands(console);
-  add_render_commands(console, [&renderer] { return renderer->draw_calls(); });
+  add_render_commands(
+      console, [&renderer] { return renderer->draw_calls(); },
+      [&one_frame] {
+        one_frame(false);
+        return true;
+      },
+      [&renderer] { return renderer->vertices(); });
   add_input_commands(console, *router_);
   add_settings_commands(console, *settings_);
   console.add(

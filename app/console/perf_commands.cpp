@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "engine/core/thread_cpu_clock.h"
 #include "engine/core/world.h"
 #include "game/survival/my_wave_manager.h"
 
@@ -59,14 +60,6 @@ double process_cpu_seconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// CPU seconds of the calling thread: unlike the wall clock, not stretched when other programs
-// take the core away, so a loaded machine still gives a fair figure.
-double thread_cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Bytes the heap holds for the whole process (the game, the GL driver, LLVM): every thread's malloc
 // arenas and large blocks, or the sanitizer's allocator's count in a sanitizer build, whose malloc
 // glibc's counters do not see.
@@ -92,20 +85,24 @@ void add_perf_commands(Console& console, PerfHooks hooks) {
                   return Reply::error("timings: frames cannot be drawn here");
                 eng::FrameTimings sum;
                 double slowest = 0.0;
-                const double cpu_began = thread_cpu_seconds();
+                const double cpu_began = eng::thread_cpu_seconds();
                 for (int i = 0; i < n; ++i) {
                   host.run_frames(1);
                   sum += world.last_frame_timings();
                   slowest = std::max(slowest, world.last_frame_timings().total());
                 }
-                const double cpu = thread_cpu_seconds() - cpu_began;
+                const double cpu = eng::thread_cpu_seconds() - cpu_began;
                 if (draw) hooks.draw_in_frames(false);
                 const double ms = 1000.0 / n;
+                // Drawing and the swap split into our own submission and the main thread asleep while the
+                // driver's threads catch up.
                 return Reply::line(format(
-                    "timings %d frames: logic %.3f ms, physics %.3f ms, ui %.3f ms, drawing %.3f ms, main thread %.3f "
-                    "ms a frame, slowest %.3f ms, main thread's cpu %.3f ms a frame",
-                    n, sum.logic * ms, sum.physics * ms, sum.ui * ms, sum.drawing * ms, sum.total() * ms,
-                    slowest * 1000.0, cpu * ms));
+                    "timings %d frames: logic %.3f ms, physics %.3f ms, ui %.3f ms, drawing %.3f ms (submitting %.3f, "
+                    "waiting %.3f), swap %.3f ms (waiting %.3f), main thread %.3f ms a frame, slowest %.3f ms, main "
+                    "thread's cpu %.3f ms a frame",
+                    n, sum.logic * ms, sum.physics * ms, sum.ui * ms, sum.drawing * ms,
+                    (sum.drawing - sum.drawing_waiting) * ms, sum.drawing_waiting * ms, sum.present * ms,
+                    sum.present_waiting * ms, sum.total() * ms, slowest * 1000.0, cpu * ms));
               });
 
   console.add("allocs", "allocs N: runs N frames; prints the main thread's heap allocations in them",

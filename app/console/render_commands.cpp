@@ -5,11 +5,25 @@
 #include <cstdio>
 #include <string>
 
+#include <time.h>
+
 #include "console/console.h"
+#include "engine/core/thread_cpu_clock.h"
 #include "engine/core/world.h"
 #include "platform/quality/quality_settings.h"
 
 namespace app {
+
+namespace {
+
+// CPU seconds of every thread of the process (the driver's included).
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 void add_render_commands(Console& console, std::function<int()> draw_calls, std::function<bool()> draw_frame,
                          std::function<long long()> vertices) {
@@ -40,6 +54,8 @@ void add_render_commands(Console& console, std::function<int()> draw_calls, std:
                 }
                 if (n <= 0 || n > 100000) return Reply::error("usage: drawframes N (1 to 100000)");
                 const auto start = std::chrono::steady_clock::now();
+                const double process_cpu_began = process_cpu_seconds();
+                const double main_cpu_began = eng::thread_cpu_seconds();
                 int most = 0;
                 long long most_vertices = 0;
                 for (int i = 0; i < n; ++i) {
@@ -48,9 +64,16 @@ void add_render_commands(Console& console, std::function<int()> draw_calls, std:
                   most_vertices = std::max(most_vertices, vertices ? vertices() : 0);
                 }
                 const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                char line[160];
-                std::snprintf(line, sizeof line, "drew %d frames: %.1f fps, at most %d draw calls, %lld vertices", n,
-                              static_cast<double>(n) / std::max(seconds, 1e-9), most, most_vertices);
+                // CPU time hardly depends on what else the machine runs, unlike frames a second.
+                const double ms = 1000.0 / n;
+                const double all_cpu = (process_cpu_seconds() - process_cpu_began) * ms;
+                const double main_cpu = (eng::thread_cpu_seconds() - main_cpu_began) * ms;
+                char line[240];
+                std::snprintf(line, sizeof line,
+                              "drew %d frames: %.1f fps, at most %d draw calls, %lld vertices; CPU a frame %.2f ms in "
+                              "all threads, %.2f ms on the main thread",
+                              n, static_cast<double>(n) / std::max(seconds, 1e-9), most, most_vertices, all_cpu,
+                              main_cpu);
                 return Reply::line(line);
               });
   console.add("drawcalls", "drawcalls: the draw calls of the last frame drawn",

@@ -101,4 +101,31 @@ TEST_F(WindowFlow, FullScreenAndTheWindowSizeApplyAtOnceAndAreKept) {
   EXPECT_NE(forced.out.find("fullscreen = off"), std::string::npos);
 }
 
+// In a window, drawframes counts frames swapped to the screen, and timings says how long the
+// swap held the main thread, inside the frame's total.
+TEST_F(WindowFlow, DrawnFramesAreCountedAndTheSwapIsTimed) {
+  auto result =
+      run("frames 30\npress Hide\nframes 2\npress playbtn\nframes 3\npress MissionsSelection\nframes 5\n"
+          "setting fps_cap off\ndrawframes 20\ntimings 20\n");
+  ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+  std::smatch drew;
+  ASSERT_TRUE(std::regex_search(result.out, drew,
+                                std::regex("drew 20 frames: ([0-9.]+) fps, at most ([0-9]+) draw calls, ([0-9]+) "
+                                           "vertices; CPU a frame ([0-9.]+) ms in all threads, ([0-9.]+) ms on")))
+      << result.out;
+  EXPECT_GT(std::stod(drew[1]), 0.0);
+  EXPECT_GT(std::stoi(drew[2]), 0) << "the armory's gun and the menu are drawn";
+  EXPECT_GT(std::stoll(drew[3]), 0);
+  EXPECT_GE(std::stod(drew[4]), std::stod(drew[5])) << "the main thread is one of the threads";
+  std::smatch timed;
+  ASSERT_TRUE(std::regex_search(result.out, timed,
+                                std::regex("drawing ([0-9.]+) ms \\(submitting ([0-9.]+), waiting ([0-9.]+)\\), swap "
+                                           "([0-9.]+) ms \\(waiting ([0-9.]+)\\), main thread ([0-9.]+) ms")))
+      << result.out;
+  const double swap = std::stod(timed[4]);
+  EXPECT_GT(swap, 0.0) << result.out;
+  EXPECT_LE(std::stod(timed[5]), swap + 1e-3);
+  EXPECT_GE(std::stod(timed[6]), swap + std::stod(timed[1]) - 2e-3) << "the swap is part of the frame";
+}
+
 }  // namespace

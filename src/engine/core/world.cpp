@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/core/thread_cpu_clock.h"
 #include "engine/log/log.h"
 #include "engine/store/memory_store.h"
 
@@ -304,7 +305,9 @@ void World::frame(double real_dt) {
   run_gui();
   const auto draw_began = Clock::now();
   ui_drawing_ = 0.0;
+  const double draw_cpu_began = draw_hook_ ? thread_cpu_seconds() : 0.0;
   if (draw_hook_) draw_hook_(*this);
+  const double draw_cpu = draw_hook_ ? thread_cpu_seconds() - draw_cpu_began : 0.0;
   const auto draw_ended = Clock::now();
   resume_routines(true);
   flush_destruction();
@@ -317,6 +320,8 @@ void World::frame(double real_dt) {
   timings_.physics = seconds(physics_began, physics_ended);
   timings_.ui = seconds(gui_began, draw_began) + std::min(ui_drawing_, drawing);
   timings_.drawing = drawing - std::min(ui_drawing_, drawing);
+  timings_.drawing_waiting = std::clamp(drawing - draw_cpu, 0.0, timings_.drawing);
+  timings_.present = timings_.present_waiting = 0.0;
   timings_.scene_load = seconds(load_began, ended);
   timings_.logic = seconds(began, ended) - timings_.physics - seconds(gui_began, draw_ended);
 }

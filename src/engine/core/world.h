@@ -158,6 +158,12 @@ class World final : private RoutineScheduler {
   const FrameTimings& last_frame_timings() const { return timings_; }
   // Called by the draw hook: this much of its time went into the UI.
   void note_ui_drawing(double seconds) { ui_drawing_ = seconds; }
+  // Called by a window's host after the frame's swap: how long it took, and how much of that the
+  // main thread slept.
+  void note_present(double seconds, double waiting) {
+    timings_.present = seconds;
+    timings_.present_waiting = waiting;
+  }
 
   // Quitting: every active component hears application_quit, then the app ends its loop.
   void request_quit();

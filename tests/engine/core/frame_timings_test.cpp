@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "engine/core/object.h"
+#include "engine/core/thread_cpu_clock.h"
 #include "engine/core/world.h"
 #include "support/world_test_support.h"
 
@@ -66,6 +68,57 @@ INSTANTIATE_TEST_SUITE_P(Phases, FrameTimingsTest,
                                            Case{Phase::late, &FrameTimings::logic}, Case{Phase::gui, &FrameTimings::ui},
                                            Case{Phase::draw, &FrameTimings::drawing},
                                            Case{Phase::ui_drawing, &FrameTimings::ui}));
+
+// Drawing that sleeps (a driver's threads catching up) is waiting; drawing that works is not,
+// however long the machine keeps the thread from running meanwhile.
+struct DrawCase {
+  const char* name;
+  bool sleeps;
+};
+
+class DrawingWaitTest : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(DrawingWaitTest, SleepInTheDrawHookIsWaitingAndWorkIsNot) {
+  test::HeadlessWorld w;
+  World& world = w.world();
+  const bool sleeps = GetParam().sleeps;
+  world.set_draw_hook([sleeps](World&) {
+    if (sleeps) {
+      std::this_thread::sleep_for(kSlow);
+      return;
+    }
+    const double until = thread_cpu_seconds() + kSlowSeconds;
+    while (thread_cpu_seconds() < until) {}
+  });
+  world.run_frames(2, 1.0 / 60.0);
+
+  const FrameTimings& t = world.last_frame_timings();
+  ASSERT_GE(t.drawing, kSlowSeconds * 0.99);
+  EXPECT_LE(t.drawing_waiting, t.drawing);
+  if (sleeps) {
+    EXPECT_GE(t.drawing_waiting, kSlowSeconds * 0.9);
+  } else {
+    EXPECT_GE(t.drawing - t.drawing_waiting, kSlowSeconds * 0.99);
+  }
+  // Without a window nothing is swapped.
+  EXPECT_EQ(t.present, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, DrawingWaitTest,
+                         ::testing::Values(DrawCase{"sleeping", true}, DrawCase{"working", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameTimingsSwap, TheSwapANoteReportsCountsInTheFrameUntilTheNextFrame) {
+  test::HeadlessWorld w;
+  World& world = w.world();
+  world.run_frames(1, 1.0 / 60.0);
+  const double before = world.last_frame_timings().total();
+  world.note_present(0.004, 0.003);
+  EXPECT_DOUBLE_EQ(world.last_frame_timings().total(), before + 0.004);
+  EXPECT_DOUBLE_EQ(world.last_frame_timings().present_waiting, 0.003);
+  world.run_frames(1, 1.0 / 60.0);
+  EXPECT_EQ(world.last_frame_timings().present, 0.0);
+}
 
 }  // namespace
 }  // namespace eng

@@ -208,6 +208,7 @@ struct ModelRun {
   std::size_t first = 0;  // into the frame's model matrices
   std::size_t count = 0;
   bool posed = false;
+  bool mirrored = false;  // placed mirrored: its front faces wind the other way
 };
 
 // How the sun's shadow is filtered, the index of a mesh program variant.
@@ -306,6 +307,7 @@ struct GlRenderer::Gl {
   // The pass being drawn: its uniforms, the program in use, the scene and the way to the sun.
   PassLook look;
   Program* current = nullptr;
+  bool culling = false;  // back faces are culled in the pass being drawn
   const SceneView* pass_scene = nullptr;
   glm::vec3 to_sun{0.0f, 1.0f, 0.0f};
 
@@ -470,25 +472,29 @@ struct GlRenderer::Gl {
   // Adds the item's instances (a capsule is a cylinder and two round caps) to out, with the
   // shape each is drawn from.
   static void expand(const DrawItem& item, std::vector<std::pair<PrimitiveShape, Instance>>& out) {
-    const glm::mat3 linear(item.model);
+    const float determinant = glm::determinant(glm::mat3(item.model));
     // A squashed-flat item has no normals to light it by and covers nothing anyway.
-    if (std::abs(glm::determinant(linear)) < 1e-12f) return;
+    if (std::abs(determinant) < 1e-12f) return;
+    // A mirrored placement would turn the shape's faces inside out for back-face culling; every
+    // unit shape is symmetric in x, so mirroring it once more in x places the same surface the
+    // right way round.
+    const glm::mat4 model = determinant < 0.0f ? glm::scale(item.model, {-1.0f, 1.0f, 1.0f}) : item.model;
     if (item.shape != PrimitiveShape::capsule) {
-      out.push_back({item.shape, {item.model, item.colour, item.scale}});
+      out.push_back({item.shape, {model, item.colour, item.scale}});
       return;
     }
     // The caps are scaled back in y so that they stay round however tall the capsule is.
     const float share = item.scale.y > 0.0f ? item.scale.x / item.scale.y : 1.0f;  // of the unit height
     if (share >= 1.0f) {
-      out.push_back({PrimitiveShape::sphere, {item.model, item.colour, item.scale}});
+      out.push_back({PrimitiveShape::sphere, {model, item.colour, item.scale}});
       return;
     }
     const float body = 1.0f - share;
     const glm::vec3 body_scale{item.scale.x, item.scale.y * body, item.scale.z};
-    out.push_back({PrimitiveShape::cylinder, {glm::scale(item.model, {1.0f, body, 1.0f}), item.colour, body_scale}});
+    out.push_back({PrimitiveShape::cylinder, {glm::scale(model, {1.0f, body, 1.0f}), item.colour, body_scale}});
     const glm::vec3 cap_scale{item.scale.x, item.scale.y * share, item.scale.z};
     for (float end : {-0.5f, 0.5f}) {
-      const glm::mat4 cap = glm::translate(item.model, {0.0f, end * body, 0.0f});
+      const glm::mat4 cap = glm::translate(model, {0.0f, end * body, 0.0f});
       out.push_back({PrimitiveShape::sphere, {glm::scale(cap, {1.0f, share, 1.0f}), item.colour, cap_scale}});
     }
   }
@@ -563,6 +569,17 @@ struct GlRenderer::Gl {
     current = nullptr;
   }
 
+  // Back faces of closed surfaces are left out of the pass from here on (or drawn again), which
+  // spares the rasteriser the half of every solid it cannot see.
+  void cull_back_faces(bool on) {
+    culling = on;
+    if (on) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+  }
+
   // Makes p current, with the pass's uniforms when it was not already; false when p cannot be
   // linked (its draws are skipped).
   bool use(Program& p) {
@@ -622,7 +639,11 @@ struct GlRenderer::Gl {
       }
       point_instances(b.first);
       const ShapeRange& r = shapes[static_cast<std::size_t>(b.shape)];
+      // A plane is a single sheet, seen from either side.
+      const bool two_sided = culling && b.shape == PrimitiveShape::plane;
+      if (two_sided) glDisable(GL_CULL_FACE);
       draw_elements(r.count, r.first_index, static_cast<GLsizei>(b.count));
+      if (two_sided) glEnable(GL_CULL_FACE);
     }
   }
 
@@ -816,11 +837,13 @@ struct GlRenderer::Gl {
     model_runs.clear();
     for (const ModelDrawItem* item : items) {
       const bool posed = posable(*item);
+      const bool mirrored = glm::determinant(glm::mat3(item->world)) < 0.0f;
       ModelRun* last = model_runs.empty() ? nullptr : &model_runs.back();
-      if (last && !posed && !last->posed && last->item->model == item->model && last->item->tint == item->tint) {
+      if (last && !posed && !last->posed && last->item->model == item->model && last->item->tint == item->tint &&
+          last->mirrored == mirrored) {
         ++last->count;
       } else {
-        model_runs.push_back({item, model_matrices.size(), 1, posed});
+        model_runs.push_back({item, model_matrices.size(), 1, posed, mirrored});
       }
       model_matrices.push_back(item->world);
     }
@@ -833,6 +856,7 @@ struct GlRenderer::Gl {
       GpuModel& g = gpu_model(item.model);
       glBindVertexArray(g.vao);
       point_model_instances(run.first);
+      if (culling) glFrontFace(run.mirrored ? GL_CW : GL_CCW);
       for (const GpuMesh& m : g.meshes) {
         const bool skinned = run.posed && m.skinned;
         Program& p = shadow_pass ? shadows[skinned ? 1 : 0] : mesh_program(skinned);
@@ -857,6 +881,7 @@ struct GlRenderer::Gl {
         vertices += static_cast<long long>(m.count) * static_cast<long long>(run.count);
       }
     }
+    glFrontFace(GL_CCW);
     // The next unit-shape batch draws untinted.
     if (!shadow_pass) {
       for (Program* p : {&mesh_program(false), &mesh_program(true)}) {
@@ -1128,9 +1153,12 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     begin_pass({.light_matrix = light_matrix});
+    // The map keeps the surfaces nearest the sun, the faces turned to it.
+    cull_back_faces(true);
     fill_batches(casters, true);
     draw_batches(true);
     draw_models(caster_models, true);
+    cull_back_faces(false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
     world_look.light_matrix = light_matrix;
@@ -1189,9 +1217,11 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   // Opaque, nearest first; then the sky where nothing covers it; then the blended ones from the
   // back, and the effects.
   begin_pass(world_look);
+  cull_back_faces(true);
   fill_batches(opaque, true);
   draw_batches(false);
   draw_models(visible_models, false);
+  cull_back_faces(false);
   // An inset view keeps the UI behind it instead of a sky.
   if (!inset && ready(sky)) {
     glDepthMask(GL_FALSE);
