@@ -2,6 +2,7 @@
 
 #include "content/art/art_data.h"
 
+#include <future>
 #include <set>
 
 #include "content/data/data_file.h"
@@ -65,6 +66,15 @@ std::vector<SoundData> load_sound_table(const std::filesystem::path& assets_dir)
 }
 
 ContentData load_content_data(const std::filesystem::path& assets_dir) {
+  // The pictures' check and the people's models are the slowest reads and need nothing else
+  // read first: they run on threads of their own beside the data files. A bad file is still
+  // named as before: each part's error is rethrown when the reading comes to that part.
+  std::future<void> pictures = std::async(std::launch::async, [&] { check_pictures(assets_dir); });
+  // One library for every model, so that the enemies' guns and the player's are one copy; it is
+  // the people's thread's until that has finished.
+  eng::ModelLibrary models(assets_dir);
+  std::future<std::shared_ptr<const kit::CharacterArt>> people =
+      std::async(std::launch::async, [&] { return load_character_art(models); });
   ContentData data;
   data.assets_dir = assets_dir;
   data.config = load_game_config(assets_dir);
@@ -76,14 +86,12 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   data.frontend = load_frontend_config(assets_dir);
   data.guns = load_gun_stats(assets_dir);
   data.gun_shop = load_gun_shop(assets_dir);
-  // One library for every model, so that the enemies' guns and the player's are one copy.
-  eng::ModelLibrary models(assets_dir);
-  data.art = load_character_art(models);
+  data.art = people.get();
   std::vector<std::string> gun_names;
   for (const kit::GunStats& gun : data.guns) gun_names.push_back(gun.name);
   data.player_art = load_player_art(models, gun_names);
   data.cover_art = load_cover_art(models);
-  check_pictures(assets_dir);
+  pictures.get();
   return data;
 }
 

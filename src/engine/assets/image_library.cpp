@@ -39,6 +39,17 @@ const PixelImage* ImageLibrary::find(std::string_view name) {
   return &loaded_.emplace(file, std::move(image)).first->second;
 }
 
+bool ImageLibrary::read(std::string_view name, PixelImage& out) const {
+  const std::string file = image_file_name(name);
+  if (auto it = loaded_.find(file); it != loaded_.end()) {
+    out = it->second;
+    return true;
+  }
+  if (!has(name)) return false;
+  out = load_png(folder_ / file, display_folder_ + "/" + file);
+  return true;
+}
+
 std::vector<std::string> ImageLibrary::file_stems() const {
   std::vector<std::string> out;
   std::error_code ec;

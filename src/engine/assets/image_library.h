@@ -26,6 +26,10 @@ class ImageLibrary {
   // The picture for name, or nullptr when the folder has no file for it. A file that is there but
   // cannot be read throws AssetError.
   const PixelImage* find(std::string_view name);
+  // Reads the picture for name into out without keeping it (for a reader that keeps its own
+  // copy, as the renderer keeps a texture); false when the folder has no file for it. A file that
+  // is there but cannot be read throws AssetError.
+  bool read(std::string_view name, PixelImage& out) const;
   bool has(std::string_view name) const;
   // Reads every .png of the folder now; throws AssetError on the first bad one.
   void load_all();

@@ -15,10 +15,8 @@ PictureLoader picture_files(const std::filesystem::path& assets_dir, Log* log) {
     ImageLibrary* library = kind == "texture" ? textures.get() : kind == "sprite" ? sprites.get() : nullptr;
     if (!library) return false;
     try {
-      const PixelImage* image = library->find(name);
-      if (!image) return false;
-      out = *image;
-      return true;
+      // Not kept here: the renderer keeps the texture, and the picture is freed once uploaded.
+      return library->read(name, out);
     } catch (const AssetError& e) {
       // The renderer asks once per name and keeps the answer, so this is said once.
       if (log) log->error(e.what());

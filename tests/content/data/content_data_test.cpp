@@ -59,8 +59,8 @@ TEST_F(ContentDataTest, TheEnemiesGunsAreThePlayersOwnCopies) {
                                                          {"sniper", "Sniper Rifle"}};
   for (const auto& [weapon, gun] : drawn_with) {
     SCOPED_TRACE(weapon);
-    const auto at = std::find_if(data.guns.begin(), data.guns.end(),
-                                 [&](const kit::GunStats& g) { return g.name == gun; });
+    const auto at =
+        std::find_if(data.guns.begin(), data.guns.end(), [&](const kit::GunStats& g) { return g.name == gun; });
     ASSERT_NE(at, data.guns.end());
     // The player's list starts with the knife, then the guns in inventory order.
     const auto index = static_cast<std::size_t>(at - data.guns.begin()) + 1;
@@ -173,6 +173,34 @@ TEST_F(ContentDataTest, ASpoiledClipIsRefusedAtLoadNotAtFirstPlay) {
   scratch_.write("assets/sounds/back.wav", "RIFF....WAVEjunk");
   const std::string error = error_of_loading();
   EXPECT_EQ(error, "assets/sounds.json: field \"sounds[1].clip\": sounds/back.wav: has no format chunk");
+}
+
+// The pictures and the people's models are read beside the data files: a spoiled one still stops
+// the load with the one line that names it.
+TEST_F(ContentDataTest, ASpoiledPictureOrModelIsNamedThoughReadOnAThreadOfItsOwn) {
+  struct Case {
+    std::string file;
+    std::string expected_start;
+  };
+  const Case cases[] = {
+      {"sprites/cash.png", "assets/sprites/cash.png: is cut short"},
+      {"models/characters/enemy_scout.glb", "assets/models/characters/enemy_scout.glb: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const testing_support::ScratchFolder scratch("spoiled-art");
+    const fs::path copy = scratch.file("assets");
+    fs::copy(content::default_assets_dir(), copy, fs::copy_options::recursive);
+    // The file cut to its first 40 bytes: its header is there, the rest is missing.
+    std::ifstream in(copy / c.file, std::ios::binary);
+    std::string head(40, '\0');
+    in.read(head.data(), 40);
+    in.close();
+    std::ofstream(copy / c.file, std::ios::binary | std::ios::trunc) << head;
+    const std::string error = testing_support::refusal_of([&] { content::load_content_data(copy); });
+    EXPECT_EQ(error.rfind(c.expected_start, 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
 }
 
 }  // namespace
