@@ -160,6 +160,39 @@ TEST_F(GlRendererTest, TexturedWallInSunlightWithAShadow) {
   expect_matches(image, "textured_wall");
 }
 
+// A new renderer links only the UI's programs; prepare_world() links the world's that the quality
+// in use draws with, one a call, and says when none is left; the other scenes here are drawn by a
+// renderer that never calls it, so the world's programs also link on first use.
+TEST_F(GlRendererTest, TheWorldsProgramsAreLinkedOneACallForTheQualityInUse) {
+  context_->make_current();
+  std::string why;
+  const std::unique_ptr<GlRenderer> fresh = GlRenderer::create(*fonts_, test_pictures, why);
+  ASSERT_NE(fresh, nullptr) << why;
+  const auto links_left = [&] {
+    int linked = 0;
+    while (fresh->prepare_world()) ++linked;
+    return linked;
+  };
+  struct Step {
+    RenderQuality quality;
+    int newly_linked;
+    const char* what;
+  };
+  const Step steps[] = {
+      {{.shadow_size = 1024}, 6, "the soft-shadowed meshes, the shadow casters, the sky and the effects"},
+      {{.shadow_size = 1024}, 0, "nothing more at the same quality"},
+      {{.shadow_size = 0}, 2, "the meshes without shadows"},
+      {{.shadow_size = 1024, .soft_shadows = false}, 2, "the meshes with one-tap shadows"},
+      {{.shadow_size = 0}, 0, "nothing more: every program is linked"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    fresh->set_quality(step.quality);
+    EXPECT_EQ(links_left(), step.newly_linked);
+  }
+  EXPECT_EQ(fresh->take_error(), "");
+}
+
 TEST_F(GlRendererTest, ShadowsGoWithTheQualityAndTheCaster) {
   struct Case {
     const char* what;
