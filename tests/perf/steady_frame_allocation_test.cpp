@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "allocation_count.h"
 #include "content/story/story_data.h"
+#include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "game/core/constants.h"
 #include "game/core/game_services.h"
 #include "kit/kit.h"
 #include "support/game_world.h"
+#include "support/kit_world.h"
 
 namespace {
 
@@ -72,6 +76,51 @@ TEST(SteadyFrameAllocations, TheBotsFightWithItsKillsAllocatesNothing) {
   RecordProperty("allocations", static_cast<int>(counted.allocations));
   ASSERT_GT(counted.deaths, 0) << "no enemy died in the counted frames, so deaths were not measured";
   EXPECT_EQ(counted.allocations, 0u) << "over " << kCountedFrames << " frames with " << counted.deaths << " deaths";
+}
+
+TEST(SteadyFrameAllocations, ShowingAndHidingATreeOfObjectsAllocatesNothing) {
+  // What a weapon switch does: a gun's object, with its parts below it, hidden and shown again.
+  eng::World world(std::make_shared<eng::Log>());
+  eng::Object& gun = world.create("Gun");
+  for (const char* part : {"Barrel", "Stock", "Sight"}) gun.add_child(part).add_child("Detail");
+  world.run_frames(1, 1.0 / 60.0);
+  gun.set_active(false);
+  gun.set_active(true);
+  const std::uint64_t before = korvalent_thread_allocation_count();
+  for (int i = 0; i < 10; ++i) {
+    gun.set_active(false);
+    gun.set_active(true);
+  }
+  EXPECT_EQ(korvalent_thread_allocation_count() - before, 0u);
+  EXPECT_TRUE(gun.child("Barrel")->active_in_hierarchy());
+}
+
+class EntryCounter : public eng::Component {
+ public:
+  void trigger_entered(eng::Object&) override { ++entries; }
+  int entries = 0;
+};
+
+TEST(SteadyFrameAllocations, WalkingInAndOutOfATriggerAllocatesNothing) {
+  // What a pickup or a level trigger sees: a character coming in, again and again.
+  kit::test::KitWorld w;
+  w.floor();
+  auto& counter =
+      kit::make_trigger(w.world(), {.position = {0, 1, -3}, .size = {2, 2, 2}}).add_component<EntryCounter>();
+  eng::Object& walker = w.world().create("Walker");
+  walker.add_component<kit::CapsuleCollider>(0.35f, 1.8f);
+  const auto visit = [&] {
+    walker.transform().position = {0, 0, -3};
+    w.frames(2);
+    walker.transform().position = {0, 0, 3};
+    w.frames(2);
+  };
+  visit();
+  const int entered = counter.entries;
+  const std::uint64_t before = korvalent_thread_allocation_count();
+  for (int i = 0; i < 10; ++i) visit();
+  EXPECT_EQ(korvalent_thread_allocation_count() - before, 0u);
+  EXPECT_EQ(counter.entries, entered + 10) << "the entries were not all reported";
 }
 
 }  // namespace

@@ -165,11 +165,16 @@ void World::hierarchy_activated(Object& object) {
     }
   }
   if (object.children_.empty()) return;
-  std::vector<Handle<Object>> children(object.children_.begin(), object.children_.end());
-  for (auto& handle : children) {
-    Object* child = handle.get();
+  // The copy goes on the end of one list kept for its storage; the walks below it add theirs
+  // beyond and take them off again.
+  const std::size_t first = walked_children_.size();
+  walked_children_.insert(walked_children_.end(), object.children_.begin(), object.children_.end());
+  const std::size_t last = walked_children_.size();
+  for (std::size_t i = first; i < last; ++i) {
+    Object* child = walked_children_[i].get();
     if (child && child->active_ && object.active_in_hierarchy()) hierarchy_activated(*child);
   }
+  walked_children_.resize(first);
 }
 
 void World::hierarchy_deactivated(Object& object) {
@@ -180,11 +185,14 @@ void World::hierarchy_deactivated(Object& object) {
     notify_disabled(*c);
   }
   if (object.children_.empty()) return;
-  std::vector<Handle<Object>> children(object.children_.begin(), object.children_.end());
-  for (auto& handle : children) {
-    Object* child = handle.get();
+  const std::size_t first = walked_children_.size();  // as in hierarchy_activated
+  walked_children_.insert(walked_children_.end(), object.children_.begin(), object.children_.end());
+  const std::size_t last = walked_children_.size();
+  for (std::size_t i = first; i < last; ++i) {
+    Object* child = walked_children_[i].get();
     if (child && child->active_) hierarchy_deactivated(*child);
   }
+  walked_children_.resize(first);
 }
 
 // ---- lookups ----------------------------------------------------------------------------------

@@ -289,6 +289,8 @@ class World final : private RoutineScheduler {
   std::vector<Component*> dying_;
   std::vector<Object*> dying_objects_;
   std::vector<Object*> collect_stack_;
+  // The children of the objects whose activation is being walked, copied (a hook may move one).
+  std::vector<Handle<Object>> walked_children_;
   int build_depth_ = 0;
   std::vector<Handle<Component>> pending_wake_;
 

@@ -48,6 +48,12 @@ struct Entry {
   btDbvtNode* level_leaf = nullptr;  // its place in the level tree, for bodies on the static layer
 };
 
+// Something that came into a trigger in the last step.
+struct TriggerEntry {
+  eng::Handle<eng::Object> trigger;
+  eng::Handle<eng::Object> other;
+};
+
 Entry* entry_of(const btCollisionObject* body) { return static_cast<Entry*>(body->getUserPointer()); }
 
 // Whether a query should look at this body: on the mask, not a trigger, not part of ignore.
@@ -214,6 +220,10 @@ struct PhysicsWorld::Impl {
   // What one trigger overlaps in this step; swapped with the trigger's list from the previous
   // step, so the lists keep their storage and a steady step allocates nothing.
   std::vector<eng::Handle<eng::Object>> overlapping;
+  // A step's trigger entries and one entry's listeners, kept for their storage: a pickup or a
+  // trigger crossed allocates nothing.
+  std::vector<TriggerEntry> entries;
+  std::vector<eng::Handle<eng::Component>> listeners;
   CharacterCrowd crowd;
   // The bodies on the static layer in a tree of their own. A query of the level alone (a
   // character's walk and fall) searches this instead of the broadphase, which holds every
@@ -467,11 +477,8 @@ void PhysicsWorld::step(float dt) {
   }
 
   // Trigger entries: what overlaps now and did not after the previous step.
-  struct Event {
-    eng::Handle<eng::Object> trigger;
-    eng::Handle<eng::Object> other;
-  };
-  std::vector<Event> events;
+  std::vector<TriggerEntry>& events = impl_->entries;
+  events.clear();
   for (auto& [id, e] : impl_->bodies) {
     if (e.kind != BodyKind::trigger) continue;
     eng::Object* self = e.object.get();
@@ -497,11 +504,12 @@ void PhysicsWorld::step(float dt) {
     std::swap(e.inside, now);
   }
   // Scripts run only now, after Bullet has finished; they may add or remove bodies freely.
-  for (const Event& event : events) {
+  for (const TriggerEntry& event : events) {
     eng::Object* trigger = event.trigger.get();
     eng::Object* other = event.other.get();
     if (!trigger || !other) continue;
-    std::vector<eng::Handle<eng::Component>> listeners;
+    std::vector<eng::Handle<eng::Component>>& listeners = impl_->listeners;
+    listeners.clear();
     for (const auto& c : trigger->components()) listeners.emplace_back(c.get());
     for (const auto& h : listeners) {
       eng::Component* c = h.get();
