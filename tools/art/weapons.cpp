@@ -1,9 +1,11 @@
 #include "art/weapons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "art/mesh_builder.h"
@@ -17,12 +19,14 @@ namespace {
 
 // Where the hands and the eye go on a weapon, each a placement in the weapon's space: the right
 // palm on the grip, the left palm (none for a weapon held in one hand), the eye with the weapon
-// at the hip and the eye aimed down its sights (none for a weapon without them).
+// at the hip and the eye aimed down its sights (none for a weapon without them), and for a gun
+// with a telescopic sight its eyepiece.
 struct Hold {
   glm::mat4 grip{1.0f};
   std::optional<glm::mat4> support;
   glm::mat4 hip{1.0f};
   std::optional<glm::mat4> sight;
+  std::optional<glm::mat4> scope;  // a telescopic sight's eyepiece: aimed, the view is through it
 };
 
 // Pieces by colour, with the shapes guns are made of and the sockets every gun carries.
@@ -57,6 +61,7 @@ class Parts : public PartsByColour {
     if (hold.support) model.sockets.push_back({.name = "support", .joint = -1, .placement = *hold.support});
     model.sockets.push_back({.name = "hip", .joint = -1, .placement = hold.hip});
     if (hold.sight) model.sockets.push_back({.name = "sight", .joint = -1, .placement = *hold.sight});
+    if (hold.scope) model.sockets.push_back({.name = "scope", .joint = -1, .placement = *hold.scope});
     return model;
   }
 };
@@ -280,15 +285,18 @@ eng::Model long_gun(const LongGun& g) {
     case LongGun::Top::iron: break;
     case LongGun::Top::dot: sight_y = top_y + 0.056f; break;  // over the sight's housing
     case LongGun::Top::scope:
-      sight_y = top_y + 0.045f + 0.022f * 1.35f + 0.006f;
-      behind = 0.22f;
+      // On the scope's line, an eye's relief behind its eyepiece.
+      sight_y = top_y + 0.045f;
+      behind = 0.02f + 0.09f;
       break;
     case LongGun::Top::carry: sight_y = top_y + 0.047f; break;
   }
-  const Hold hold{.grip = pistol_grip_palm(),
-                  .support = fore_end_palm(under_fore_end, support_z),
-                  .hip = long_gun_hip(),
-                  .sight = eye_on_sights(sight_y, g.receiver_back, behind)};
+  Hold hold{.grip = pistol_grip_palm(),
+            .support = fore_end_palm(under_fore_end, support_z),
+            .hip = long_gun_hip(),
+            .sight = eye_on_sights(sight_y, g.receiver_back, behind)};
+  if (g.top == LongGun::Top::scope)
+    hold.scope = glm::translate(glm::mat4(1.0f), {0.0f, sight_y, g.receiver_back + 0.02f});
   return p.finish(g.name, {0.0f, y + 0.008f, muzzle}, hold);
 }
 
@@ -323,6 +331,44 @@ eng::Model grenade() {
   const Hold hold{.grip = palm({0.038f, -0.005f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, -0.35f, -0.94f}),
                   .hip = eye_for({0.16f, -0.14f, -0.42f}, 0.0f, 0.0f, 10.0f)};
   return p.finish("grenade", {0.0f, 0.06f, 0.0f}, hold);
+}
+
+// The view through a telescopic sight, for the first-person pass with the eye at the origin
+// looking along -z: a black mask a hand's breadth ahead with a round opening most of the view's
+// height across, a dark rim and a fine cross of wires with heavier posts at the edge.
+eng::Model scope_view() {
+  Parts p;
+  constexpr float kAt = -0.1f;        // the mask's distance ahead of the eye
+  constexpr float kOpening = 0.044f;  // the opening's radius there
+  constexpr int kSegments = 40;
+  const auto ring = [&](glm::vec4 colour, float inner, float outer, float z) {
+    MeshBuilder& b = p.in(colour);
+    for (int k = 0; k < kSegments; ++k) {
+      const float a0 = glm::two_pi<float>() * static_cast<float>(k) / kSegments;
+      const float a1 = glm::two_pi<float>() * static_cast<float>(k + 1) / kSegments;
+      Corners c;
+      for (int i = 0; i < 8; ++i) {
+        const float a = (i & 1) ? a1 : a0;
+        const float r = (i & 2) ? outer : inner;
+        c[static_cast<std::size_t>(i)] = {r * std::cos(a), r * std::sin(a), z + ((i & 4) ? 0.001f : -0.001f)};
+      }
+      b.block(c);
+    }
+  };
+  ring(palette::black, kOpening, 0.3f, kAt);
+  ring(palette::gun_metal, kOpening - 0.0012f, kOpening + 0.001f, kAt + 0.002f);
+  // The wires, with a gap at the centre where the crosshair shows, and posts from the rim in.
+  MeshBuilder& wires = p.in(palette::black);
+  constexpr float kGap = 0.004f;
+  for (const float side : {-1.0f, 1.0f}) {
+    const float mid = side * (kGap + kOpening) * 0.5f;
+    const float post = side * (kOpening * 0.6f + kOpening) * 0.5f;
+    wires.box({mid, 0.0f, kAt + 0.003f}, {kOpening - kGap, 0.0003f, 0.001f});
+    wires.box({0.0f, mid, kAt + 0.003f}, {0.0003f, kOpening - kGap, 0.001f});
+    wires.box({post, 0.0f, kAt + 0.004f}, {kOpening * 0.4f, 0.0012f, 0.001f});
+    wires.box({0.0f, post, kAt + 0.004f}, {0.0012f, kOpening * 0.4f, 0.001f});
+  }
+  return p.PartsByColour::finish("scope_view");
 }
 
 }  // namespace
@@ -456,5 +502,7 @@ std::vector<NamedModel> weapon_models() {
   out.push_back({"weapons/grenade.glb", grenade()});
   return out;
 }
+
+std::vector<NamedModel> sight_models() { return {{"weapons/scope_view.glb", scope_view()}}; }
 
 }  // namespace art

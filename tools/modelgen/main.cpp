@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path out = argv[1];
   const std::vector<std::pair<std::string, std::vector<art::NamedModel>>> groups = {
-      {"characters", art::character_models()}, {"weapons", art::weapon_models()}, {"props", art::prop_models()}};
+      {"characters", art::character_models()},
+      {"weapons", art::weapon_models()},
+      {"sights", art::sight_models()},
+      {"props", art::prop_models()}};
   for (const auto& [group, models] : groups) {
     for (const art::NamedModel& named : models) {
       const std::filesystem::path file = out / named.file;

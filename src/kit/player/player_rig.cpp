@@ -60,6 +60,12 @@ void add_arms(eng::Object& root, const PlayerArt& art, eng::Object& player, Weap
   view.animator = &animator;
   view.weapons = &list;
   view.motor = player.get_component<CharacterMotor>();
+  if (art.scope) {
+    eng::Object& scope = root.add_child("Scope View");
+    scope.add_component<eng::ModelDescription>(art.scope);
+    scope.set_active(false);
+    view.scope_view = &scope;
+  }
   for (std::size_t i = 0; i < list.weapons.size() && i < art.weapons.size(); ++i) {
     Weapon* weapon = list.weapons[i].get();
     if (!weapon || !art.weapons[i]) continue;

@@ -7,9 +7,10 @@
 //     └ MainCamera (tag "MainCamera": Camera naming the weapon root, ScreenFlash)
 //       └ FPS Weapons (WeaponList: 0 melee, 1..11 the guns, 12 grenade)
 //         ├ Knife, the eleven guns, Grenade (each Weapon, with its model tagged "gun")
-//         └ Arms (with art: the player's arms; their ViewModel places the models tagged "gun" by
-//                 their own hold points and turns the arms to hold them; the plain shapes are
-//                 then stand-ins)
+//         ├ Arms (with art: the player's arms; their ViewModel places the models tagged "gun" by
+//         │       their own hold points and turns the arms to hold them; the plain shapes are
+//         │       then stand-ins)
+//         └ Scope View (with art: the view through a telescopic sight, shown while one is aimed)
 
 #include <memory>
 #include <string>

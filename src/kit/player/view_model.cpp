@@ -106,6 +106,7 @@ void ViewModel::update() {
     draw_elapsed_ = weapon_seen_ >= 0 ? 0.0f : -1.0f;
     weapon_seen_ = list->current_index();
     aimed_ = 0.0f;
+    show_scope(false, nullptr);
   }
 }
 
@@ -207,6 +208,7 @@ void ViewModel::move(float dt) {
   }
   offset_ = (bob + glm::vec3(sway_, 0.0f)) * loose + strike +
             glm::vec3(0.0f, -motion.reload_dip_metres * dip - motion.draw_drop_metres * drop, 0.0f);
+  show_scope(held && aimed_ >= 1.0f && model->find_socket("scope") && scope_view.get(), held);
   if (!held) return;
 
   // The weapon's place before the eye: from its points, then moved about its grip.
@@ -266,6 +268,20 @@ void ViewModel::move(float dt) {
             .end = skeleton.find("hand_l"),
             .target = to_arms * left_palm * glm::inverse(palm_l),
             .pole = kLeftElbow});
+}
+
+// Through the scope the arms and gun are out of sight, and the scope's view is before the eye.
+void ViewModel::show_scope(bool through, eng::Object* held) {
+  if (through == through_scope_) return;
+  through_scope_ = through;
+  if (eng::Object* view = scope_view.get()) view->set_active(through);
+  if (auto* d = object().get_component<eng::ModelDescription>()) d->set_enabled(!through);
+  // The gun hidden is remembered, so that it shows again even once another is in hand.
+  if (through) scoped_ = held;
+  if (eng::Object* gun = scoped_.get()) {
+    if (auto* d = gun->get_component<eng::ModelDescription>()) d->set_enabled(!through);
+  }
+  if (!through) scoped_ = nullptr;
 }
 
 std::optional<DrawnMuzzle> ViewModel::muzzle() const {

@@ -35,6 +35,9 @@ struct PlayerArt {
   // In the weapon list's order: the knife, the eleven guns, the grenade; an empty entry keeps
   // that weapon's plain shape.
   std::vector<std::shared_ptr<const eng::Model>> weapons;
+  // The view through a telescopic sight, drawn in place of the arms and gun while a gun with a
+  // "scope" point is aimed; none keeps the gun's own sight.
+  std::shared_ptr<const eng::Model> scope;
 };
 
 // How far the held weapon moves: metres in the camera's space, degrees and seconds.
@@ -68,18 +71,23 @@ class ViewModel : public eng::Component {
   eng::Handle<eng::Animator> animator;
   eng::Handle<WeaponList> weapons;
   eng::Handle<CharacterMotor> motor;
+  // The object that shows the view through a scope (inactive until wanted), if any.
+  eng::Handle<eng::Object> scope_view;
   ViewMotion motion;
 
   // How far the motion moves the weapon from its place this frame, in the camera's space.
   glm::vec3 offset() const { return offset_; }
   // How far the weapon in hand is raised to its sights: 0 at the hip, 1 aimed.
   float aimed() const { return aimed_; }
+  // Whether the view is through the scope of the gun in hand now (then the arms and gun are hidden).
+  bool through_scope() const { return through_scope_; }
   // The muzzle of the weapon in hand now, or nothing without a weapon model with a muzzle.
   std::optional<DrawnMuzzle> muzzle() const;
 
  private:
   void move(float dt);
   eng::Object* weapon_model() const;
+  void show_scope(bool through, eng::Object* held);
 
   int shots_seen_ = 0;
   int grenades_seen_ = 0;
@@ -96,6 +104,8 @@ class ViewModel : public eng::Component {
   float reload_elapsed_ = -1.0f;
   float draw_elapsed_ = -1.0f;
   float aimed_ = 0.0f;
+  bool through_scope_ = false;
+  eng::Handle<eng::Object> scoped_;  // the gun hidden while looking through its scope
   glm::vec3 offset_{0.0f};
 };
 

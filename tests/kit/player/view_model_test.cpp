@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -192,6 +194,49 @@ TEST(ViewModel, AimingBringsTheSightsToTheCentreAndBack) {
     p.input().release_key(eng::Key::aim);
     p.w.seconds(0.5);
     EXPECT_LT(glm::distance(glm::vec3(grasp(p).weapon[3]), glm::vec3(hip.weapon[3])), 1e-3f) << "back at the hip";
+  }
+}
+
+// Aimed all the way, a gun with a telescopic sight shows the view through it in place of the arms
+// and gun; lowered, or another weapon drawn, they are back. Other guns keep their own sights.
+TEST(ViewModel, AScopedGunAimedShowsTheViewThroughItsScope) {
+  const auto drawn_in_hand = [](FirstPerson& p) {
+    std::vector<std::string> names;
+    for (const eng::ModelDrawItem& item : eng::collect_model_items(p.w.world())) {
+      if (item.in_hand) names.push_back(item.model->name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  Armoury p;
+  const std::vector<std::string> scope = {"assets/models/weapons/scope_view.glb"};
+  for (const int gun : {8, 11, 4}) {
+    SCOPED_TRACE("gun " + std::to_string(gun));
+    const bool scoped = gun != 4;
+    p.draw(gun);
+    const std::vector<std::string> at_hip = drawn_in_hand(p);
+    ASSERT_EQ(at_hip.size(), 2u) << "the arms and the gun";
+    p.input().press_key(eng::Key::aim);
+    p.w.seconds(0.1);
+    EXPECT_FALSE(p.view().through_scope()) << "not before the sight is at the eye";
+    p.w.seconds(0.4);
+    EXPECT_EQ(p.view().through_scope(), scoped);
+    EXPECT_EQ(drawn_in_hand(p), scoped ? scope : at_hip);
+    if (gun == 11) {
+      // Another weapon drawn while looking through the scope.
+      p.input().release_key(eng::Key::aim);
+      ASSERT_TRUE(p.rig.weapons->switch_to(1));
+      p.w.seconds(1.0);
+      EXPECT_FALSE(p.view().through_scope());
+      EXPECT_EQ(drawn_in_hand(p).size(), 2u) << "the pistol and the arms";
+      p.draw(11);
+      EXPECT_EQ(drawn_in_hand(p), at_hip) << "the sniper rifle shows again";
+      continue;
+    }
+    p.input().release_key(eng::Key::aim);
+    p.w.seconds(0.5);
+    EXPECT_FALSE(p.view().through_scope());
+    EXPECT_EQ(drawn_in_hand(p), at_hip);
   }
 }
 
