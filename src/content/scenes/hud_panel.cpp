@@ -168,12 +168,13 @@ eng::Object& build_hud_panel(eng::World& world, const ContentData&, eng::Image*&
   script.AutoOn = &button_group(canvas, "AutoOn", {100.0f, -50.0f}, "AUTO ON", script, "AutoOnFunc", kUseColour);
   script.AutoOff =
       &button_group(canvas, "AutoOff", {100.0f, -50.0f}, "AUTO OFF", script, "AutoOffFunc", {0.3f, 0.3f, 0.32f, 0.9f});
+  // Between the reload and jump buttons, wide enough for three-digit counts on one line.
   eng::Text& ammo = make_text(canvas, {.name = "ammoText",
                                        .text = "-",
                                        .anchor = {1.0f, 0.0f},
-                                       .position = {-190.0f, 290.0f},
-                                       .size = {120.0f, 40.0f},
-                                       .font_size = 28,
+                                       .position = {-205.0f, 290.0f},
+                                       .size = {150.0f, 40.0f},
+                                       .font_size = 26,
                                        .colour = {1.0f, 0.95f, 0.8f, 1.0f}});
   ammo.object().add_component<game::AmmoCounter>();
   // Under the row of buttons at the top.
