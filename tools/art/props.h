@@ -1,7 +1,7 @@
 #pragma once
-// Level dressing: crate, barrels, sandbags, a shipping container and a door. Each stands on the
-// origin (its bottom at y = 0), centred in x and z, at the size given in its comment, so a level
-// can scale it to the box its collider fills.
+// Level dressing: crates, barrels, a pallet, sandbags, shipping containers and doors. Each stands
+// on the origin (its bottom at y = 0), centred in x and z, at its natural size as the level
+// loader's prop table (src/content/levels/prop_catalogue.h) gives it, which is also its collider.
 
 #include <vector>
 

@@ -7,6 +7,11 @@
 // wall, facing north (+z, a facing of 180: characters look along -z at facing 0), and the fight to the north of it:
 // free-standing wall segments, cover boxes and raised platforms reached by ramps. Structures keep a gap of kGap metres
 // to each other and to the outer walls, so the ground is one connected space and no spawn is ever sealed in.
+//
+// The site is then dressed with props at their natural sizes (content/levels/prop_catalogue.h): each cover box is
+// filled with a group of crates, barrels or sandbags and shrunk to the group's outline, shipping containers stand
+// where there is room, and closed doors are set into the outer walls and the raised blocks. The dressing draws from
+// random numbers of its own, after the layout, so the layout is the same with or without it.
 
 #include <algorithm>
 #include <array>
@@ -21,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "content/levels/prop_catalogue.h"
+
 namespace {
 
 constexpr int kLevelCount = 20;
@@ -33,6 +40,12 @@ constexpr double kSpawnClearance = 1.4;      // from a ground spawn to any box's
 constexpr double kRampDegrees = 24.0;
 constexpr double kRampWidth = 2.6;
 constexpr double kAreaHeight = 12.0;
+constexpr double kDoorStandOut = 0.14;      // from the wall face to a door frame's front
+constexpr double kDoorCornerGap = 3.0;      // from a corner to a door in the outer walls
+constexpr double kDoorSpacing = 4.0;        // between two doors in one wall
+constexpr double kDoorHeadroom = 0.25;      // from a door's head to the top of the block it is in
+constexpr double kContainerWallGap = 0.05;  // from an outer wall to a container standing along it
+constexpr double kContainerGap = 1.2;       // from a container along a wall to any other structure
 
 struct Vec3 {
   double x = 0.0, y = 0.0, z = 0.0;
@@ -46,7 +59,13 @@ struct Piece {
   Vec3 size;
   std::string material;
   bool enabled = true;
-  std::string prop = {};  // a cover box's look: the prop model it is drawn as
+  std::string prop = {};  // a "prop" piece: which one
+  struct Placed {
+    std::string prop;
+    Vec3 position;  // bottom centre, from the middle of the cover box's bottom face
+    double yaw = 0.0;
+  };
+  std::vector<Placed> props = {};  // a cover box's props
 };
 
 struct Light {
@@ -150,52 +169,152 @@ const std::array<Theme, kLevelCount> kThemes = {{
     {"haven", "concrete", "brick", "metal", "concrete", {1.0, 0.8, 0.65}, 1.2},
 }};
 
-// The props each kind of site is dressed with. Long ones (sandbags, containers) go on long cover
-// boxes, round or square ones (barrels, crates) on the others; every prop is stretched to its
-// box, so what stands there is exactly what collides.
+// How each kind of site is dressed: the groups its cover boxes are filled with, the colours of its
+// shipping containers (none: no containers) and its doors, one in the outer walls and one in the
+// raised blocks.
 struct ThemeProps {
   const char* theme;
-  std::vector<const char*> props;
+  std::vector<const char*> cover;  // "crates", "sandbags", or a barrel's prop name
+  std::vector<const char*> containers;
+  const char* edge_door;
+  const char* block_door;
 };
 const std::vector<ThemeProps> kThemeProps = {
-    {"warehouse", {"crate", "barrel_blue", "container_orange"}},
-    {"yard", {"container_orange", "container_green", "barrel_red", "crate"}},
-    {"town", {"crate", "barrel_red", "sandbags"}},
-    {"outpost", {"sandbags", "crate", "barrel_red"}},
-    {"compound", {"sandbags", "crate", "barrel_blue"}},
-    {"depot", {"container_green", "container_orange", "barrel_red", "barrel_blue"}},
-    {"checkpoint", {"sandbags", "barrel_red", "crate"}},
-    {"base", {"container_green", "sandbags", "crate"}},
-    {"rooftop", {"crate", "barrel_blue"}},
-    {"haven", {"crate", "sandbags", "barrel_blue"}},
+    {"warehouse", {"crates", "barrel_blue"}, {"container_orange"}, "door_shutter", "door_steel"},
+    {"yard", {"crates", "barrel_red"}, {"container_green", "container_orange"}, "door_shutter", "door_steel"},
+    {"town", {"crates", "barrel_red", "sandbags"}, {}, "door_wood", "door_wood"},
+    {"outpost", {"sandbags", "crates", "barrel_red"}, {}, "door_steel", "door_steel"},
+    {"compound", {"sandbags", "crates", "barrel_blue"}, {}, "door_wood", "door_steel"},
+    {"depot",
+     {"barrel_red", "barrel_blue", "crates"},
+     {"container_green", "container_orange"},
+     "door_shutter",
+     "door_steel"},
+    {"checkpoint", {"sandbags", "barrel_red", "crates"}, {}, "door_steel", "door_steel"},
+    {"base", {"sandbags", "crates", "barrel_blue"}, {"container_green"}, "door_steel", "door_steel"},
+    {"rooftop", {"crates", "barrel_blue"}, {}, "door_steel", "door_steel"},
+    {"haven", {"crates", "sandbags", "barrel_blue"}, {}, "door_wood", "door_wood"},
 };
 
-bool long_prop(const std::string& prop) { return prop == "sandbags" || prop.rfind("container", 0) == 0; }
-
-// The prop of a cover box, picked without drawing from the level's random numbers so that the
-// layout stays as it is.
-std::string pick_prop(const std::string& theme, int level, int index, double sx, double sz) {
+const ThemeProps& theme_props(const std::string& theme) {
   const auto found =
       std::find_if(kThemeProps.begin(), kThemeProps.end(), [&](const ThemeProps& t) { return theme == t.theme; });
-  if (found == kThemeProps.end()) return "";
-  const bool long_box = std::max(sx, sz) > 1.3 * std::min(sx, sz);
-  std::vector<std::string> fitting;
-  for (const char* prop : found->props) {
-    if (long_prop(prop) == long_box) fitting.emplace_back(prop);
+  if (found == kThemeProps.end()) {
+    std::cerr << "levelgen: no props for the theme " << theme << "\n";
+    std::exit(1);
   }
-  if (fitting.empty()) fitting.assign(found->props.begin(), found->props.end());
-  return fitting[static_cast<std::size_t>(level * 31 + index * 17) % fitting.size()];
+  return *found;
+}
+
+const content::PropKind& prop_kind(const std::string& name) {
+  const content::PropKind* kind = content::find_prop(name);
+  if (!kind) {
+    std::cerr << "levelgen: no prop called " << name << "\n";
+    std::exit(1);
+  }
+  return *kind;
+}
+
+// A group of props on the ground being laid out in its own frame, then centred on its outline.
+class PropGroup {
+ public:
+  // Puts a prop with its bottom centre at (x, y, z), turned by yaw degrees.
+  PropGroup& add(const std::string& prop, double x, double y, double z, double yaw = 0.0) {
+    const content::PropKind& kind = prop_kind(prop);
+    const double c = std::cos(yaw * std::numbers::pi / 180.0), s = std::sin(yaw * std::numbers::pi / 180.0);
+    // A turn by yaw about +y takes (1, 0, 0) to (c, 0, -s) and (0, 0, 1) to (s, 0, c).
+    const double hx = std::abs(c) * kind.width / 2 + std::abs(s) * kind.depth / 2;
+    const double hz = std::abs(s) * kind.width / 2 + std::abs(c) * kind.depth / 2;
+    x0_ = std::min(x0_, x - hx), x1_ = std::max(x1_, x + hx);
+    z0_ = std::min(z0_, z - hz), z1_ = std::max(z1_, z + hz);
+    top_ = std::max(top_, y + kind.height);
+    props_.push_back({prop, {x, y, z}, yaw});
+    return *this;
+  }
+  Vec3 size() const { return {x1_ - x0_, top_, z1_ - z0_}; }
+  // The props placed from the middle of the outline's bottom face.
+  std::vector<Piece::Placed> centred() const {
+    std::vector<Piece::Placed> out = props_;
+    for (Piece::Placed& p : out) {
+      p.position.x -= (x0_ + x1_) / 2;
+      p.position.z -= (z0_ + z1_) / 2;
+    }
+    return out;
+  }
+
+ private:
+  std::vector<Piece::Placed> props_;
+  double x0_ = 1e9, x1_ = -1e9, z0_ = 1e9, z1_ = -1e9, top_ = 0.0;
+};
+
+// The groups a cover box of this look may hold, in order of preference for a box of height sy.
+// Heights stay near the box's: chest-high crates, barrels and sandbags, never taller than 1.2 m.
+std::vector<PropGroup> cover_groups(const std::string& look, double sy, int variant) {
+  std::vector<PropGroup> groups;
+  if (look == "crates") {
+    PropGroup side_by_side, stacked, pair;
+    side_by_side.add("crate", -0.3, 0, 0).add("crate_small", 0.5, 0, 0.2 * (variant % 2 ? 1 : -1), 10);
+    stacked.add("crate", -0.3, 0, 0, 4).add("crate_small", 0.5, 0, -0.18, 0).add("crate_small", 0.5, 0.6, -0.16, 18);
+    pair.add("crate", -0.52, 0, 0, 0).add("crate", 0.52, 0, 0.1, 9);
+    if (sy >= 1.2)
+      groups = {stacked, side_by_side};
+    else if (variant % 2)
+      groups = {pair, side_by_side};
+    else
+      groups = {side_by_side, pair};
+  } else if (look == "sandbags") {
+    PropGroup wall, double_wall;
+    wall.add("sandbags", 0, 0, 0);
+    double_wall.add("sandbags", -0.15, 0, -0.3).add("sandbags", 0.15, 0, 0.3);
+    groups = sy >= 1.2 ? std::vector<PropGroup>{double_wall, wall} : std::vector<PropGroup>{wall, double_wall};
+  } else {
+    PropGroup pair, three, palleted;
+    // A barrel's collider is square: turning one by quarter turns only moves its bung.
+    pair.add(look, -0.3, 0, 0, 0).add(look, 0.3, 0, 0.04, 90);
+    three.add(look, -0.3, 0, -0.26, 0).add(look, 0.3, 0, -0.26, 180).add(look, 0.0, 0, 0.26, 90);
+    palleted.add("pallet", 0, 0, 0);
+    for (int i = 0; i < 4; ++i) palleted.add(look, i % 2 ? 0.3 : -0.3, 0.14, i / 2 ? 0.3 : -0.3, 90.0 * i);
+    if (sy >= 1.15)
+      groups = {palleted, three, pair};
+    else
+      groups = {variant % 2 ? three : pair, pair};
+  }
+  // A barrel pair or a crate fits every box: the smallest box is 1.2 m square.
+  PropGroup fallback;
+  fallback.add("crate", 0, 0, 0);
+  groups.push_back(fallback);
+  return groups;
 }
 
 double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+
+// The group of props a cover box of sx × sy × sz is filled with: the first of its look's groups
+// whose outline lies within the box's outline turned any way (the space the layout kept for it).
+PropGroup fill_cover(const ThemeProps& props, int level, int index, double sx, double sy, double sz) {
+  const bool long_box = std::max(sx, sz) > 1.3 * std::min(sx, sz);
+  const auto has = [&](const char* look) {
+    return std::any_of(props.cover.begin(), props.cover.end(), [&](const char* l) { return std::string(l) == look; });
+  };
+  const int pick = level * 31 + index * 17;
+  std::string look = props.cover[static_cast<std::size_t>(pick) % props.cover.size()];
+  if (long_box && has("sandbags") && pick % 3 != 0) look = "sandbags";
+  const double room = std::hypot(sx, sz);
+  for (const PropGroup& group : cover_groups(look, sy, index)) {
+    const Vec3 size = group.size();
+    if (std::hypot(size.x, size.z) <= room) return group;
+  }
+  return cover_groups("crates", sy, index).back();
+}
 
 // The yaw that makes a character at (x, z) look at (tx, tz): 0 looks along -z, 90 along -x.
 double facing_towards(double x, double z, double tx, double tz) { return degrees(std::atan2(x - tx, z - tz)); }
 
 class Builder {
  public:
-  explicit Builder(int number) : random_(0x4B6F7276616C656Eull + static_cast<std::uint64_t>(number) * 7919u) {
+  explicit Builder(int number)
+      : random_(0x4B6F7276616C656Eull + static_cast<std::uint64_t>(number) * 7919u),
+        dress_(0x50726F7073ull + static_cast<std::uint64_t>(number) * 104729u) {
     level_.number = number;
     level_.theme = theme().name;
     // Arenas grow from 32 x 30 m to 70 x 66 m.
@@ -223,6 +342,8 @@ class Builder {
     if (placed < crates) note(placed, crates, "cover boxes");
     add_enemies();
     add_hostages();
+    add_containers();
+    add_doors();
     return level_;
   }
 
@@ -344,8 +465,11 @@ class Builder {
       const Rect r{x - reach, z - reach, x + reach, z + reach};
       if (!fits(r, south) || r.distance_to(player_x_, player_z_) < 4.0) continue;
       footprints_.push_back(r);
-      level_.geometry.push_back({"cover", "", {x, sy / 2, z}, {0, yaw, 0}, {sx, sy, sz}, theme().cover, true});
-      level_.geometry.back().prop = pick_prop(theme().name, level_.number, covers_++, sx, sz);
+      // The box shrinks to the outline of the props that fill it; the space kept round it stays.
+      const PropGroup group = fill_cover(theme_props(theme().name), level_.number, covers_++, sx, sy, sz);
+      const Vec3 size = group.size();
+      level_.geometry.push_back({"cover", "", {x, size.y / 2, z}, {0, yaw, 0}, size, theme().cover, true});
+      level_.geometry.back().props = group.centred();
       return true;
     }
     return false;
@@ -425,13 +549,137 @@ class Builder {
     }
   }
 
+  // Shipping containers, well away from where anybody starts, on the sites that keep them: in the
+  // open where a whole one fits with the usual gap round it, else along an outer wall (the strip
+  // the layout keeps free there is a container deep), turned along the wall.
+  void add_containers() {
+    const ThemeProps& props = theme_props(theme().name);
+    if (props.containers.empty()) return;
+    const content::PropKind& box = prop_kind(props.containers.front());
+    const double w = level_.width, d = level_.depth, t = kWallThickness;
+    const int wanted = 1 + level_.number / 8;
+    for (int i = 0; i < wanted; ++i) {
+      for (int attempt = 0; attempt < 600; ++attempt) {
+        const bool in_the_open = attempt < 200;
+        bool along_x = dress_.below(2) == 0;
+        double x = 0.0, z = 0.0;
+        const double half_long = box.width / 2, half_deep = box.depth / 2;
+        if (in_the_open) {
+          const double hx = along_x ? half_long : half_deep, hz = along_x ? half_deep : half_long;
+          x = dress_.uniform(-inner_x() + hx, inner_x() - hx);
+          z = dress_.uniform(south_z() + hz, north_z() - hz);
+        } else {
+          const int wall = dress_.below(3);  // 0 north, 1 east, 2 west
+          const double off = kContainerWallGap + half_deep;
+          along_x = wall == 0;
+          if (wall == 0) {
+            x = dress_.uniform(-w / 2 + t + half_long, w / 2 - t - half_long);
+            z = d / 2 - t - off;
+          } else {
+            x = (wall == 1 ? 1.0 : -1.0) * (w / 2 - t - off);
+            z = dress_.uniform(south_z() + half_long, d / 2 - t - half_long);
+          }
+        }
+        const double hx = along_x ? half_long : half_deep, hz = along_x ? half_deep : half_long;
+        const Rect r{x - hx, z - hz, x + hx, z + hz};
+        const bool free = in_the_open ? fits(r, south_z())
+                                      : std::none_of(footprints_.begin(), footprints_.end(),
+                                                     [&](const Rect& o) { return o.overlaps(r, kContainerGap); });
+        if (!free || !clear_of_people(r)) continue;
+        footprints_.push_back(r);
+        containers_.push_back(r);
+        const std::string colour = props.containers[static_cast<std::size_t>(i) % props.containers.size()];
+        level_.geometry.push_back({"prop",
+                                   "",
+                                   {x, box.height / 2, z},
+                                   {0, along_x ? 0.0 : 90.0, 0},
+                                   {box.width, box.height, box.depth},
+                                   "metal",
+                                   true,
+                                   colour});
+        break;
+      }
+    }
+  }
+
+  bool clear_of_people(const Rect& r) const {
+    if (r.distance_to(player_x_, player_z_) < kMinPlayerDistance / 2) return false;
+    for (const auto& s : level_.spawns) {
+      if (r.distance_to(s.position.x, s.position.z) < kGap) return false;
+    }
+    for (const auto& h : level_.hostages) {
+      if (r.distance_to(h.position.x, h.position.z) < kGap) return false;
+    }
+    return true;
+  }
+
+  // A closed door: its frame set into a wall face, standing a hand's breadth out of it. `along_x`
+  // says which way the face runs; `inward` which way the door's front faces (+1 or -1 along the
+  // other axis); (x, z) is the face's point at the door's middle.
+  void add_door(const std::string& prop, double x, double z, bool along_x, double inward) {
+    const content::PropKind& door = prop_kind(prop);
+    const double out = inward * (kDoorStandOut - door.depth / 2);
+    const Vec3 centre = along_x ? Vec3{x, door.height / 2, z + out} : Vec3{x + out, door.height / 2, z};
+    level_.geometry.push_back({"prop",
+                               "",
+                               centre,
+                               {0, along_x ? 0.0 : 90.0, 0},
+                               {door.width, door.height, door.depth},
+                               prop == "door_wood" ? "wood" : "metal",
+                               true,
+                               prop});
+  }
+
+  // Doors in the outer walls round the fight (north, east and west), clear of the corners and of
+  // each other, and one in the side of each raised block tall enough for one.
+  void add_doors() {
+    const ThemeProps& props = theme_props(theme().name);
+    const double w = level_.width, d = level_.depth, t = kWallThickness;
+    const content::PropKind& edge = prop_kind(props.edge_door);
+    const int wanted = 2 + level_.number / 7;
+    std::vector<std::pair<int, double>> placed;  // wall, position along it
+    for (int i = 0; i < wanted; ++i) {
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        const int wall = dress_.below(3);  // 0 north, 1 east, 2 west
+        const double length = wall == 0 ? w : d;
+        const double reach = length / 2 - t - kDoorCornerGap - edge.width / 2;
+        const double along = dress_.uniform(-reach, reach);
+        const bool crowded = std::any_of(placed.begin(), placed.end(), [&](const auto& p) {
+          return p.first == wall && std::abs(p.second - along) < edge.width + kDoorSpacing;
+        });
+        const double fx = wall == 0 ? along : (wall == 1 ? w / 2 - t : -w / 2 + t);
+        const double fz = wall == 0 ? d / 2 - t : along;
+        const double half = edge.width / 2 + 0.5;
+        const bool blocked = std::any_of(containers_.begin(), containers_.end(), [&](const Rect& c) {
+          return c.overlaps(Rect{fx - half, fz - half, fx + half, fz + half}, 0.0);
+        });
+        if (crowded || blocked) continue;
+        placed.emplace_back(wall, along);
+        if (wall == 0)
+          add_door(props.edge_door, along, d / 2 - t, true, -1.0);
+        else
+          add_door(props.edge_door, wall == 1 ? w / 2 - t : -w / 2 + t, along, false, wall == 1 ? -1.0 : 1.0);
+        break;
+      }
+    }
+    const content::PropKind& block = prop_kind(props.block_door);
+    for (std::size_t i = 0; i < platforms_.size(); ++i) {
+      const Platform& p = platforms_[i];
+      if (p.height < block.height + kDoorHeadroom) continue;
+      const double side = i % 2 ? -1.0 : 1.0;
+      add_door(props.block_door, p.x + side * p.width / 2, p.z, false, side);
+    }
+  }
+
   struct Platform {
     double x, z, width, depth, height;
   };
 
   Random random_;
+  Random dress_;  // the props' own numbers, drawn after the layout
   Level level_;
   std::vector<Rect> footprints_;
+  std::vector<Rect> containers_;
   std::vector<Platform> platforms_;
   double player_x_ = 0.0, player_z_ = 0.0;
   int covers_ = 0;
@@ -467,6 +715,17 @@ std::string to_json(const Level& level) {
     out << ", \"position\": " << vec(p.position) << ", \"rotation\": " << vec(p.rotation)
         << ", \"size\": " << vec(p.size) << ", \"material\": " << quoted(p.material);
     if (!p.prop.empty()) out << ", \"prop\": " << quoted(p.prop);
+    if (!p.props.empty()) {
+      out << ",\n      \"props\": [";
+      for (std::size_t j = 0; j < p.props.size(); ++j) {
+        const Piece::Placed& placed = p.props[j];
+        out << (j ? ",\n        " : "\n        ") << "{ \"prop\": " << quoted(placed.prop)
+            << ", \"position\": " << vec(placed.position);
+        if (placed.yaw != 0.0) out << ", \"yaw\": " << number(placed.yaw);
+        out << " }";
+      }
+      out << " ]";
+    }
     if (!p.enabled) out << ", \"enabled\": false";
     out << " }" << (i + 1 < level.geometry.size() ? "," : "") << "\n";
   }

@@ -81,11 +81,8 @@ std::shared_ptr<const CoverArt> load_cover_art(const std::filesystem::path& asse
 std::shared_ptr<const CoverArt> load_cover_art(eng::ModelLibrary& models) {
   try {
     auto art = std::make_shared<CoverArt>();
-    art->by_material["crate"] = models.get("models/props/crate.glb");
-    art->by_material["wood"] = models.get("models/props/sandbags.glb");
-    art->by_material["metal"] = models.get("models/props/container_green.glb");
-    for (std::string_view prop : kPropNames) {
-      art->by_prop[std::string(prop)] = models.get("models/props/" + std::string(prop) + ".glb");
+    for (const PropKind& prop : kPropKinds) {
+      art->by_prop[std::string(prop.name)] = models.get("models/props/" + std::string(prop.name) + ".glb");
     }
     return art;
   } catch (const eng::AssetError& e) {

@@ -35,14 +35,12 @@ std::shared_ptr<const kit::PlayerArt> load_player_art(eng::ModelLibrary& models,
                                                       const std::vector<std::string>& gun_names);
 // The model file of a gun, below the assets folder: "Heavy Revolver" is "models/weapons/heavy_revolver.glb".
 std::string gun_model_path(const std::string& gun_name);
-// Props that dress the levels' cover boxes, by the box's material: a crate on "crate", sandbags
-// on "wood", a steel container on "metal". Each model fills exactly its box, so what is drawn is
-// what collides.
+// The models of the props the levels are dressed with, by prop name (kPropKinds). Each is drawn at
+// its natural size, the size of its collider, so what is drawn is what collides.
 struct CoverArt {
-  std::map<std::string, std::shared_ptr<const eng::Model>, std::less<>> by_material;
-  std::map<std::string, std::shared_ptr<const eng::Model>, std::less<>> by_prop;  // by kPropNames
+  std::map<std::string, std::shared_ptr<const eng::Model>, std::less<>> by_prop;
 };
-// Reads the cover props of assets_dir/models/props. Throws DataError.
+// Reads the prop models of assets_dir/models/props. Throws DataError.
 std::shared_ptr<const CoverArt> load_cover_art(const std::filesystem::path& assets_dir);
 std::shared_ptr<const CoverArt> load_cover_art(eng::ModelLibrary& models);
 // Reads every picture of assets_dir/sprites and assets_dir/textures. Throws DataError on a bad one.

@@ -61,24 +61,44 @@ eng::Object& build_hostage_template(eng::World& world, const std::shared_ptr<con
   return girl;
 }
 
-// Draws a cover box as the prop of its material, stretched to fill the box exactly; the box's
-// plain shape stays as the stand-in and its collider is untouched.
-void dress_cover(eng::Object& box, const GeometryPiece& piece, const CoverArt& art) {
-  const auto& table = piece.prop.empty() ? art.by_material : art.by_prop;
-  const auto it = table.find(piece.prop.empty() ? piece.material : piece.prop);
-  if (it == table.end() || !it->second) return;
-  const eng::Model& model = *it->second;
-  const glm::vec3 extent = model.bounds_max - model.bounds_min;
-  if (extent.x <= 0.0f || extent.y <= 0.0f || extent.z <= 0.0f) return;
-  auto* shape = box.get_component<eng::MeshDescription>();
-  if (!shape) return;
-  shape->stand_in = true;
-  eng::Object& dressing = box.add_child("Dressing");
-  const glm::vec3 scale = piece.size / extent;
-  dressing.transform().scale = scale;
-  // The model's bounds' centre goes to the box's centre.
-  dressing.transform().position = -(model.bounds_min + model.bounds_max) * 0.5f * scale;
-  dressing.add_component<eng::ModelDescription>(it->second);
+// A prop at its own size, centred on `centre` in its parent's space: a box collider of exactly
+// the prop's size, and its model where one is loaded (the plain box is then only the stand-in).
+eng::Object& build_prop(eng::World& world, eng::Object& parent, const std::string& name, const PropKind& kind,
+                        const glm::vec3& centre, const glm::vec3& rotation_degrees, const GeometryPiece& piece,
+                        const CoverArt* art) {
+  const glm::vec3 size{kind.width, kind.height, kind.depth};
+  eng::Object& prop = kit::make_box(world,
+                                    {.position = centre,
+                                     .rotation_degrees = rotation_degrees,
+                                     .size = size,
+                                     .name = name,
+                                     .colour = glm::vec4(piece.colour, 1.0f),
+                                     .material = piece.material},
+                                    &parent);
+  const auto model = art ? art->by_prop.find(kind.name) : decltype(art->by_prop.end()){};
+  if (!art || model == art->by_prop.end() || !model->second) return prop;
+  prop.get_component<eng::MeshDescription>()->stand_in = true;
+  // The model stands on its origin; the prop's object is its centre.
+  eng::Object& drawn = prop.add_child("Model");
+  drawn.transform().position = glm::vec3(0.0f, -size.y * 0.5f, 0.0f);
+  drawn.add_component<eng::ModelDescription>(model->second);
+  return prop;
+}
+
+// A cover box filled with props: the box is only the cover's outline; each prop stands in it at
+// its own size with its own collider.
+eng::Object& build_cover_props(eng::World& world, eng::Object& root, const std::string& name,
+                               const GeometryPiece& piece, const CoverArt* art) {
+  eng::Object& cover = world.create(name, &root);
+  cover.transform().position = piece.position;
+  cover.transform().set_euler_degrees(piece.rotation_degrees);
+  for (std::size_t i = 0; i < piece.props.size(); ++i) {
+    const PlacedProp& placed = piece.props[i];
+    const glm::vec3 centre = placed.position + glm::vec3(0.0f, (placed.kind->height - piece.size.y) * 0.5f, 0.0f);
+    build_prop(world, cover, name + "Prop" + std::to_string(i + 1), *placed.kind, centre,
+               glm::vec3(0.0f, placed.yaw_degrees, 0.0f), piece, art);
+  }
+  return cover;
 }
 
 }  // namespace
@@ -96,19 +116,28 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level, 
   std::vector<eng::Object*> pieces;
   for (std::size_t i = 0; i < level.geometry.size(); ++i) {
     const GeometryPiece& piece = level.geometry[i];
-    eng::Object& box = kit::make_box(world,
-                                     {.position = piece.position,
-                                      .rotation_degrees = piece.rotation_degrees,
-                                      .size = piece.size,
-                                      .name = piece_object_name(piece, i),
-                                      .colour = glm::vec4(piece.colour, 1.0f),
-                                      .material = piece.material,
-                                      .visible = piece.kind != PieceKind::blocker,
-                                      .collides = piece.enabled,
-                                      .casts_shadow = !on_the_ground(piece)},
-                                     &root);
+    const std::string name = piece_object_name(piece, i);
+    eng::Object* built = nullptr;
+    if (piece.kind == PieceKind::prop) {
+      built =
+          &build_prop(world, root, name, *piece.prop, piece.position, piece.rotation_degrees, piece, cover_art.get());
+    } else if (!piece.props.empty()) {
+      built = &build_cover_props(world, root, name, piece, cover_art.get());
+    } else {
+      built = &kit::make_box(world,
+                             {.position = piece.position,
+                              .rotation_degrees = piece.rotation_degrees,
+                              .size = piece.size,
+                              .name = name,
+                              .colour = glm::vec4(piece.colour, 1.0f),
+                              .material = piece.material,
+                              .visible = piece.kind != PieceKind::blocker,
+                              .collides = piece.enabled,
+                              .casts_shadow = !on_the_ground(piece)},
+                             &root);
+    }
+    eng::Object& box = *built;
     pieces.push_back(&box);
-    if (piece.kind == PieceKind::cover && cover_art) dress_cover(box, piece, *cover_art);
     if (piece.kind == PieceKind::cover) {
       // A place to crouch on either side: north for the enemies, south for the player.
       const float reach = std::hypot(piece.size.x, piece.size.z) * 0.5f + kCoverStandOff;

@@ -42,13 +42,18 @@ constexpr std::array<Material, 10> kMaterials = {{
     {"camo", {0.36f, 0.40f, 0.26f}},
 }};
 
-constexpr std::array<std::pair<std::string_view, PieceKind>, 5> kPieceKinds = {{
+constexpr std::array<std::pair<std::string_view, PieceKind>, 6> kPieceKinds = {{
     {"wall", PieceKind::wall},
     {"floor", PieceKind::floor},
     {"cover", PieceKind::cover},
     {"ramp", PieceKind::ramp},
     {"blocker", PieceKind::blocker},
+    {"prop", PieceKind::prop},
 }};
+
+// How far a prop may stand out of its cover box, or a prop piece's size differ from the prop's:
+// the generator rounds to millimetres.
+constexpr float kPropSlack = 0.01f;
 
 template <std::size_t N>
 std::string list_of(const std::array<std::string_view, N>& names) {
@@ -92,6 +97,43 @@ float read_facing(const DataNode& owner) {
 }
 
 glm::quat rotation_of(const glm::vec3& degrees) { return glm::quat(glm::radians(degrees)); }
+
+const PropKind& read_prop_kind(const DataNode& node) {
+  const std::string name = node.as_name();
+  const PropKind* kind = find_prop(name);
+  if (!kind) {
+    std::array<std::string_view, kPropKinds.size()> names;
+    std::transform(kPropKinds.begin(), kPropKinds.end(), names.begin(), [](const PropKind& k) { return k.name; });
+    node.fail("expected " + list_of(names) + ", found \"" + name + "\"");
+  }
+  return *kind;
+}
+
+glm::vec3 prop_size(const PropKind& kind) { return {kind.width, kind.height, kind.depth}; }
+
+// A prop of a cover box, which must stand inside the box: what the cover's outline promises
+// (its cover points, the space kept round it) is then true of what is drawn and collides.
+PlacedProp read_placed_prop(const DataNode& node, const glm::vec3& box_size) {
+  PlacedProp placed;
+  placed.kind = &read_prop_kind(node["prop"]);
+  placed.position = read_vec3(node["position"], -kMaxBoxSide, kMaxBoxSide);
+  if (auto yaw = node.optional("yaw")) placed.yaw_degrees = yaw->as_float(-360.0f, 360.0f);
+  const glm::vec3 size = prop_size(*placed.kind);
+  const glm::quat turn = rotation_of({0.0f, placed.yaw_degrees, 0.0f});
+  const glm::vec3 half = box_size * 0.5f + kPropSlack;
+  bool inside = placed.position.y >= -kPropSlack && placed.position.y + size.y <= box_size.y + kPropSlack;
+  for (float sx : {-0.5f, 0.5f}) {
+    for (float sz : {-0.5f, 0.5f}) {
+      const glm::vec3 corner = placed.position + turn * glm::vec3(sx * size.x, 0.0f, sz * size.z);
+      inside = inside && std::abs(corner.x) <= half.x && std::abs(corner.z) <= half.z;
+    }
+  }
+  if (!inside) {
+    node["position"].fail("puts the " + std::string(placed.kind->name) + " (" + vec_text(size) +
+                          ") outside its cover box (" + vec_text(box_size) + "), found " + vec_text(placed.position));
+  }
+  return placed;
+}
 
 // Whether a point lies strictly inside a rotated box (touching a face is outside, so feet may
 // rest on a floor's top).
@@ -158,7 +200,8 @@ GeometryPiece read_piece(const DataNode& node) {
   auto found =
       std::find_if(kPieceKinds.begin(), kPieceKinds.end(), [&](const auto& entry) { return entry.first == kind_text; });
   if (found == kPieceKinds.end()) {
-    kind.fail("expected \"wall\", \"floor\", \"cover\", \"ramp\" or \"blocker\", found \"" + kind_text + "\"");
+    kind.fail("expected \"wall\", \"floor\", \"cover\", \"ramp\", \"blocker\" or \"prop\", found \"" + kind_text +
+              "\"");
   }
   piece.kind = found->second;
   if (auto name = node.optional("name")) piece.name = name->as_name();
@@ -189,12 +232,23 @@ GeometryPiece read_piece(const DataNode& node) {
     piece.colour = entry->colour;
   }
   if (auto enabled = node.optional("enabled")) piece.enabled = enabled->as_bool();
-  if (auto prop = node.optional("prop")) {
-    if (piece.kind != PieceKind::cover) prop->fail("is only for a \"cover\" piece");
-    piece.prop = prop->as_name();
-    if (std::find(kPropNames.begin(), kPropNames.end(), piece.prop) == kPropNames.end()) {
-      prop->fail("expected " + list_of(kPropNames) + ", found \"" + piece.prop + "\"");
+  if (piece.kind == PieceKind::prop) {
+    piece.prop = &read_prop_kind(node["prop"]);
+    const glm::vec3 natural = prop_size(*piece.prop);
+    const glm::vec3 off = glm::abs(piece.size - natural);
+    if (std::max({off.x, off.y, off.z}) > kPropSlack) {
+      node["size"].fail("expected the size of a " + std::string(piece.prop->name) + ", " + vec_text(natural) +
+                        ", found " + vec_text(piece.size));
     }
+  } else if (auto prop = node.optional("prop")) {
+    prop->fail("is only for a \"prop\" piece");
+  }
+  if (auto props = node.optional("props")) {
+    if (piece.kind != PieceKind::cover) props->fail("is only for a \"cover\" piece");
+    for (const DataNode& placed : props->as_array(1)) piece.props.push_back(read_placed_prop(placed, piece.size));
+  }
+  if (!piece.enabled && (piece.prop || !piece.props.empty())) {
+    node["enabled"].fail("cannot be false for props, whose colliders are always on");
   }
   return piece;
 }

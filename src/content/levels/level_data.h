@@ -10,14 +10,24 @@
 //     "area": { "size": [32, 10, 32] },
 //         // the playable box: x from -w/2 to w/2, y from 0 to h, z from -d/2 to d/2; 10..200 each
 //     "geometry": [                // at least one piece; a box each, centred on "position"
-//       { "kind": "wall",          // wall | floor | cover | ramp | blocker
+//       { "kind": "wall",          // wall | floor | cover | ramp | blocker | prop
 //         "name": "RoofEdge",      // optional, unique; what a trigger names
 //         "position": [0, 2, 16],
 //         "rotation": [0, 90, 0],  // optional, Euler degrees as eng::Transform takes them
 //         "size": [32, 4, 1],      // full extents, 0.01..500 each
 //         "material": "concrete",  // or "colour": [0.5, 0.5, 0.5]; exactly one of the two
-//         "prop": "barrel_red",    // optional, cover only: the prop it is drawn as (kPropNames)
-//         "enabled": false }       // optional (default true): the box collider starts disabled
+//         "enabled": false },      // optional (default true): the box collider starts disabled
+//       { "kind": "cover", "position": [4, 0.46, 6], "rotation": [0, 30, 0], "size": [1.2, 0.92, 0.6],
+//         "material": "metal",
+//         "props": [               // optional, cover only: what stands in the box, each prop at its
+//                                  // own size with its own collider instead of the box's
+//           { "prop": "barrel_red",         // one of kPropKinds
+//             "position": [-0.3, 0, 0],     // its bottom centre, in the box's frame from the
+//                                           // middle of the box's bottom face
+//             "yaw": 40 } ] },              // optional, degrees about the box's +y
+//       { "kind": "prop", "prop": "door_steel",   // one prop on its own, at its own size
+//         "position": [0, 1.1, 15.4], "rotation": [0, 180, 0], "size": [1.2, 2.2, 0.2],
+//         "material": "metal" }    // the size must be the prop's (kPropKinds)
 //     ],
 //     "lights": [ { "position": [0, 8, 0], "colour": [1, 0.9, 0.8], "intensity": 1.5 } ],
 //     "spawns": [                  // exactly one "playerspawner", any number of "enemyspawner"
@@ -50,9 +60,11 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/levels/prop_catalogue.h"
+
 namespace content {
 
-enum class PieceKind { wall, floor, cover, ramp, blocker };
+enum class PieceKind { wall, floor, cover, ramp, blocker, prop };
 
 inline constexpr std::array<std::string_view, 10> kLevelThemes = {
     "warehouse", "yard", "town", "outpost", "compound", "depot", "checkpoint", "base", "rooftop", "haven"};
@@ -65,7 +77,15 @@ inline constexpr float kMaxRampDegrees = 40.0f;
 inline constexpr float kBodyHeight = 1.8f;
 inline constexpr float kBodyRadius = 0.3f;
 
-// One box of the level: a wall, floor, cover box, ramp or invisible blocker.
+// A prop standing in a cover box, placed in the box's frame: its bottom centre measured from the
+// middle of the box's bottom face, turned by yaw degrees about the box's up axis.
+struct PlacedProp {
+  const PropKind* kind = nullptr;  // never null once read
+  glm::vec3 position{0.0f};
+  float yaw_degrees = 0.0f;
+};
+
+// One box of the level: a wall, floor, cover box, ramp, invisible blocker or a prop on its own.
 struct GeometryPiece {
   PieceKind kind = PieceKind::wall;
   std::string name;  // empty when unnamed
@@ -75,14 +95,12 @@ struct GeometryPiece {
   glm::vec3 colour{1.0f};
   std::string material;  // empty when the file gave a colour; else the colour is the material's
   bool enabled = true;   // false: the box collider starts disabled until a trigger enables it
-  // A cover box drawn as this prop (one of kPropNames), stretched to fill the box its collider
-  // fills; empty draws the prop of its material.
-  std::string prop = {};
+  // A "prop" piece: the prop it is, whose size the piece's size is. Else null.
+  const PropKind* prop = nullptr;
+  // A cover box's props: when there are any, they are what is drawn and what collides, and the
+  // box is only the cover's outline (where the cover points go). Empty: the box itself.
+  std::vector<PlacedProp> props = {};
 };
-
-// The props a cover box may be drawn as: the models of assets/models/props of these names.
-inline constexpr std::array<std::string_view, 6> kPropNames = {"crate",    "barrel_red",      "barrel_blue",
-                                                               "sandbags", "container_green", "container_orange"};
 
 struct LightData {
   glm::vec3 position{0.0f};

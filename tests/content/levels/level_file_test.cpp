@@ -35,7 +35,11 @@ json good_level() {
       { "kind": "wall", "position": [0, 2, 10], "rotation": [0, 90, 0], "size": [6, 4, 1], "colour": [0.2, 0.3, 0.4] },
       { "kind": "ramp", "position": [8, 1, 0], "rotation": [-30, 0, 0], "size": [2, 0.3, 5], "material": "metal" },
       { "kind": "blocker", "name": "Edge", "position": [-8, 3, 0], "size": [4, 1, 0.3], "material": "metal", "enabled": false },
-      { "kind": "cover", "position": [5, 0.6, 5], "size": [1.2, 1.2, 1.2], "material": "crate", "prop": "barrel_red" }
+      { "kind": "cover", "position": [5, 0.46, 5], "rotation": [0, 30, 0], "size": [1.2, 0.92, 0.6], "material": "metal",
+        "props": [ { "prop": "barrel_red", "position": [-0.3, 0, 0] },
+                   { "prop": "barrel_red", "position": [0.3, 0, 0], "yaw": 90 } ] },
+      { "kind": "prop", "prop": "door_steel", "position": [0, 1.1, 19.4], "rotation": [0, 180, 0], "size": [1.2, 2.2, 0.2],
+        "material": "metal" }
     ],
     "lights": [ { "position": [0, 8, 0], "colour": [1, 0.9, 0.8], "intensity": 1.5 } ],
     "spawns": [
@@ -92,7 +96,7 @@ TEST_F(LevelFileTest, AGoodFileGivesBackEveryFieldWithDefaults) {
   EXPECT_EQ(level.theme, "yard");
   EXPECT_EQ(level.area_size, glm::vec3(30, 10, 40));
 
-  ASSERT_EQ(level.geometry.size(), 5u);
+  ASSERT_EQ(level.geometry.size(), 6u);
   const auto& wall = level.geometry[1];
   EXPECT_EQ(wall.kind, content::PieceKind::wall);
   EXPECT_EQ(wall.name, "");
@@ -102,8 +106,16 @@ TEST_F(LevelFileTest, AGoodFileGivesBackEveryFieldWithDefaults) {
   EXPECT_EQ(wall.colour, glm::vec3(0.2f, 0.3f, 0.4f));
   EXPECT_EQ(wall.material, "");
   EXPECT_TRUE(wall.enabled);
-  EXPECT_EQ(wall.prop, "") << "a piece without a prop is drawn by its material";
-  EXPECT_EQ(level.geometry[4].prop, "barrel_red");
+  EXPECT_EQ(wall.prop, nullptr);
+  EXPECT_TRUE(wall.props.empty());
+  const auto& cover = level.geometry[4];
+  ASSERT_EQ(cover.props.size(), 2u);
+  EXPECT_EQ(cover.props[1].kind, content::find_prop("barrel_red"));
+  EXPECT_EQ(cover.props[1].position, glm::vec3(0.3f, 0.0f, 0.0f));
+  EXPECT_EQ(cover.props[0].yaw_degrees, 0.0f);
+  EXPECT_EQ(cover.props[1].yaw_degrees, 90.0f);
+  EXPECT_EQ(level.geometry[5].kind, content::PieceKind::prop);
+  EXPECT_EQ(level.geometry[5].prop, content::find_prop("door_steel"));
   const auto& ground = level.geometry[0];
   EXPECT_EQ(ground.material, "sand");
   EXPECT_EQ(ground.rotation_degrees, glm::vec3(0));
@@ -250,10 +262,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "is missing"},
         BadFile{"an unknown material", [](json& l) { l["geometry"][0]["material"] = "cheese"; }, "geometry[0].material",
                 "found \"cheese\""},
-        BadFile{"an unknown prop", [](json& l) { l["geometry"][4]["prop"] = "piano"; }, "geometry[4].prop",
+        BadFile{"an unknown prop in a cover box", [](json& l) { l["geometry"][4]["props"][0]["prop"] = "piano"; },
+                "geometry[4].props[0].prop", "found \"piano\""},
+        BadFile{"an unknown prop piece", [](json& l) { l["geometry"][5]["prop"] = "piano"; }, "geometry[5].prop",
                 "found \"piano\""},
-        BadFile{"a prop on a wall", [](json& l) { l["geometry"][1]["prop"] = "crate"; }, "geometry[1].prop",
-                "is only for a \"cover\" piece"},
+        BadFile{"a prop standing out of its cover box side",
+                [](json& l) {
+                  l["geometry"][4]["props"][1]["position"] = {0.35, 0, 0};
+                },
+                "geometry[4].props[1].position", "outside its cover box"},
+        BadFile{"a prop turned out of its cover box", [](json& l) { l["geometry"][4]["props"][1]["yaw"] = 45; },
+                "geometry[4].props[1].position", "outside its cover box"},
+        BadFile{"a prop above its cover box's top",
+                [](json& l) {
+                  l["geometry"][4]["props"][0]["position"] = {-0.3, 0.1, 0};
+                },
+                "geometry[4].props[0].position", "outside its cover box"},
+        BadFile{"props in a wall", [](json& l) { l["geometry"][1]["props"] = l["geometry"][4]["props"]; },
+                "geometry[1].props", "is only for a \"cover\" piece"},
+        BadFile{"a prop name on a cover box", [](json& l) { l["geometry"][4]["prop"] = "crate"; }, "geometry[4].prop",
+                "is only for a \"prop\" piece"},
+        BadFile{"a prop piece without its prop", [](json& l) { l["geometry"][5].erase("prop"); }, "geometry[5].prop",
+                "is missing"},
+        BadFile{"a prop piece not at its prop's size", [](json& l) { l["geometry"][5]["size"] = {1.2, 1.1, 0.2}; },
+                "geometry[5].size", "expected the size of a door_steel, [1.2, 2.2, 0.2]"},
+        BadFile{"a prop whose collider starts off", [](json& l) { l["geometry"][5]["enabled"] = false; },
+                "geometry[5].enabled", "always on"},
         BadFile{"a colour above 1", [](json& l) { l["geometry"][1]["colour"][1] = 2; }, "geometry[1].colour[1]",
                 "expected a number from 0 to 1"},
         BadFile{"two pieces with one name", [](json& l) { l["geometry"][1]["name"] = "Ground"; }, "geometry[1].name",
