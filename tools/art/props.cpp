@@ -52,19 +52,6 @@ eng::Model barrel(glm::vec4 colour, const std::string& name) {
   return p.finish(name);
 }
 
-// 1.2 × 0.14 × 1.2 m: a wooden pallet (top boards on three runners) that barrels stand on.
-eng::Model pallet() {
-  Parts p;
-  const glm::vec4 board = palette::crate_wood * glm::vec4(0.9f, 0.88f, 0.84f, 1.0f);
-  const glm::vec4 runner = palette::crate_wood * glm::vec4(0.62f, 0.62f, 0.62f, 1.0f);
-  for (float z : {-0.54f, 0.0f, 0.54f}) p.in(runner).box({0.0f, 0.05f, z}, {1.2f, 0.1f, 0.12f});
-  for (int i = 0; i < 7; ++i) {
-    const float x = -0.54f + 0.18f * static_cast<float>(i);
-    p.in(board).box({x, 0.12f, 0.0f}, {0.12f, 0.04f, 1.2f});
-  }
-  return p.finish("pallet");
-}
-
 // 1.58 m long, 1.06 m high, 0.6 m deep: four courses of bags, staggered, chest-high cover.
 eng::Model sandbags() {
   Parts p;
@@ -169,10 +156,8 @@ eng::Model door_shutter() {
 std::vector<NamedModel> prop_models() {
   std::vector<NamedModel> out;
   out.push_back({"props/crate.glb", crate(1.0f, "crate")});
-  out.push_back({"props/crate_small.glb", crate(0.6f, "crate_small")});
   out.push_back({"props/barrel_red.glb", barrel(palette::barrel_red, "barrel_red")});
   out.push_back({"props/barrel_blue.glb", barrel(palette::barrel_blue, "barrel_blue")});
-  out.push_back({"props/pallet.glb", pallet()});
   out.push_back({"props/sandbags.glb", sandbags()});
   out.push_back({"props/container_green.glb", container(palette::container_green, "container_green")});
   out.push_back({"props/container_orange.glb", container(palette::container_orange, "container_orange")});

@@ -82,7 +82,7 @@ std::shared_ptr<const CoverArt> load_cover_art(eng::ModelLibrary& models) {
   try {
     auto art = std::make_shared<CoverArt>();
     for (const PropKind& prop : kPropKinds) {
-      art->by_prop[std::string(prop.name)] = models.get("models/props/" + std::string(prop.name) + ".glb");
+      art->by_prop[std::string(prop.name)] = models.get("models/props/" + std::string(prop.model) + ".glb");
     }
     return art;
   } catch (const eng::AssetError& e) {

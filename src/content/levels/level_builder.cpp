@@ -81,7 +81,9 @@ eng::Object& build_prop(eng::World& world, eng::Object& parent, const std::strin
   // The model stands on its origin; the prop's object is its centre.
   eng::Object& drawn = prop.add_child("Model");
   drawn.transform().position = glm::vec3(0.0f, -size.y * 0.5f, 0.0f);
-  drawn.add_component<eng::ModelDescription>(model->second);
+  drawn.transform().scale = glm::vec3(kind.scale);
+  // A door's shadow would fall only on the wall it is set into.
+  drawn.add_component<eng::ModelDescription>(model->second).casts_shadow = !kind.flat;
   return prop;
 }
 

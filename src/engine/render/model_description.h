@@ -27,6 +27,9 @@ class ModelDescription : public Component {
   std::shared_ptr<const Model> model;
   // Multiplies every material's base colour.
   glm::vec4 tint{1.0f};
+  // False for a model whose shadow would fall only on what it lies against (a door in its wall):
+  // the shadow pass then leaves it out.
+  bool casts_shadow = true;
 };
 
 }  // namespace eng

@@ -18,6 +18,7 @@ std::vector<ModelDrawItem> collect_model_items(const World& world) {
     item.model = description->model;
     item.world = world_matrix(object);
     item.tint = description->tint;
+    item.casts_shadow = description->casts_shadow;
     if (const Animator* animator = object.get_component<Animator>()) {
       if (animator->model() == description->model && !animator->skin_matrices().empty())
         item.skin = &animator->skin_matrices();

@@ -28,6 +28,7 @@ struct ModelDrawItem {
   // nullptr draws skinned meshes in their bind pose. Valid until the world's next frame.
   const std::vector<glm::mat4>* skin = nullptr;
   bool in_hand = false;
+  bool casts_shadow = true;
 };
 
 std::vector<ModelDrawItem> collect_model_items(const World& world);

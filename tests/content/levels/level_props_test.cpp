@@ -55,15 +55,16 @@ TEST_F(LevelProps, EachModelStandsOnTheOriginAtItsPropsSize) {
     SCOPED_TRACE(std::string(kind.name));
     const auto& model = art()->by_prop.at(std::string(kind.name));
     ASSERT_NE(model, nullptr);
-    EXPECT_LT(largest(model->bounds_max - model->bounds_min - size_of(kind)), kTolerance);
+    EXPECT_LT(largest((model->bounds_max - model->bounds_min) * kind.scale - size_of(kind)), kTolerance);
     EXPECT_NEAR(model->bounds_min.y, 0.0f, kTolerance) << "stands on its origin";
     EXPECT_LT(largest((model->bounds_min + model->bounds_max) * glm::vec3(0.5f, 0.0f, 0.5f)), kTolerance)
         << "centred in x and z";
   }
 }
 
-// Built as the game builds them: every drawn prop is unscaled, and its collider is the box its
-// model fills in the world; a cover box with props collides through its props only, all inside it.
+// Built as the game builds them: every drawn prop keeps its model's proportions, and its collider
+// is the box its model fills in the world; a cover box with props collides through its props
+// only, all inside it.
 TEST_F(LevelProps, EveryDrawnPropCollidesExactlyWhereItIsDrawn) {
   kit::test::KitWorld w;
   const EnemyTable enemies = load_enemy_table(default_assets_dir());
@@ -80,8 +81,9 @@ TEST_F(LevelProps, EveryDrawnPropCollidesExactlyWhereItIsDrawn) {
       ++drawn;
       const kit::BoxCollider& collider = *prop->get_component<kit::BoxCollider>();
       const glm::mat4 place = eng::world_matrix(model->object());
-      for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(glm::length(glm::vec3(place[axis])), 1.0f, 1e-4f);
-      EXPECT_LT(largest(model->model->bounds_max - model->model->bounds_min - collider.size), kTolerance);
+      const float scale = glm::length(glm::vec3(place[0]));
+      for (int axis = 1; axis < 3; ++axis) EXPECT_NEAR(glm::length(glm::vec3(place[axis])), scale, 1e-4f);
+      EXPECT_LT(largest((model->model->bounds_max - model->model->bounds_min) * scale - collider.size), kTolerance);
       const glm::vec3 model_centre(place * glm::vec4((model->model->bounds_min + model->model->bounds_max) * 0.5f, 1));
       const glm::vec3 collider_centre(eng::world_matrix(*prop) * glm::vec4(collider.center, 1.0f));
       EXPECT_LT(glm::distance(model_centre, collider_centre), kTolerance) << prop->name();
@@ -135,7 +137,7 @@ TEST_F(LevelProps, EverySiteFillsItsCoverWithAMixOfPropGroups) {
       std::string look;
       for (const PlacedProp& placed : piece.props) {
         everywhere.insert(std::string(placed.kind->name));
-        if (placed.kind->name != "pallet") look = placed.kind->name;
+        look = placed.kind->name;
       }
       looks.insert(look.rfind("crate", 0) == 0 ? "crates" : look);
     }

@@ -1134,7 +1134,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     }
     const auto [centre, radius] = model_sphere(item);
     const float distance = glm::length(centre - scene.eye);
-    if (shadows && distance < kShadowReach + radius && shadow_in_view(frustum, centre, radius)) {
+    if (shadows && item.casts_shadow && distance < kShadowReach + radius && shadow_in_view(frustum, centre, radius)) {
       caster_models.push_back(&item);
     }
     if (distance <= draw_distance + radius && frustum.sees_sphere(centre, radius)) visible_models.push_back(&item);

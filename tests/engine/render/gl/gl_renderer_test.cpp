@@ -199,13 +199,22 @@ TEST_F(GlRendererTest, ShadowsGoWithTheQualityAndTheCaster) {
     RenderQuality quality;
     bool slab_casts;
     bool shadowed;
+    bool crate_model = false;  // a floating crate model instead of the slab
   };
   const Case cases[] = {
       {"one tap", {.shadow_size = 1024, .soft_shadows = false}, true, true},
       {"four taps", {.shadow_size = 2048, .soft_shadows = true}, true, true},
       {"no shadow map", {.shadow_size = 0}, true, false},
       {"a slab that casts none", {.shadow_size = 1024}, false, false},
+      {"a model", {.shadow_size = 1024}, true, true, true},
+      {"a model that casts none", {.shadow_size = 1024}, false, false, true},
   };
+  std::shared_ptr<const Model> crate;
+  try {
+    crate = ModelLibrary(std::filesystem::path(KORVALENT_SOURCE_DIR) / "assets").get("models/props/crate.glb");
+  } catch (const AssetError& e) {
+    FAIL() << e.what();
+  }
   // The middle of the picture is the ground right under the floating slab, seen past its edge.
   auto ground_below = [](const PixelImage& image) { return image.at(kWidth / 2, kHeight / 2); };
   int unshadowed = -1;
@@ -215,8 +224,14 @@ TEST_F(GlRendererTest, ShadowsGoWithTheQualityAndTheCaster) {
       SceneView s = camera_at({0.0f, 3.0f, 6.0f}, {0.0f, 0.0f, 0.0f});
       s.environment.sun_direction = {0.0f, 1.0f, 0.0f};  // straight down: the shadow is under the box
       s.items.push_back(box({0.0f, -0.05f, 0.0f}, {20.0f, 0.1f, 20.0f}, {0.8f, 0.8f, 0.8f, 1.0f}));
-      s.items.push_back(box({0.0f, 2.0f, 0.0f}, {1.5f, 0.2f, 1.5f}, {0.2f, 0.6f, 0.3f, 1.0f}));
-      s.items.back().casts_shadow = c.slab_casts;
+      if (c.crate_model) {
+        s.models.push_back({.model = crate,
+                            .world = glm::translate(glm::mat4(1.0f), {0.0f, 1.5f, 0.0f}),
+                            .casts_shadow = c.slab_casts});
+      } else {
+        s.items.push_back(box({0.0f, 2.0f, 0.0f}, {1.5f, 0.2f, 1.5f}, {0.2f, 0.6f, 0.3f, 1.0f}));
+        s.items.back().casts_shadow = c.slab_casts;
+      }
       const int green = ground_below(draw(s, c.quality)).g;
       if (reference) {
         unshadowed = green;
