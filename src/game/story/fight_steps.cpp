@@ -7,6 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/widgets.h"
 #include "game/core/constants.h"
+#include "game/core/game_services.h"
+#include "game/hud/gun_catalogue.h"
 #include "kit/weapons/weapon_list.h"
 
 namespace game {
@@ -41,7 +43,15 @@ void set_hud_shown(eng::Object* hud, bool shown) {
 void show_gun_in_hand(eng::Image* image) {
   const int index = Constants::currentWeapon;
   if (!image || index < 0 || index >= static_cast<int>(Constants::gunsImagesArray.size())) return;
-  image->sprite = Constants::gunsImagesArray[static_cast<std::size_t>(index)];
+  Sprite picture = Constants::gunsImagesArray[static_cast<std::size_t>(index)];
+  // The level selection fills the pictures; a run that never passed it (survival from the mode
+  // menu) shows the gun's own picture, named after the gun, instead of an empty white box.
+  if (picture.empty()) {
+    if (const GunCatalogue* guns = gun_catalogue(image->world())) {
+      if (const GunCatalogueEntry* gun = guns->gun(index)) picture = gun->name;
+    }
+  }
+  image->sprite = picture;
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log/log.h"
@@ -47,6 +48,16 @@ TEST(SurvivalStart, ArmsTheChosenGunAndSetsUpScreenAndSound) {
   ASSERT_NE(c.Environment.get(), nullptr);
   EXPECT_TRUE(c.Environment->active_self());
   EXPECT_EQ(Constants::sceneToLoad, 2);
+}
+
+TEST(SurvivalStart, TheHudPicturesTheChosenGunWhenTheLevelSelectionNeverOpened) {
+  // Survival is reached from the mode menu, so the level selection's picture list stays empty.
+  ASSERT_TRUE(std::all_of(Constants::gunsImagesArray.begin(), Constants::gunsImagesArray.end(),
+                          [](const auto& picture) { return picture.empty(); }));
+  SurvivalWorld s(2, 4);
+  const eng::Image* picture = s.controller().hudMenuWeaponImage.get();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->sprite, "Assault Rifle");
 }
 
 TEST(SurvivalStart, AStoryLevelLeavesTheSurvivalComponentsAsleep) {
