@@ -3,6 +3,7 @@
 // BM_SqliteWriteLatency times every single write, as the main thread meets them.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -120,20 +121,31 @@ BENCHMARK(BM_SqliteSetInt);
 
 // Each write timed on its own, as a frame would see it: median, p99 and max of the wall time
 // (which counts the moments the OS gives the core to another thread) and max of the main
-// thread's own CPU time (which does not). The game writes small integers to a few dozen keys.
+// thread's own CPU time (which does not). blocked_writes counts the writes during which the
+// main thread waited (a voluntary context switch: a lock, the disk), preempted_writes those
+// during which the OS gave its core to another thread. The game writes small integers to a few
+// dozen keys.
 void time_each_write(benchmark::State& state, eng::Store& store, const std::vector<std::string>& keys) {
   std::vector<double> micros;
   std::vector<double> cpu_micros;
   micros.reserve(static_cast<std::size_t>(state.max_iterations));
   cpu_micros.reserve(static_cast<std::size_t>(state.max_iterations));
   int i = 0;
+  long blocked = 0;
+  long preempted = 0;
   for (auto _ : state) {
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
     const double cpu_start = thread_cpu_micros();
     const auto start = std::chrono::steady_clock::now();
     store.set_int(keys[i % 64], i);
     const auto end = std::chrono::steady_clock::now();
     cpu_micros.push_back(thread_cpu_micros() - cpu_start);
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    blocked += after.ru_nvcsw != before.ru_nvcsw ? 1 : 0;
+    preempted += after.ru_nivcsw != before.ru_nivcsw ? 1 : 0;
     ++i;
   }
   const auto flush_start = std::chrono::steady_clock::now();
@@ -147,6 +159,8 @@ void time_each_write(benchmark::State& state, eng::Store& store, const std::vect
   state.counters["max_us"] = micros.back();
   state.counters["cpu_max_us"] = cpu_micros.back();
   state.counters["flush_us"] = std::chrono::duration<double, std::micro>(flush_end - flush_start).count();
+  state.counters["blocked_writes"] = static_cast<double>(blocked);
+  state.counters["preempted_writes"] = static_cast<double>(preempted);
 }
 
 // The SQLite store:
