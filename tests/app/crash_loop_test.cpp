@@ -253,6 +253,11 @@ class CrashTrials {
     }
     game.send("get RewardCalendar.DailyClaimedAt");
     const std::string claimed = game.wait_for_line_starting("RewardCalendar.DailyClaimedAt", 30.0);
+    // The start-up's own writes (a fresh save's first-run grants) are the base every allowed
+    // state builds on: in the file before the session starts. A kill during start-up is a trial
+    // of its own.
+    game.send("flush");
+    ASSERT_FALSE(game.wait_for_line_starting("flushed", 30.0).empty()) << "the start-up's writes were not saved";
     std::optional<long long> claimed_at;
     if (const auto quote = claimed.find('"'); quote != std::string::npos) {
       claimed_at = std::stoll(claimed.substr(quote + 1));
