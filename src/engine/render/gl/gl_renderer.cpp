@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -33,6 +35,27 @@ constexpr unsigned kTextureFrames = 120;
 constexpr float kMetresPerRepeat = 2.0f;
 // The sun's shadow covers a square this many metres across around the eye.
 constexpr float kShadowReach = 70.0f;
+// The sun's square moves only once the eye has strayed this many metres from its middle, so that
+// the shadows of what stands still can be kept from frame to frame; the square is that much wider
+// than the reach, so the eye always has as much shadow around it.
+constexpr float kShadowSlack = 3.0f;
+
+// What a shadow caster is and where it stands, as one number: the same number in the next frame
+// means it stood still.
+std::uint64_t caster_key(const void* what, int shape, const glm::mat4& placement) {
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+      h ^= bytes[i];
+      h *= 1099511628211ull;
+    }
+  };
+  mix(&what, sizeof what);
+  mix(&shape, sizeof shape);
+  mix(glm::value_ptr(placement), sizeof(glm::mat4));
+  return h;
+}
 
 enum Attribute : GLuint {
   kPosition = 0,
@@ -330,6 +353,23 @@ struct GlRenderer::Gl {
   GLuint shadow_fbo = 0;
   GLuint shadow_texture = 0;
   int shadow_size = 0;
+  // The still part of the shadow map: the casters that stand where they stood the frame before,
+  // drawn into a depth map of their own only when that set or the sun's square changes. Each
+  // frame copies it into the shadow map and draws on top only what moves (characters, guns in
+  // hand), so a software rasteriser no longer redraws the level's depth from the sun every frame.
+  GLuint still_fbo = 0;
+  GLuint still_texture = 0;
+  std::optional<std::uint64_t> still_signature;  // of the sun's square and the still casters drawn
+  int still_redraws = 0;
+  std::vector<std::uint64_t> caster_keys;           // this frame's
+  std::vector<std::uint64_t> previous_caster_keys;  // the frame before's, sorted
+  std::vector<std::uint64_t> still_keys;            // of the casters in the still part, this frame
+  std::vector<PendingShape> still_casters;
+  std::vector<const ModelDrawItem*> still_models;
+  // The middle of the sun's square in the sun's view, and what it was placed for.
+  glm::vec3 sun_square_middle{0.0f};
+  glm::vec3 sun_square_direction{0.0f};
+  int sun_square_size = 0;
   GLuint scene_fbo = 0;
   GLuint scene_colour = 0;
   GLuint scene_depth = 0;
@@ -499,28 +539,41 @@ struct GlRenderer::Gl {
     }
   }
 
-  void make_shadow_map(int size) {
-    if (size == shadow_size) return;
-    if (shadow_fbo) glDeleteFramebuffers(1, &shadow_fbo);
-    if (shadow_texture) glDeleteTextures(1, &shadow_texture);
-    shadow_fbo = shadow_texture = 0;
-    shadow_size = size;
-    if (size <= 0) return;
-    glGenTextures(1, &shadow_texture);
-    glBindTexture(GL_TEXTURE_2D, shadow_texture);
+  // A square depth map and its framebuffer; compared is for sampling as a shadow.
+  static void make_depth_map(int size, bool compared, GLuint& texture, GLuint& fbo) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, compared ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, compared ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadow_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
+    if (compared) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
+  }
+
+  void make_shadow_map(int size) {
+    if (size == shadow_size) return;
+    for (GLuint* fbo : {&shadow_fbo, &still_fbo}) {
+      if (*fbo) glDeleteFramebuffers(1, fbo);
+    }
+    for (GLuint* texture : {&shadow_texture, &still_texture}) {
+      if (*texture) glDeleteTextures(1, texture);
+    }
+    shadow_fbo = shadow_texture = still_fbo = still_texture = 0;
+    still_signature.reset();
+    shadow_size = size;
+    if (size <= 0) return;
+    make_depth_map(size, true, shadow_texture, shadow_fbo);
+    make_depth_map(size, false, still_texture, still_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
   }
 
@@ -544,20 +597,81 @@ struct GlRenderer::Gl {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
   }
 
-  // The sun's view: an orthographic box around the eye, moved in whole shadow texels so that
-  // shadow edges stay put while the camera moves.
-  glm::mat4 sun_matrix(glm::vec3 eye, glm::vec3 to_sun) const {
+  // The sun's view: an orthographic box around the eye, its middle in whole shadow texels so
+  // that shadow edges stay put, and moved only once the eye strays kShadowSlack from it.
+  glm::mat4 sun_matrix(glm::vec3 eye, glm::vec3 to_sun) {
     const glm::vec3 up = std::abs(to_sun.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), -to_sun, up);
-    const float half = kShadowReach * 0.5f;
-    const float texel = kShadowReach / static_cast<float>(std::max(shadow_size, 1));
-    glm::vec3 centre = glm::vec3(view * glm::vec4(eye, 1.0f));
-    centre.x = std::floor(centre.x / texel) * texel;
-    centre.y = std::floor(centre.y / texel) * texel;
-    const float depth = -centre.z;
+    const float half = kShadowReach * 0.5f + kShadowSlack;
+    const float texel = 2.0f * half / static_cast<float>(std::max(shadow_size, 1));
+    const glm::vec3 at = glm::vec3(view * glm::vec4(eye, 1.0f));
+    const glm::vec3 off = glm::abs(at - sun_square_middle);
+    if (sun_square_size != shadow_size || to_sun != sun_square_direction ||
+        std::max({off.x, off.y, off.z}) > kShadowSlack) {
+      sun_square_middle = {std::floor(at.x / texel) * texel, std::floor(at.y / texel) * texel, at.z};
+      sun_square_direction = to_sun;
+      sun_square_size = shadow_size;
+    }
+    const glm::vec3& m = sun_square_middle;
+    const float depth = -m.z;
     const glm::mat4 projection =
-        glm::ortho(centre.x - half, centre.x + half, centre.y - half, centre.y + half, depth - 120.0f, depth + 120.0f);
+        glm::ortho(m.x - half, m.x + half, m.y - half, m.y + half, depth - 120.0f, depth + 120.0f);
     return projection * view;
+  }
+
+  // Whether a sphere reaches into the sun's square.
+  static bool in_sun_square(const glm::mat4& light_matrix, glm::vec3 centre, float radius) {
+    const glm::vec4 p = light_matrix * glm::vec4(centre, 1.0f);
+    const float r = radius / (kShadowReach * 0.5f + kShadowSlack);
+    return std::abs(p.x) < 1.0f + r && std::abs(p.y) < 1.0f + r && std::abs(p.z) < 1.0f + r;
+  }
+
+  // Sorts a caster into the still part (it stood there the frame before) or the moving one.
+  bool stood_still(std::uint64_t key) {
+    caster_keys.push_back(key);
+    if (!std::binary_search(previous_caster_keys.begin(), previous_caster_keys.end(), key)) return false;
+    still_keys.push_back(key);
+    return true;
+  }
+
+  // Draws the shadow map for light_matrix: the still part again only when it changed, copied in,
+  // then the moving casters over it.
+  void draw_shadow_map(const glm::mat4& light_matrix) {
+    std::sort(caster_keys.begin(), caster_keys.end());
+    previous_caster_keys.swap(caster_keys);
+    std::sort(still_keys.begin(), still_keys.end());
+    std::uint64_t signature = caster_key(nullptr, static_cast<int>(still_keys.size()), light_matrix);
+    for (std::uint64_t key : still_keys) signature = (signature ^ key) * 1099511628211ull;
+    glViewport(0, 0, shadow_size, shadow_size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    begin_pass({.light_matrix = light_matrix});
+    // The map keeps the surfaces nearest the sun, the faces turned to it.
+    cull_back_faces(true);
+    if (still_signature != signature) {
+      glBindFramebuffer(GL_FRAMEBUFFER, still_fbo);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      fill_batches(still_casters, true);
+      draw_batches(true);
+      draw_models(still_models, true);
+      still_signature = signature;
+      ++still_redraws;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo);
+    glBlitFramebuffer(0, 0, shadow_size, shadow_size, 0, 0, shadow_size, shadow_size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    ++calls;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+    fill_batches(casters, true);
+    draw_batches(true);
+    draw_models(caster_models, true);
+    cull_back_faces(false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
   }
 
   // The mesh program of the pass's shadow filter.
@@ -1041,6 +1155,7 @@ void GlRenderer::set_quality(const eng::RenderQuality& quality) { gl_->quality =
 
 int GlRenderer::draw_calls() const { return gl_->last_calls; }
 long long GlRenderer::vertices() const { return gl_->last_vertices; }
+int GlRenderer::still_shadow_redraws() const { return gl_->still_redraws; }
 
 void GlRenderer::finish() { glFinish(); }
 
@@ -1094,11 +1209,21 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   // Beyond the draw distance the fog has all but swallowed the world anyway.
   const float fog_density = inset ? 0.0f : std::max(env.fog_density, 2.5f / draw_distance);
 
-  // Everything visible, expanded into unit-shape instances; the shadow casters near the eye.
+  // Everything visible, expanded into unit-shape instances; the shadow casters in the sun's
+  // square, still or moving.
   opaque.clear();
   blended.clear();
   casters.clear();
+  still_casters.clear();
+  still_models.clear();
+  caster_keys.clear();
+  still_keys.clear();
   const bool shadows = quality.shadow_size > 0 && !inset;
+  glm::mat4 light_matrix(1.0f);
+  if (shadows) {
+    make_shadow_map(quality.shadow_size);
+    light_matrix = sun_matrix(scene.eye, to_sun);
+  }
   for (const DrawItem& item : scene.items) {
     if (item.stand_in) continue;
     expanded.clear();
@@ -1108,9 +1233,12 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     const float radius = bounding_radius(item.model);
     const float distance = glm::length(centre - scene.eye);
     const bool solid = item.colour.a >= 0.999f;
-    if (shadows && solid && item.casts_shadow && distance < kShadowReach + radius &&
-        shadow_in_view(frustum, centre, radius)) {
-      for (const auto& [shape, instance] : expanded) casters.push_back({shape, 0, 0.0f, instance});
+    if (shadows && solid && item.casts_shadow && in_sun_square(light_matrix, centre, radius)) {
+      if (stood_still(caster_key(nullptr, static_cast<int>(item.shape), item.model))) {
+        for (const auto& [shape, instance] : expanded) still_casters.push_back({shape, 0, 0.0f, instance});
+      } else if (shadow_in_view(frustum, centre, radius)) {
+        for (const auto& [shape, instance] : expanded) casters.push_back({shape, 0, 0.0f, instance});
+      }
     }
     if (distance > draw_distance + radius) continue;
     if (!frustum.sees_sphere(centre, radius)) continue;
@@ -1134,33 +1262,20 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     }
     const auto [centre, radius] = model_sphere(item);
     const float distance = glm::length(centre - scene.eye);
-    if (shadows && item.casts_shadow && distance < kShadowReach + radius && shadow_in_view(frustum, centre, radius)) {
-      caster_models.push_back(&item);
+    if (shadows && item.casts_shadow && in_sun_square(light_matrix, centre, radius)) {
+      // A posed character moves however still it stands.
+      if (!posable(item) && stood_still(caster_key(item.model.get(), -1, item.world))) {
+        still_models.push_back(&item);
+      } else if (shadow_in_view(frustum, centre, radius)) {
+        caster_models.push_back(&item);
+      }
     }
     if (distance <= draw_distance + radius && frustum.sees_sphere(centre, radius)) visible_models.push_back(&item);
   }
 
   PassLook world_look{.view_projection = view_projection, .fog_density = fog_density};
   if (shadows) {
-    make_shadow_map(quality.shadow_size);
-    const glm::mat4 light_matrix = sun_matrix(scene.eye, to_sun);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
-    glViewport(0, 0, shadow_size, shadow_size);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    begin_pass({.light_matrix = light_matrix});
-    // The map keeps the surfaces nearest the sun, the faces turned to it.
-    cull_back_faces(true);
-    fill_batches(casters, true);
-    draw_batches(true);
-    draw_models(caster_models, true);
-    cull_back_faces(false);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_BLEND);
+    draw_shadow_map(light_matrix);
     world_look.light_matrix = light_matrix;
     world_look.filter = quality.soft_shadows ? kFourTaps : kOneTap;
     world_look.shadow_texel = 1.0f / static_cast<float>(shadow_size);

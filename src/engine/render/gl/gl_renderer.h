@@ -48,6 +48,9 @@ class GlRenderer : public eng::Renderer {
   int draw_calls() const override;
   // Vertices the last finished frame's draw calls handed to the GPU (instances counted each).
   long long vertices() const;
+  // How many times the still part of the shadow map (what stood still from one frame to the next)
+  // has been drawn: once, and again only when that part or the sun's square changes.
+  int still_shadow_redraws() const;
   // Waits until the GPU has finished what was drawn (for timing).
   void finish();
   // Links one more of the programs the world needs at the quality last set; false when none was

@@ -244,6 +244,61 @@ TEST_F(GlRendererTest, ShadowsGoWithTheQualityAndTheCaster) {
   }
 }
 
+// Where a point of the world shows in the picture (rows from the top).
+glm::ivec2 pixel_of(const SceneView& s, glm::vec3 point) {
+  const glm::vec4 clip = s.projection * s.view * glm::vec4(point, 1.0f);
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
+}
+
+TEST_F(GlRendererTest, StillShadowsAreKeptAndFollowWhatMoves) {
+  // A slab floats over the ground with the sun straight above, so its shadow lies right below it.
+  auto scene = [](glm::vec3 eye, glm::vec3 slab) {
+    SceneView s = camera_at(eye, eye + glm::vec3(0.0f, -3.0f, -6.0f));
+    s.environment.sun_direction = {0.0f, 1.0f, 0.0f};
+    s.items.push_back(box({0.0f, -0.05f, 0.0f}, {80.0f, 0.1f, 80.0f}, {0.8f, 0.8f, 0.8f, 1.0f}));
+    s.items.push_back(box(slab, {1.5f, 0.2f, 1.5f}, {0.2f, 0.6f, 0.3f, 1.0f}));
+    return s;
+  };
+  // The ground's green right under where a slab would be.
+  auto ground_under = [](const SceneView& s, const PixelImage& image, glm::vec3 slab) {
+    const glm::ivec2 p = pixel_of(s, {slab.x, 0.0f, slab.z});
+    return static_cast<int>(image.at(p.x, p.y).g);
+  };
+  const glm::vec3 eye{0.0f, 3.0f, 6.0f};
+  const glm::vec3 here{0.0f, 2.0f, 0.0f};
+  const glm::vec3 there{-3.0f, 2.0f, 0.0f};
+
+  const SceneView settled = scene(eye, here);
+  for (int i = 0; i < 3; ++i) draw(settled);
+  const int redraws = renderer_->still_shadow_redraws();
+  PixelImage image = draw(settled);
+  EXPECT_EQ(renderer_->still_shadow_redraws(), redraws) << "nothing moved, yet the still shadows were drawn again";
+  EXPECT_LT(ground_under(settled, image, here) + 40, ground_under(settled, image, there));
+
+  // A step of the eye keeps the sun's square where it is.
+  const SceneView stepped = scene(eye + glm::vec3(1.0f, 0.0f, 0.0f), here);
+  draw(stepped);
+  draw(stepped);
+  EXPECT_EQ(renderer_->still_shadow_redraws(), redraws) << "a step of the eye redrew the still shadows";
+
+  // The slab moves: its shadow goes with it in the very frame it moved, and stays there.
+  const SceneView moved = scene(eye + glm::vec3(1.0f, 0.0f, 0.0f), there);
+  for (int frame = 0; frame < 3; ++frame) {
+    image = draw(moved);
+    EXPECT_LT(ground_under(moved, image, there) + 40, ground_under(moved, image, here))
+        << "frame " << frame << " after the move: no shadow under the slab";
+  }
+  EXPECT_GT(renderer_->still_shadow_redraws(), redraws) << "the moved slab stayed in the still shadows";
+
+  // The eye walks far: the sun's square follows it and the still shadows are drawn for it.
+  const int before_walk = renderer_->still_shadow_redraws();
+  const SceneView walked = scene(eye + glm::vec3(-3.0f, 0.0f, 8.0f), there);
+  image = draw(walked);
+  EXPECT_GT(renderer_->still_shadow_redraws(), before_walk);
+  EXPECT_LT(ground_under(walked, image, there) + 40, ground_under(walked, image, there + glm::vec3(4.0f, 0.0f, 0.0f)));
+}
+
 TEST_F(GlRendererTest, CopiesOfAModelAreDrawnTogether) {
   // Six crates of the game's assets in a row and one posed enemy: every crate is drawn, with far
   // fewer calls than crates.
