@@ -97,11 +97,13 @@ class HeadlessHost : public FrameHost {
   HeadlessHost(eng::World& world, double dt, FrameTiming& timing) : world_(world), dt_(dt), timing_(timing) {}
   void run_frames(int count) override {
     for (int i = 0; i < count && !world_.quit_requested(); ++i) {
+      const std::chrono::nanoseconds cpu_before = FrameTiming::thread_cpu();
       world_.run_frames(1, dt_);
       // The world's own measure of the frame's scripts and physics, without the GUI pass.
       const eng::FrameTimings& took = world_.last_frame_timings();
       timing_.add(std::chrono::duration_cast<std::chrono::nanoseconds>(
-          std::chrono::duration<double>(took.logic + took.physics)));
+                      std::chrono::duration<double>(took.logic + took.physics)),
+                  FrameTiming::thread_cpu() - cpu_before);
     }
   }
   // Headless time is frames of the fixed frame time.

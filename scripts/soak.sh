@@ -7,8 +7,10 @@
 # With --check it fails when, after the warm-up, the run degrades:
 #   - resident memory grows by more than --max-rss-growth MB over its size at the end of warm-up;
 #   - at quiet moments (no enemy alive, no body lying) the live objects or physics bodies differ
-#     from the first quiet moment's, or the logic time of the latest half second has grown (its
+#     from the first quiet moment's, or the frame's cost over the latest half second has grown (its
 #     mean over the last half of the quiet moments is above 1.5 x that of the first half + 0.05 ms);
+#     the cost is the main thread's CPU time a frame, which other programs on a busy machine do
+#     not stretch as they do the wall clock;
 #   - a wave lasts longer than --max-wave-minutes game minutes (waves must keep coming);
 #   - with --max-logic-ms, a sample's mean logic time per frame is above it.
 #
@@ -146,7 +148,7 @@ awk -v warmup="$((warmup * 60))" -v check="$check" -v rss_check="$rss_check" -v 
         if (leaks == 1) fail = fail sprintf("at quiet minute %.1f: %d objects and %d bodies, the first quiet moment had %d and %d\n",
                                             t / 60, f["objects"], f["bodies"], quiet_objects, quiet_bodies)
       }
-      if (t >= warmup) { q++; quiet_ms[q] = f["logic_recent_ms"] + 0 }
+      if (t >= warmup) { q++; quiet_ms[q] = ("cpu_recent_ms" in f ? f["cpu_recent_ms"] : f["logic_recent_ms"]) + 0 }
     }
     last_t = t
   }
@@ -166,7 +168,7 @@ awk -v warmup="$((warmup * 60))" -v check="$check" -v rss_check="$rss_check" -v 
       for (i = half + 1; i <= q; i++) second += quiet_ms[i]
       first /= half
       second /= (q - half)
-      printf "soak: logic per frame at quiet moments after warm-up: %.3f ms, then %.3f ms\n", first, second
+      printf "soak: main thread CPU per frame at quiet moments after warm-up: %.3f ms, then %.3f ms\n", first, second
       if (second > first * 1.5 + 0.05) fail = fail sprintf("the frame cost at quiet moments grew from %.3f to %.3f ms\n", first, second)
     }
     if (fail != "") { printf "soak: FAILED\n%s", fail; exit 1 }

@@ -53,7 +53,7 @@ void add_survival_commands(Console& console, FrameTiming& timing) {
 
   console.add("stats",
               "stats: game time, memory, objects, physics bodies, wave, living and dead characters, logic time per "
-              "frame (mean and longest since the last stats, and of the latest half second)",
+              "frame (mean and longest since the last stats, and of the latest half second), main thread CPU a frame",
               [&world, &timing](const Args& args) {
                 if (!args.empty()) return Reply::error("usage: stats");
                 const FrameTiming::Summary frames = timing.take();
@@ -72,6 +72,7 @@ void add_survival_commands(Console& console, FrameTiming& timing) {
                 line += " logic_ms=" + fixed(frames.mean_ms, 3);
                 line += " logic_max_ms=" + fixed(frames.max_ms, 3);
                 line += " logic_recent_ms=" + fixed(frames.recent_ms, 3);
+                line += " cpu_recent_ms=" + fixed(frames.recent_cpu_ms, 3);
                 return Reply::line(line);
               });
 
