@@ -29,6 +29,15 @@ std::shared_ptr<const CharacterArt> art() {
   return loaded;
 }
 
+// An enemy with the game's art standing at position, built field by field: GCC 12 at -O3 takes
+// a designated temporary's strings as uninitialised.
+eng::Object& make_enemy_at(eng::World& world, glm::vec3 position) {
+  EnemyDef def;
+  def.position = position;
+  def.art = art();
+  return make_enemy(world, def);
+}
+
 struct LookCase {
   const char* weapon;
   float skill;
@@ -70,10 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Weapons, EnemyLook,
 TEST(CharacterModel, HoldsItsGunInTheRightHandAndKeepsTheLimbsAsStandIns) {
   KitWorld w;
   w.floor();
-  EnemyDef def;  // named: GCC 12 at -O3 takes a designated temporary's strings as uninitialised
-  def.position = {2, 0, -5};
-  def.art = art();
-  eng::Object& enemy = make_enemy(w.world(), def);
+  eng::Object& enemy = make_enemy_at(w.world(), {2, 0, -5});
   eng::Object& girl = make_hostage(w.world(), {.position = {-2, 0, -5}, .art = art()});
   w.frames(2);
   EXPECT_EQ(girl.get_component<eng::ModelDescription>()->model, art()->hostage);
@@ -118,10 +124,7 @@ TEST(CharacterModel, WalksAtTheMotorsSpeed) {
 TEST(CharacterModel, AfterARagdollDeathTheSkeletonFollowsTheLimbBodies) {
   KitWorld w;
   w.floor();
-  EnemyDef def;  // named: GCC 12 at -O3 takes a designated temporary's strings as uninitialised
-  def.position = {0, 0, -5};
-  def.art = art();
-  eng::Object& enemy = make_enemy(w.world(), def);
+  eng::Object& enemy = make_enemy_at(w.world(), {0, 0, -5});
   w.frames(2);
   enemy.get_component<NpcDamage>()->apply_damage(1000,
                                                  Hit{enemy.world_position() + glm::vec3(0, 1.4f, 0), {0, 0, -1}, 60});
@@ -171,8 +174,8 @@ TEST(AnimationInterval, FollowsTheMainCamera) {
   eng::Object& camera = w.world().create("Eye");
   camera.set_tag("MainCamera");
   camera.transform().position = {0, 1.6f, 0};
-  eng::Object& near = make_enemy(w.world(), {.position = {0, 0, -5}, .art = art()});
-  eng::Object& far = make_enemy(w.world(), {.position = {0, 0, -50}, .art = art()});
+  eng::Object& near = make_enemy_at(w.world(), {0, 0, -5});
+  eng::Object& far = make_enemy_at(w.world(), {0, 0, -50});
   w.frames(2);
   EXPECT_EQ(near.get_component<eng::Animator>()->update_interval(), 1);
   EXPECT_EQ(far.get_component<eng::Animator>()->update_interval(), 4);
