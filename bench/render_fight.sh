@@ -39,9 +39,10 @@ for mode in $modes; do
   for quality in $presets; do
     script="$work/$mode-$quality.txt"
     {
+      # The cap goes first: changing a setting applies them all again, the stored quality with them.
+      [[ "$mode" == window ]] && printf 'setting fps_cap off\n'
       printf 'frames 3\nset UnlockedLevels 19\nlet sceneToLoad 1\nopen Menus/LevelSelectionMenu\nframes 2\n'
       printf 'press SelectLevel20\nframes 1\npress StartMission\nwait 5\nbot on\ngod on\nquality %s\n' "$quality"
-      [[ "$mode" == window ]] && printf 'setting fps_cap off\n'
       # The window draws every frame it runs; headless frames are drawn only when asked to.
       if [[ "$mode" == window ]]; then timings="timings $frames"; else timings="timings $frames draw"; fi
       printf 'drawframes 30\ndrawframes %s\n%s\nmemory\nquit\n' "$frames" "$timings"
