@@ -26,6 +26,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::numbered;
 
+// Waits for the child process, which must have ended by SIGKILL (the crash being simulated).
+void expect_killed(pid_t child) {
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+}
+
 class SqliteStoreTest : public ::testing::Test {
  protected:
   fs::path save_dir() const { return dir_.path() / "saves"; }
@@ -95,9 +102,7 @@ TEST_F(SqliteStoreTest, EveryWriteBeforeAFlushSurvivesAKill) {
     raise(SIGKILL);
     _exit(3);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  ASSERT_NO_FATAL_FAILURE(expect_killed(child));
   // Killed before any checkpoint: the writes are only in the WAL, which the reopen must recover.
   ASSERT_TRUE(fs::exists(save_dir() / "progress.db-wal"));
 
@@ -132,9 +137,7 @@ TEST_F(SqliteStoreTest, AKillBeforeTheWriterCatchesUpLeavesTheStateAfterSomeWhol
     raise(SIGKILL);
     _exit(3);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  ASSERT_NO_FATAL_FAILURE(expect_killed(child));
   auto store = open();
   EXPECT_EQ(store->moved_aside_path(), std::nullopt);
   const int groups = store->get_int("TotalMedikits", -1);
@@ -607,9 +610,7 @@ TEST_P(KilledGroupTest, TheFileHoldsTheWholeGroupOrNoneOfIt) {
     raise(SIGKILL);
     _exit(3);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  ASSERT_NO_FATAL_FAILURE(expect_killed(child));
 
   auto store = open();
   EXPECT_EQ(store->get_int("TotalCash"), GetParam().cash);
