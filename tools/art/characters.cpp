@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "art/hands.h"
 #include "art/mesh_builder.h"
 #include "art/palette.h"
 
@@ -288,8 +289,19 @@ class Outfit {
   std::vector<MeshBuilder> builders_;
 };
 
+// The palm's frame of a first-person hand (see art/hands.h) in its wrist's space: facing the body's
+// middle, the fingers down the arm's line, the wrist at the back of the palm's heel.
+glm::mat4 near_palm(float sx) {
+  glm::mat4 palm(1.0f);
+  palm[0] = glm::vec4(-sx, 0.0f, 0.0f, 0.0f);
+  palm[1] = glm::vec4(0.0f, -1.0f, 0.0f, 0.0f);
+  palm[2] = glm::vec4(glm::cross(glm::vec3(palm[0]), glm::vec3(palm[1])), 0.0f);
+  palm[3] = glm::vec4(-sx * 0.011f, -0.06f, 0.0f, 1.0f);
+  return palm;
+}
+
 // A first-person arm, seen from its own shoulder: a slim sleeve from the elbow, a dark cuff and a
-// gripping hand (palm towards -sx x, fingers curled in, the thumb forward along -z).
+// hand closed round what it holds (the thumb forward along -z with the arm hanging).
 void near_arm(Outfit& o, const Look& look, const char* side, float sx) {
   const std::string s(side);
   const glm::vec3 shoulder = o.at(("upperarm_" + s).c_str());
@@ -298,12 +310,8 @@ void near_arm(Outfit& o, const Look& look, const char* side, float sx) {
   o.part(("upperarm_" + s).c_str(), look.shirt).prism(shoulder, elbow, 0.055f, 6, 0.048f);
   o.part(("forearm_" + s).c_str(), look.shirt).prism(elbow, wrist + glm::vec3(0, 0.035f, 0), 0.045f, 6, 0.036f);
   o.part(("forearm_" + s).c_str(), look.accent)
-      .prism(wrist + glm::vec3(0, 0.04f, 0), wrist + glm::vec3(0, 0.008f, 0), 0.038f, 6);
-  MeshBuilder& hand = o.part(("hand_" + s).c_str(), look.hands);
-  hand.block(tapered_corners(wrist - glm::vec3(0, 0.045f, 0), {0.036f, 0.08f, 0.078f}, {0.9f, 0.95f}));
-  // Fingers curled towards the palm, and the thumb along the front.
-  hand.block(tapered_corners(wrist + glm::vec3(-sx * 0.012f, -0.1f, 0.004f), {0.034f, 0.04f, 0.074f}, {1.2f, 1.0f}));
-  hand.box(wrist + glm::vec3(-sx * 0.02f, -0.045f, -0.045f), {0.024f, 0.06f, 0.024f});
+      .prism(wrist + glm::vec3(0, 0.04f, 0), wrist + glm::vec3(0, 0.002f, 0), 0.038f, 6);
+  gripping_hand(o.part(("hand_" + s).c_str(), look.hands), glm::translate(glm::mat4(1.0f), wrist) * near_palm(sx), -sx);
 }
 
 void arm(Outfit& o, const Look& look, const char* side, float sx) {
@@ -398,14 +406,10 @@ eng::Model person(const Look& look, const std::string& name) {
                          glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
   model.sockets.push_back({.name = "weapon", .joint = model.skeleton.find("hand_r"), .placement = grip});
   if (look.arms_only) {
-    // The palms, where a weapon's "grip" and "support" points go: the palm's centre, its x out of
-    // the palm and its y along the fingers.
+    // The palms, where a weapon's "grip" and "support" points go: the point of the palm under
+    // what the hand holds, its x out of the palm and its y along the fingers (art/hands.h).
     for (const auto& [joint, sx] : {std::pair{"hand_r", 1.0f}, std::pair{"hand_l", -1.0f}}) {
-      glm::mat4 palm(1.0f);
-      palm[0] = glm::vec4(-sx, 0.0f, 0.0f, 0.0f);
-      palm[1] = glm::vec4(0.0f, -1.0f, 0.0f, 0.0f);
-      palm[2] = glm::vec4(glm::cross(glm::vec3(palm[0]), glm::vec3(palm[1])), 0.0f);
-      palm[3] = glm::vec4(-sx * 0.018f, -0.05f, 0.0f, 1.0f);
+      const glm::mat4 palm = near_palm(sx);
       model.sockets.push_back(
           {.name = sx > 0.0f ? "palm_r" : "palm_l", .joint = model.skeleton.find(joint), .placement = palm});
     }

@@ -66,7 +66,8 @@ class Parts : public PartsByColour {
   }
 };
 
-// A palm on the weapon: its centre, the way out of the palm and the way the fingers point.
+// A palm on the weapon (the hands' frame, art/hands.h): the point of the palm surface under the
+// bar the fingers close round, the way out of the palm and the way the fingers point.
 glm::mat4 palm(glm::vec3 centre, glm::vec3 out, glm::vec3 fingers) {
   const glm::vec3 x = glm::normalize(out);
   const glm::vec3 y = glm::normalize(fingers - x * glm::dot(fingers, x));
@@ -97,9 +98,10 @@ glm::mat4 eye_on_sights(float sight_y, float rear_z, float behind) {
 glm::mat4 pistol_grip_palm() { return palm({0.02f, -0.02f, 0.012f}, {-1.0f, 0.0f, 0.0f}, {0.0f, -0.45f, -0.89f}); }
 // The left hand cupping the right one on a pistol's grip.
 glm::mat4 cupping_palm() { return palm({-0.024f, -0.04f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, -0.6f, -0.8f}); }
-// The left hand under a fore-end whose underside is at `y`: palm up, fingers forward and right.
+// The left hand under a fore-end whose underside is at `y`: palm up and pressed a little into it,
+// so the fingers close round its lower right edge; they point right and a little forward.
 glm::mat4 fore_end_palm(float y, float z) {
-  return palm({0.0f, y - 0.02f, z}, {0.0f, 1.0f, 0.0f}, {0.6f, 0.0f, -0.8f});
+  return palm({0.0f, y + 0.005f, z}, {0.0f, 1.0f, 0.0f}, {0.95f, 0.0f, -0.3f});
 }
 
 // Held at the hip, grips in the lower right: a handgun out at arm's length, the long guns' grips a

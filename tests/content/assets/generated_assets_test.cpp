@@ -194,6 +194,40 @@ TEST(CharacterModels, ShareOneSkeletonAndCarryEveryClipAndTheWeaponSocket) {
   }
 }
 
+// Each first-person hand is closed round a bar lying across its palm socket (along the socket's
+// z, a pistol grip's radius out of the palm): fingers reach round to the bar's far side, the thumb
+// comes round its other side, and nothing of the hand is inside the bar.
+TEST(CharacterModels, TheFirstPersonHandsCloseRoundWhatTheirPalmsHold) {
+  constexpr float kBar = 0.02f;  // the grip radius the hands are made for
+  const eng::Model model = eng::load_model(assets() / "models/characters/player_arms.glb", "player_arms");
+  for (const char* side : {"r", "l"}) {
+    SCOPED_TRACE(side);
+    const eng::ModelSocket* palm = model.find_socket(std::string("palm_") + side);
+    ASSERT_NE(palm, nullptr);
+    const int hand = model.skeleton.find(std::string("hand_") + side);
+    ASSERT_EQ(palm->joint, hand);
+    // Bind-pose vertices into the palm's frame.
+    const glm::mat4 to_palm = glm::inverse(
+        glm::inverse(model.skeleton.joints[static_cast<std::size_t>(hand)].inverse_bind) * palm->placement);
+    int hand_vertices = 0, far_side = 0, wrist_side = 0, inside = 0;
+    for (const eng::ModelMesh& mesh : model.meshes) {
+      for (const eng::ModelVertex& v : mesh.vertices) {
+        if (v.joints.x != hand || v.weights.x < 0.5f) continue;
+        const glm::vec3 p = glm::vec3(to_palm * glm::vec4(v.position, 1.0f));
+        ++hand_vertices;
+        const float off_axis = glm::length(glm::vec2(p.x - kBar, p.y));
+        if (std::abs(p.z) < 0.05f && off_axis < kBar * 0.6f) ++inside;
+        if (p.x > kBar * 2.0f && std::abs(p.y) < kBar) ++far_side;
+        if (p.x > kBar && p.y < -kBar) ++wrist_side;
+      }
+    }
+    EXPECT_GT(hand_vertices, 100) << "a hand of a few blocks";
+    EXPECT_EQ(inside, 0) << "the hand cuts through what it holds";
+    EXPECT_GT(far_side, 12) << "the fingers do not close round the bar";
+    EXPECT_GT(wrist_side, 4) << "the thumb does not come round the bar";
+  }
+}
+
 TEST(WeaponModels, EveryGunOfTheShopHasAModelWithAMuzzleAheadOfTheGrip) {
   const content::ContentData data = content::load_content_data(assets());
   std::vector<std::string> files = {"knife", "grenade"};
