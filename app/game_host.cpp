@@ -37,6 +37,7 @@
 #include "content/ui/notice.h"
 #include "demo_script.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/deferred_output_audio_backend.h"
 #include "engine/core/thread_cpu_clock.h"
 #include "engine/core/world.h"
 #include "engine/input/input_router.h"
@@ -146,37 +147,85 @@ void after_painting(eng::World& world, eng::gl::GlRenderer& renderer) {
   if (std::string error = renderer.take_error(); !error.empty()) world.log().error("cannot draw the world: " + error);
 }
 
-// Headless screenshots: the same OpenGL renderer as the window's, in an off-screen context
-// made at the first screenshot, so a headless run that takes none needs no GL at all.
+}  // namespace
+
+// Headless frames' GL: the fonts, an off-screen context and the renderer, made together on a
+// thread of their own while the save opens and the data is read, so that the first frame does
+// not wait for the driver's loading; failure says why when there is none.
+struct OffscreenGl {
+  std::unique_ptr<eng::FontLibrary> fonts;
+  std::unique_ptr<eng::gl::OffscreenContext> context;
+  std::unique_ptr<eng::gl::GlRenderer> renderer;
+  std::string failure;
+
+  ~OffscreenGl() {
+    // The renderer gives its GL objects back in its context, on whichever thread ends it.
+    if (context) context->make_current();
+    renderer.reset();
+  }
+};
+
+namespace {
+
+std::shared_ptr<OffscreenGl> make_offscreen_gl(const std::filesystem::path& assets, eng::Log& log,
+                                               StartupTrace& startup) {
+  using Clock = StartupTrace::Clock;
+  auto gl = std::make_shared<OffscreenGl>();
+  auto began = Clock::now();
+  gl->fonts = std::make_unique<eng::FontLibrary>(eng::fonts_folder(assets));
+  startup.note_beside("fonts", Clock::now() - began);
+  if (!gl->fonts->ok()) {
+    gl->failure = gl->fonts->error();
+    return gl;
+  }
+  std::string reason;
+  began = Clock::now();
+  gl->context = eng::gl::OffscreenContext::create(reason);
+  startup.note_beside("GL context", Clock::now() - began);
+  if (!gl->context) {
+    gl->failure = "no off-screen OpenGL: " + reason;
+    return gl;
+  }
+  began = Clock::now();
+  gl->renderer = eng::gl::GlRenderer::create(*gl->fonts, eng::picture_files(assets, &log), reason);
+  startup.note_beside("renderer", Clock::now() - began);
+  if (!gl->renderer) gl->failure = "no off-screen OpenGL: " + reason;
+  // The main thread draws with it from now on.
+  gl->context->release_current();
+  return gl;
+}
+
+// Headless screenshots: the same OpenGL renderer as the window's, in an off-screen context that
+// a thread began making when the game started; the first screenshot or drawn frame waits for it.
 class OffscreenCapture {
  public:
-  OffscreenCapture(eng::World& world, std::filesystem::path assets, StartupTrace& startup)
-      : world_(world), assets_(std::move(assets)), startup_(startup) {}
+  OffscreenCapture(eng::World& world, std::future<std::shared_ptr<OffscreenGl>> starting, StartupTrace& startup)
+      : world_(world), starting_(std::move(starting)), startup_(startup) {}
   bool capture(eng::PixelImage& out, std::string& why) {
     if (!ready(why)) return false;
-    context_->make_current();
+    eng::gl::GlRenderer& renderer = *gl_->renderer;
     const int w = world_.screen().width;
     const int h = world_.screen().height;
-    renderer_->set_target(context_->framebuffer(w, h));
-    renderer_->set_quality(render_quality(world_));
-    eng::UiPainter().paint_frame(world_, *renderer_, w, h);
-    return renderer_->read_pixels(out, why);
+    renderer.set_target(gl_->context->framebuffer(w, h));
+    renderer.set_quality(render_quality(world_));
+    eng::UiPainter().paint_frame(world_, renderer, w, h);
+    return renderer.read_pixels(out, why);
   }
-  int draw_calls() const { return renderer_ ? renderer_->draw_calls() : 0; }
-  long long vertices() const { return renderer_ ? renderer_->vertices() : 0; }
+  int draw_calls() const { return has_renderer() ? gl_->renderer->draw_calls() : 0; }
+  long long vertices() const { return has_renderer() ? gl_->renderer->vertices() : 0; }
   // Draws the frame without reading it back; waits until the GPU has finished it unless told not
   // to (a frame timed as the main thread's share only).
   bool draw(bool wait_for_gpu = true) {
     std::string why;
     if (!ready(why)) return false;
-    context_->make_current();
+    eng::gl::GlRenderer& renderer = *gl_->renderer;
     const int w = world_.screen().width;
     const int h = world_.screen().height;
-    renderer_->set_target(context_->framebuffer(w, h));
-    renderer_->set_quality(render_quality(world_));
-    eng::UiPainter().paint_frame(world_, *renderer_, w, h);
-    after_painting(world_, *renderer_);
-    if (wait_for_gpu) renderer_->finish();
+    renderer.set_target(gl_->context->framebuffer(w, h));
+    renderer.set_quality(render_quality(world_));
+    eng::UiPainter().paint_frame(world_, renderer, w, h);
+    after_painting(world_, renderer);
+    if (wait_for_gpu) renderer.finish();
     if (!first_drawn_) {
       first_drawn_ = unix_seconds_now();
       startup_.mark("first frame");
@@ -184,42 +233,29 @@ class OffscreenCapture {
     return true;
   }
   void finish() {
-    if (renderer_) renderer_->finish();
+    if (has_renderer()) gl_->renderer->finish();
   }
   std::optional<double> first_drawn() const { return first_drawn_; }
 
  private:
+  bool has_renderer() const { return gl_ && gl_->renderer; }
   bool ready(std::string& why) {
-    if (renderer_) return true;
-    if (!failure_.empty()) {
-      why = failure_;
-      return false;
+    if (!gl_) {
+      gl_ = starting_.get();
+      startup_.mark("GL ready");
+      if (gl_->renderer) gl_->context->make_current();
     }
-    fonts_ = std::make_unique<eng::FontLibrary>(eng::fonts_folder(assets_));
-    if (!fonts_->ok()) {
-      why = failure_ = fonts_->error();
-      return false;
-    }
-    startup_.mark("fonts");
-    std::string reason;
-    context_ = eng::gl::OffscreenContext::create(reason);
-    startup_.mark("GL context");
-    if (context_) renderer_ = eng::gl::GlRenderer::create(*fonts_, eng::picture_files(assets_, &world_.log()), reason);
-    startup_.mark("renderer");
-    if (!renderer_) {
-      why = failure_ = "no off-screen OpenGL: " + reason;
+    if (!gl_->renderer) {
+      why = gl_->failure;
       return false;
     }
     return true;
   }
 
   eng::World& world_;
-  std::filesystem::path assets_;
+  std::future<std::shared_ptr<OffscreenGl>> starting_;
   StartupTrace& startup_;
-  std::unique_ptr<eng::FontLibrary> fonts_;
-  std::unique_ptr<eng::gl::OffscreenContext> context_;
-  std::unique_ptr<eng::gl::GlRenderer> renderer_;
-  std::string failure_;
+  std::shared_ptr<OffscreenGl> gl_;
   std::optional<double> first_drawn_;
 };
 
@@ -286,8 +322,12 @@ bool GameHost::set_up(bool with_sound_device) {
   }
   // A fixed seed repeats a run exactly; without one every run plays differently.
   world_->random().reseed(options_.seed ? *options_.seed : std::random_device{}());
+  // The window opens the sound device after its first frame (open_after_first_frame);
+  // until then the game's sounds start silent and carry over.
   if (with_sound_device) {
-    if (auto mixer = eng::make_sdl_mixer_audio_backend(*log_)) world_->set_audio(std::move(mixer));
+    auto output = std::make_unique<eng::DeferredOutputAudioBackend>(*log_);
+    deferred_audio_ = output.get();
+    world_->set_audio(std::move(output));
   }
   auto store = std::make_unique<eng::SqliteStore>(save_dir, *log_);
   const std::optional<std::string> save_notice = start_up_save_notice(*store);
@@ -331,11 +371,22 @@ bool GameHost::set_up(bool with_sound_device) {
 int GameHost::run() {
   // The data files are read on a thread of their own while the window opens and the save is
   // opened, neither of which needs them.
-  data_loading_ = std::async(std::launch::async, [assets = assets_dir()] {
-    return std::make_shared<const content::ContentData>(content::load_content_data(assets));
+  data_loading_ = std::async(std::launch::async, [this, assets = assets_dir()] {
+    const auto began = StartupTrace::Clock::now();
+    auto data = std::make_shared<const content::ContentData>(content::load_content_data(assets));
+    startup_.note_beside("data files", StartupTrace::Clock::now() - began);
+    return data;
   });
-  if (options_.headless || options_.demo) return run_headless();
+  if (options_.headless || options_.demo) {
+    start_offscreen_gl();
+    return run_headless();
+  }
   return run_window();
+}
+
+void GameHost::start_offscreen_gl() {
+  offscreen_starting_ = std::async(
+      std::launch::async, [this, assets = assets_dir()] { return make_offscreen_gl(assets, *log_, startup_); });
 }
 
 int GameHost::run_headless() {
@@ -351,7 +402,9 @@ int GameHost::run_commands_headless() {
   add_ad_commands(console);
   add_combat_commands(console);
   add_reward_commands(console);
-  auto offscreen = std::make_shared<OffscreenCapture>(*world_, assets_dir(), startup_);
+  // A headless run that fell back from the window starts its GL only now.
+  if (!offscreen_starting_.valid()) start_offscreen_gl();
+  auto offscreen = std::make_shared<OffscreenCapture>(*world_, std::move(offscreen_starting_), startup_);
   add_render_commands(
       console, [offscreen] { return offscreen->draw_calls(); },
       [offscreen, &host] {
@@ -391,6 +444,11 @@ int GameHost::run_commands_headless() {
   return code;
 }
 
+void GameHost::open_after_first_frame(SdlWindow& window) {
+  if (deferred_audio_) deferred_audio_->open(eng::make_sdl_mixer_audio_backend(*log_));
+  window.open_game_controllers();
+}
+
 int GameHost::run_window() {
   std::string why;
   auto window = SdlWindow::open("Korvalent", 1280, 720, why);
@@ -422,6 +480,7 @@ int GameHost::run_window() {
   std::optional<std::uint64_t> on_screen;
   bool drew = true;  // the last frame was drawn (the first one always is)
   std::optional<double> first_drawn;
+  bool opened_after_first_frame = false;
   world_->set_draw_hook([&](eng::World& world) {
     const eng::RenderQuality quality = render_quality(world);
     drew = false;
@@ -506,6 +565,10 @@ int GameHost::run_window() {
     window->present();
     const double swap = std::chrono::duration<double>(Clock::now() - swap_began).count();
     world_->note_present(swap, std::clamp(swap - (eng::thread_cpu_seconds() - swap_cpu_began), 0.0, swap));
+    if (!opened_after_first_frame) {
+      opened_after_first_frame = true;
+      open_after_first_frame(*window);
+    }
     // The frame-rate cap, asleep until the frame's time is up; it also keeps a display that does
     // not pace the swap (no vsync, a virtual display) from spinning a core. Only a sleep counts
     // as asleep: a frame that used up its time did not wait at all.

@@ -14,6 +14,7 @@ struct ContentData;
 }
 
 namespace eng {
+class DeferredOutputAudioBackend;
 class InputRouter;
 class Log;
 class Settings;
@@ -21,6 +22,9 @@ class World;
 }  // namespace eng
 
 namespace app {
+
+struct OffscreenGl;
+class SdlWindow;
 
 class GameHost {
  public:
@@ -37,6 +41,10 @@ class GameHost {
   // is bad and it must not start half-configured.
   bool set_up(bool with_sound_device);
   int run_commands_headless();
+  // What the window's first frame does not wait for: the sound device, game controllers.
+  void open_after_first_frame(SdlWindow& window);
+  // Begins making the headless frames' GL on a thread of its own.
+  void start_offscreen_gl();
   std::filesystem::path assets_dir() const;
 
   StartupTrace startup_;  // first, so that it begins with main
@@ -47,7 +55,11 @@ class GameHost {
   std::shared_ptr<eng::Settings> settings_;
   // The game's data, being read since run() began.
   std::future<std::shared_ptr<const content::ContentData>> data_loading_;
+  // Headless: the off-screen GL and the renderer, being made since run() began.
+  std::future<std::shared_ptr<OffscreenGl>> offscreen_starting_;
   std::uint64_t applied_settings_ = 0;
+  // The window's sound, silent until the device opens after the first frame.
+  eng::DeferredOutputAudioBackend* deferred_audio_ = nullptr;
 };
 
 }  // namespace app

@@ -14,6 +14,11 @@ void StartupTrace::mark(std::string step) {
   marks_.push_back({std::move(step), Clock::now()});
 }
 
+void StartupTrace::note_beside(std::string step, Clock::duration took) {
+  const std::lock_guard lock(beside_mutex_);
+  beside_.push_back({std::move(step), took});
+}
+
 std::string StartupTrace::summary() const {
   char number[64];
   std::snprintf(number, sizeof number, "%.6f", began_unix_);
@@ -26,7 +31,13 @@ std::string StartupTrace::summary() const {
     previous = m.at;
   }
   std::snprintf(number, sizeof number, "; total %.1f ms", ms(previous - began_));
-  return line + number;
+  line += number;
+  const std::lock_guard lock(beside_mutex_);
+  for (std::size_t i = 0; i < beside_.size(); ++i) {
+    std::snprintf(number, sizeof number, " %.1f ms", ms(beside_[i].took));
+    line += (i == 0 ? "; beside: " : ", ") + beside_[i].step + number;
+  }
+  return line;
 }
 
 }  // namespace app

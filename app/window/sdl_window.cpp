@@ -62,14 +62,17 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     return nullptr;
   }
   SDL_GL_SetSwapInterval(1);
-  // Without game controllers the game still plays with keys, mouse and touch.
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   std::unique_ptr<SdlWindow> result(new SdlWindow());
   result->native_ = std::make_unique<Native>();
   result->native_->window = window;
   result->native_->context = context;
   SDL_GL_GetDrawableSize(window, &result->width_, &result->height_);
   return result;
+}
+
+void SdlWindow::open_game_controllers() {
+  // Without game controllers the game still plays with keys, mouse and touch.
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 SdlWindow::~SdlWindow() {

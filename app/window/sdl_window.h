@@ -29,6 +29,9 @@ class SdlWindow {
  public:
   // Opens a window; null (with the reason in why) when there is no display or no GL.
   static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, std::string& why);
+  // Starts listening for game controllers (pads already plugged in arrive as events); the window
+  // does it after its first frame, which does not need them.
+  void open_game_controllers();
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

@@ -47,8 +47,9 @@ TEST(StartupTrace, TheStepsUpToTheFirstFrameAreListedInOrderAndSumToTheTotal) {
   const std::string after = line_starting(result.out.substr(result.out.find(before) + before.size()), "startup:");
   ASSERT_FALSE(after.empty()) << result.out;
   EXPECT_GT(number_after(after, "main at"), 1.6e9) << "main's wall clock: " << after;
-  const std::vector<std::string> steps = {"save",  "data",       "game",     "menu scene",
-                                          "fonts", "GL context", "renderer", "first frame"};
+  // The main thread's steps: headless, the off-screen GL was made beside them and the first
+  // frame waited only for what was left of it.
+  const std::vector<std::string> steps = {"save", "data", "game", "menu scene", "GL ready", "first frame"};
   std::size_t from = 0;
   double sum = 0.0;
   for (const std::string& step : steps) {
@@ -59,9 +60,20 @@ TEST(StartupTrace, TheStepsUpToTheFirstFrameAreListedInOrderAndSumToTheTotal) {
     EXPECT_GE(ms, 0.0) << step;
     sum += ms;
   }
+  const std::size_t total_at = after.find("; total ");
+  ASSERT_NE(total_at, std::string::npos) << after;
+  EXPECT_GT(total_at, from) << "the total follows the main thread's steps: " << after;
   const double total = number_after(after, "total");
   // Each step is rounded to 0.1 ms.
   EXPECT_NEAR(total, sum, 0.05 * static_cast<double>(steps.size()) + 0.05) << after;
+
+  // What ran on threads of its own is listed after the total, each with its own time.
+  const std::size_t beside_at = after.find("; beside: ", total_at);
+  ASSERT_NE(beside_at, std::string::npos) << after;
+  const std::string beside = after.substr(beside_at);
+  for (const char* step : {"data files", "fonts", "GL context", "renderer"}) {
+    EXPECT_GE(number_after(beside, step), 0.0) << step << " missing in: " << beside;
+  }
 }
 
 TEST(StartupTrace, MemorySplitsWhatIsResidentIntoAnonymousAndFilePages) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/deferred_output_audio_backend.h"
 #include "engine/audio/wav_file.h"
 #include "engine/log/log.h"
 #include "wav_fixture.h"
@@ -146,6 +147,27 @@ TEST_F(SdlMixerAudioBackendTest, UnloadableClipLogsOneErrorNamingTheFile) {
   ASSERT_EQ(sink_->lines().size(), 1u);
   EXPECT_EQ(sink_->lines()[0].level, LogLevel::error);
   EXPECT_NE(sink_->lines()[0].text.find(path), std::string::npos);
+}
+
+// The output that starts silent and is handed this mixer later (the window's, after its first
+// frame): a clip loaded while silent gains the mixer's samples, and the music started then sounds
+// on one of the mixer's channels under the handle given out before.
+TEST_F(SdlMixerAudioBackendTest, ADeferredOutputMovesItsClipsAndMusicOntoTheMixer) {
+  clip_.reset();
+  DeferredOutputAudioBackend deferred(log_);
+  std::shared_ptr<AudioClip> music_clip = deferred.load_clip(dir_.write("music.wav", build_wav({.frames = 44100})));
+  ASSERT_NE(music_clip, nullptr);
+  const VoiceId music = deferred.play(music_clip, 0.5f, true);
+  ASSERT_NE(music, 0u);
+  EXPECT_EQ(music_clip->native, nullptr);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+
+  deferred.open(std::move(backend_));
+  EXPECT_NE(music_clip->native, nullptr);
+  EXPECT_TRUE(deferred.is_playing(music));
+  EXPECT_EQ(volume_of_only_playing_channel(), channel_volume(0.5f));
+  deferred.stop(music);
+  EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 }  // namespace

@@ -125,6 +125,10 @@ OffscreenContext::~OffscreenContext() {
 
 void OffscreenContext::make_current() { eglMakeCurrent(egl_->display, egl_->surface, egl_->surface, egl_->context); }
 
+void OffscreenContext::release_current() {
+  eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 unsigned OffscreenContext::framebuffer(int width, int height) {
   Egl& e = *egl_;
   if (e.fbo && e.width == width && e.height == height) return e.fbo;

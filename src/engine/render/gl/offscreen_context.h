@@ -18,6 +18,9 @@ class OffscreenContext {
   OffscreenContext& operator=(const OffscreenContext&) = delete;
 
   void make_current();
+  // Lets go of the context on the calling thread, so that another thread can make it current
+  // (a context made on a thread at start-up and drawn with on the main thread).
+  void release_current();
   // The framebuffer (GL name) of at least width by height pixels, remade when the size changes.
   unsigned framebuffer(int width, int height);
 
