@@ -6,7 +6,8 @@
 //   PhysicsWorld::of(world)          Bullet world; the world's fixed stepper (60 Hz), kept in kit_services.h
 //     .raycast(from, to, mask, ignore) -> optional<RayHit{object, point, normal, distance}>
 //     .sweep_capsule(...), .add_body(BodyDef), .remove_body(id), .step_count()
-//   BoxCollider, CapsuleCollider, RigidBody   components; enabled flag = collision on/off;
+//   BoxCollider, CylinderCollider,   components; enabled flag = collision on/off;
+//   CapsuleCollider, RigidBody       (a cylinder is an upright round prop standing in its box)
 //                                    fixed/kinematic bodies follow their objects, dynamic drive them
 //   CharacterMotor                   capsule walking with slide and gravity
 //   make_box(BoxDef), make_ramp(RampDef), make_trigger(TriggerDef), make_cover_point(CoverDef)

@@ -269,7 +269,7 @@ std::vector<PropGroup> cover_groups(const std::string& look, double sy, int vari
     groups = sy >= 1.2 ? std::vector<PropGroup>{double_wall, wall} : std::vector<PropGroup>{wall, double_wall};
   } else {
     PropGroup pair, three, square;
-    // A barrel's collider is square: turning one by quarter turns only moves its bung.
+    // Barrels are round: turning one by quarter turns only moves its bung.
     pair.add(look, -0.3, 0, 0, 0).add(look, 0.3, 0, 0.04, 90);
     three.add(look, -0.3, 0, -0.26, 0).add(look, 0.3, 0, -0.26, 180).add(look, 0.0, 0, 0.26, 90);
     for (int i = 0; i < 4; ++i) square.add(look, i % 2 ? 0.3 : -0.3, 0, i / 2 ? 0.3 : -0.3, 90.0 * i);

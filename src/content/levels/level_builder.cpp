@@ -61,8 +61,9 @@ eng::Object& build_hostage_template(eng::World& world, const std::shared_ptr<con
   return girl;
 }
 
-// A prop at its own size, centred on `centre` in its parent's space: a box collider of exactly
-// the prop's size, and its model where one is loaded (the plain box is then only the stand-in).
+// A prop at its own size, centred on `centre` in its parent's space: a collider of exactly the
+// prop's size (a round prop's the cylinder standing in it), and its model where one is loaded
+// (the plain box is then only the stand-in).
 eng::Object& build_prop(eng::World& world, eng::Object& parent, const std::string& name, const PropKind& kind,
                         const glm::vec3& centre, const glm::vec3& rotation_degrees, const GeometryPiece& piece,
                         const CoverArt* art) {
@@ -73,7 +74,8 @@ eng::Object& build_prop(eng::World& world, eng::Object& parent, const std::strin
                                      .size = size,
                                      .name = name,
                                      .colour = glm::vec4(piece.colour, 1.0f),
-                                     .material = piece.material},
+                                     .material = piece.material,
+                                     .round = kind.round},
                                     &parent);
   const auto model = art ? art->by_prop.find(kind.name) : decltype(art->by_prop.end()){};
   if (!art || model == art->by_prop.end() || !model->second) return prop;

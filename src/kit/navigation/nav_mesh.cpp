@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -48,7 +51,20 @@ struct TriangleSoup {
   std::vector<int> tris;
 };
 
-TriangleSoup triangulate(const std::vector<NavBox>& boxes) {
+// Appends a triangle of the soup's vertices base + a, b, c, wound so that its normal points away
+// from inside (a point within the solid it bounds).
+void add_outward_triangle(TriangleSoup& soup, int base, const std::array<int, 3>& tri, const glm::vec3& inside) {
+  const auto vertex = [&](int i) {
+    const std::size_t at = static_cast<std::size_t>(base + i) * 3;
+    return glm::vec3(soup.verts[at], soup.verts[at + 1], soup.verts[at + 2]);
+  };
+  const glm::vec3 a = vertex(tri[0]), b = vertex(tri[1]), c = vertex(tri[2]);
+  const glm::vec3 outward = (a + b + c) / 3.0f - inside;
+  const bool flip = glm::dot(glm::cross(b - a, c - a), outward) < 0.0f;
+  soup.tris.insert(soup.tris.end(), {base + tri[0], base + (flip ? tri[2] : tri[1]), base + (flip ? tri[1] : tri[2])});
+}
+
+void add_box(TriangleSoup& soup, const NavBox& box) {
   // The six faces of a unit cube, corners by sign: each face as four corner indices.
   static constexpr std::array<std::array<int, 4>, 6> kFaces{{
       {0, 1, 3, 2},  // -x
@@ -58,30 +74,53 @@ TriangleSoup triangulate(const std::vector<NavBox>& boxes) {
       {0, 2, 6, 4},  // -z
       {1, 5, 7, 3},  // +z
   }};
+  const int base = static_cast<int>(soup.verts.size() / 3);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 sign((i & 4) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 1) ? 1.0f : -1.0f);
+    const glm::vec3 c = box.centre + box.rotation * (sign * box.half_extents);
+    soup.verts.insert(soup.verts.end(), {c.x, c.y, c.z});
+  }
+  for (const auto& face : kFaces) {
+    add_outward_triangle(soup, base, {face[0], face[1], face[2]}, box.centre);
+    add_outward_triangle(soup, base, {face[0], face[2], face[3]}, box.centre);
+  }
+}
+
+// A round box as a prism of kSides whose faces touch the cylinder, so the mesh keeps at least a
+// character's radius from the round shape and no more than a few centimetres beyond it.
+void add_cylinder(TriangleSoup& soup, const NavBox& box) {
+  constexpr int kSides = 12;
+  const float out = 1.0f / std::cos(glm::pi<float>() / kSides);
+  const int base = static_cast<int>(soup.verts.size() / 3);
+  for (int i = 0; i < kSides; ++i) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(i) / kSides;
+    for (float y : {-1.0f, 1.0f}) {
+      const glm::vec3 local(std::cos(angle) * out, y, std::sin(angle) * out);
+      const glm::vec3 c = box.centre + box.rotation * (local * box.half_extents);
+      soup.verts.insert(soup.verts.end(), {c.x, c.y, c.z});
+    }
+  }
+  // Vertex 2i is the bottom of side i's first edge, 2i + 1 its top.
+  for (int i = 0; i < kSides; ++i) {
+    const int j = (i + 1) % kSides;
+    add_outward_triangle(soup, base, {2 * i, 2 * j, 2 * j + 1}, box.centre);
+    add_outward_triangle(soup, base, {2 * i, 2 * j + 1, 2 * i + 1}, box.centre);
+    if (i > 0 && j > 0) {
+      add_outward_triangle(soup, base, {0, 2 * i, 2 * j}, box.centre);
+      add_outward_triangle(soup, base, {1, 2 * i + 1, 2 * j + 1}, box.centre);
+    }
+  }
+}
+
+TriangleSoup triangulate(const std::vector<NavBox>& boxes) {
   TriangleSoup soup;
   soup.verts.reserve(boxes.size() * 8 * 3);
   soup.tris.reserve(boxes.size() * 12 * 3);
   for (const NavBox& box : boxes) {
-    const int base = static_cast<int>(soup.verts.size() / 3);
-    std::array<glm::vec3, 8> corners{};
-    for (int i = 0; i < 8; ++i) {
-      const glm::vec3 sign((i & 4) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 1) ? 1.0f : -1.0f);
-      corners[static_cast<std::size_t>(i)] = box.centre + box.rotation * (sign * box.half_extents);
-      const glm::vec3& c = corners[static_cast<std::size_t>(i)];
-      soup.verts.insert(soup.verts.end(), {c.x, c.y, c.z});
-    }
-    for (const auto& face : kFaces) {
-      for (const std::array<int, 3>& tri :
-           {std::array<int, 3>{face[0], face[1], face[2]}, std::array<int, 3>{face[0], face[2], face[3]}}) {
-        const glm::vec3 a = corners[static_cast<std::size_t>(tri[0])];
-        const glm::vec3 b = corners[static_cast<std::size_t>(tri[1])];
-        const glm::vec3 c = corners[static_cast<std::size_t>(tri[2])];
-        const glm::vec3 outward = (a + b + c) / 3.0f - box.centre;
-        const bool flip = glm::dot(glm::cross(b - a, c - a), outward) < 0.0f;
-        soup.tris.insert(soup.tris.end(),
-                         {base + tri[0], base + (flip ? tri[2] : tri[1]), base + (flip ? tri[1] : tri[2])});
-      }
-    }
+    if (box.round)
+      add_cylinder(soup, box);
+    else
+      add_box(soup, box);
   }
   return soup;
 }

@@ -16,11 +16,13 @@
 
 namespace kit {
 
-// A solid box of the level in world space.
+// A solid box of the level in world space; a round one is the upright cylinder standing in it
+// (a barrel), which a character may pass closer by at its corners.
 struct NavBox {
   glm::vec3 centre{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 half_extents{0.5f};
+  bool round = false;
 };
 
 struct NavMeshSettings {

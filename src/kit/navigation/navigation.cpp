@@ -35,9 +35,13 @@ std::vector<NavBox> Navigation::level_boxes() const {
     if (box->layer != layer::kStatic || box->body() == kNoBody || box->object().is_destroyed()) continue;
     const eng::Object& o = box->object();
     const glm::quat rotation = world_rotation(o);
+    const auto* cylinder = dynamic_cast<const CylinderCollider*>(box);
+    const glm::vec3 half =
+        cylinder ? glm::vec3(cylinder->radius(), box->size.y * 0.5f, cylinder->radius()) : box->size * 0.5f;
     boxes.push_back({.centre = o.world_position() + rotation * box->center,
                      .rotation = rotation,
-                     .half_extents = box->size * 0.5f});
+                     .half_extents = half,
+                     .round = cylinder != nullptr});
   }
   return boxes;
 }

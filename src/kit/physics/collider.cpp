@@ -1,5 +1,7 @@
 #include "kit/physics/collider.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "kit/navigation/navigation.h"
@@ -52,6 +54,16 @@ BodyDef BoxCollider::body_def() const {
   def.offset = center;
   def.kind = BodyKind::fixed;
   def.layer = layer;
+  return def;
+}
+
+float CylinderCollider::radius() const { return std::min(size.x, size.z) * 0.5f; }
+
+BodyDef CylinderCollider::body_def() const {
+  BodyDef def = BoxCollider::body_def();
+  def.shape.kind = ShapeKind::cylinder;
+  def.shape.radius = radius();
+  def.shape.height = size.y;
   return def;
 }
 

@@ -54,6 +54,21 @@ class BoxCollider : public Collider {
   bool was_enabled_ = false;  // switched on at least once: later switches are not new geometry
 };
 
+// An upright cylinder standing in the box of `size` (round props: barrels): its diameter is the
+// smaller of size.x and size.z, its height size.y. It is level geometry like a box, and whatever
+// reads the level's boxes (the navigation mesh, the mini map) finds it among them; only shots,
+// characters and thrown things meet the round shape itself.
+class CylinderCollider : public BoxCollider {
+ public:
+  CylinderCollider() = default;
+  explicit CylinderCollider(glm::vec3 size, glm::vec3 center = glm::vec3(0.0f)) : BoxCollider(size, center) {}
+  std::string_view class_name() const override { return "CylinderCollider"; }
+  float radius() const;
+
+ protected:
+  BodyDef body_def() const override;
+};
+
 // An upright capsule that follows its object every step (characters).
 class CapsuleCollider : public Collider {
  public:

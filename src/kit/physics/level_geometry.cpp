@@ -19,7 +19,7 @@ eng::Object& make_box(eng::World& world, const BoxDef& def, eng::Object* parent)
     auto& mesh = o.add_component<eng::MeshDescription>(eng::PrimitiveShape::box, def.size, def.colour, def.material);
     mesh.casts_shadow = def.casts_shadow;
   }
-  auto& box = o.add_component<BoxCollider>(def.size);
+  BoxCollider& box = def.round ? o.add_component<CylinderCollider>(def.size) : o.add_component<BoxCollider>(def.size);
   if (!def.collides) box.set_enabled(false);
   return o;
 }

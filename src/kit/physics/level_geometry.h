@@ -28,6 +28,7 @@ struct BoxDef {
   bool visible = true;
   bool collides = true;  // false: the collider starts disabled (a script may enable it)
   bool casts_shadow = true;
+  bool round = false;  // collides as the upright cylinder standing in the box (a barrel)
 };
 
 struct RampDef {

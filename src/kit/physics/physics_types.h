@@ -31,13 +31,14 @@ enum class BodyKind {
   trigger,    // detects overlaps, blocks nothing
 };
 
-enum class ShapeKind { box, sphere, capsule };
+enum class ShapeKind { box, sphere, capsule, cylinder };
 
 struct ShapeDef {
   ShapeKind kind = ShapeKind::box;
   glm::vec3 half_extents{0.5f};  // box
-  float radius = 0.5f;           // sphere, capsule
-  float height = 1.0f;           // capsule: total height, end caps included (at least 2 radius)
+  float radius = 0.5f;           // sphere, capsule, cylinder
+  float height = 1.0f;           // capsule: total height, end caps included (at least 2 radius);
+                                 // cylinder: upright along y, flat ends
 };
 
 using BodyId = std::uint32_t;

@@ -138,6 +138,11 @@ std::unique_ptr<btCollisionShape> make_shape(const ShapeDef& def) {
       const float radius = std::max(def.radius, 0.001f);
       return std::make_unique<btCapsuleShape>(radius, std::max(def.height - 2.0f * radius, 0.0f));
     }
+    case ShapeKind::cylinder: {
+      // Bullet's upright cylinder takes its radius from x and its half height from y.
+      const float radius = std::max(def.radius, 0.001f);
+      return std::make_unique<btCylinderShape>(btVector3(radius, std::max(def.height * 0.5f, 0.001f), radius));
+    }
   }
   return std::make_unique<btSphereShape>(0.5f);
 }

@@ -1,6 +1,6 @@
 // The levels dressed with props at their natural sizes: each cover box filled by a group of crates,
 // barrels or sandbags standing inside it, shipping containers and closed doors set into the walls,
-// every prop drawn unscaled with a box collider exactly where its model is.
+// every prop drawn unscaled with a collider exactly where its model is (a barrel's is round).
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST_F(LevelProps, EveryDrawnPropCollidesExactlyWhereItIsDrawn) {
     eng::Object& root = build_level(w.world(), number, level, enemies, nullptr, art());
     std::size_t expected = 0;
     for (const GeometryPiece& piece : level.geometry) expected += piece.props.size() + (piece.prop ? 1 : 0);
-    std::size_t drawn = 0;
+    std::size_t drawn = 0, round = 0;
     for (const eng::ModelDescription* model : w.world().find_components<eng::ModelDescription>()) {
       const eng::Object* prop = model->object().parent();
       if (!prop || !prop->get_component<kit::BoxCollider>()) continue;
@@ -87,8 +87,16 @@ TEST_F(LevelProps, EveryDrawnPropCollidesExactlyWhereItIsDrawn) {
       const glm::vec3 model_centre(place * glm::vec4((model->model->bounds_min + model->model->bounds_max) * 0.5f, 1));
       const glm::vec3 collider_centre(eng::world_matrix(*prop) * glm::vec4(collider.center, 1.0f));
       EXPECT_LT(glm::distance(model_centre, collider_centre), kTolerance) << prop->name();
+      // A barrel collides as the cylinder its model fills; everything else as its box.
+      const auto entry = std::find_if(art()->by_prop.begin(), art()->by_prop.end(),
+                                      [&](const auto& e) { return e.second == model->model; });
+      ASSERT_NE(entry, art()->by_prop.end());
+      EXPECT_EQ(dynamic_cast<const kit::CylinderCollider*>(&collider) != nullptr, find_prop(entry->first)->round)
+          << prop->name() << " (" << entry->first << ")";
+      if (find_prop(entry->first)->round) ++round;
     }
     EXPECT_EQ(drawn, expected);
+    EXPECT_GT(round, 0u) << "no barrel on this level to look at";
 
     for (std::size_t i = 0; i < level.geometry.size(); ++i) {
       const GeometryPiece& piece = level.geometry[i];
