@@ -8,8 +8,8 @@
 # frame until frames run), the 3D scenes: level 1 at its start, a level-20 fight with the bot
 # (facing an enemy; auto-fire off and the gun ready, so that the player's own shot of that very
 # frame shows its muzzle flash), a grenade's explosion, the fight's HUD at low health, each
-# quality preset of one frame, a survival wave, and each weapon in hand (at the hip, aimed,
-# firing and mid-reload). A second walk pictures the touch controls
+# quality preset of one frame, the survival arena from its middle, a survival wave, and each
+# weapon in hand (at the hip, aimed, firing and mid-reload). A second walk pictures the touch controls
 # over the HUD (with a thumb on the move stick) on a 1280x720 and a 2340x1080 screen, the
 # controls panel and the touch layout editor.
 # Usage: scripts/screenshots.sh OUT_DIR [KORVALENT_EXE] [WIDTHxHEIGHT]
@@ -149,7 +149,11 @@ scenes() {
   # Badly hurt in the fight: the low-health vignette; the bot fights on under god mode, so hits,
   # kills and damage arrows show round the crosshair.
   say "call PlayerStatus.Heal 100" "damage player 80" "god on" "bot on" "wait 1.5" "screenshot \"$out/14-level-20-low-health.png\""
-  say "load Main_Menu" "frames 3" "let sceneToLoad 2" "load Gameplay" "frames 2" "bot on" "wait 8" \
+  # The survival arena from its middle before the first wave, looking south and then north (a
+  # half turn is 1200 pixels of mouse), then the bot fighting the first wave.
+  say "load Main_Menu" "frames 3" "let sceneToLoad 2" "load Gameplay" "frames 2" \
+    "screenshot \"$out/15a-survival-arena-south.png\"" "mouse move 1200 0" "frames 2" \
+    "screenshot \"$out/15b-survival-arena-north.png\"" "bot on" "wait 8" \
     "screenshot \"$out/15-survival-wave.png\"" "quit"
 }
 scenes | "$exe" --headless --console --save-dir "$work/scenes" --seed 3 >"$work/scenes.txt" 2>"$work/scenes.err" || {

@@ -1,4 +1,5 @@
-// Writes the twenty story level files, assets/levels/level01.json to level20.json.
+// Writes the twenty story level files, assets/levels/level01.json to level20.json, and the
+// survival arena, assets/levels/survival.json.
 // Usage: levelgen [output-dir]   (default: assets/levels)
 // The output is the same bytes on every run: each level draws from its own fixed-seed generator.
 // The file format is described in src/content/levels/level_data.h and docs/levels.md.
@@ -95,6 +96,7 @@ struct Trigger {
 
 struct Level {
   int number = 0;
+  std::string name;
   std::string theme;
   double width = 0.0, depth = 0.0;
   std::vector<Piece> geometry;
@@ -315,6 +317,7 @@ class Builder {
       : random_(0x4B6F7276616C656Eull + static_cast<std::uint64_t>(number) * 7919u),
         dress_(0x50726F7073ull + static_cast<std::uint64_t>(number) * 104729u) {
     level_.number = number;
+    level_.name = "Level " + std::to_string(number);
     level_.theme = theme().name;
     // Arenas grow from 32 x 30 m to 70 x 66 m.
     level_.width = 32.0 + 2.0 * (number - 1);
@@ -684,6 +687,131 @@ class Builder {
   int covers_ = 0;
 };
 
+// The survival arena: a walled yard of kArenaSize metres round the player's start at the origin,
+// with six enemy spawn points by the walls. It is laid out by hand, not drawn at random, so that
+// every run is fought on the same fair ground: the straight lines from the start to the spawn
+// points stay open lanes (nothing within kLaneClearance of them), cover stands between the lanes
+// in every quarter, nothing stands near a spawn point or the start, and the layout has the same
+// shape seen from the north and from the south (it is turned half round the origin).
+constexpr double kArenaSize = 40.0;
+constexpr double kLaneClearance = 1.5;   // from a lane to any prop's footprint
+constexpr double kArenaSpawnRoom = 3.0;  // from a spawn point to any prop's footprint
+constexpr double kArenaStartRoom = 5.0;  // from the player's start to any prop's footprint
+
+class SurvivalArena {
+ public:
+  Level build() {
+    level_.name = "Survival";
+    level_.theme = "yard";
+    level_.width = level_.depth = kArenaSize;
+    add_shell();
+    for (double x : {-10.0, 10.0}) {
+      for (double z : {-10.0, 10.0}) level_.lights.push_back({{x, 9.0, z}, {1.0, 0.95, 0.85}, 1.2});
+    }
+    level_.spawns.push_back({"playerspawner", {0, 0, 0}, 0.0, "", 0.0});
+    for (const Vec3& p :
+         {Vec3{-15, 0, -15}, Vec3{15, 0, -15}, Vec3{-15, 0, 15}, Vec3{15, 0, 15}, Vec3{0, 0, -17}, Vec3{0, 0, 17}}) {
+      level_.spawns.push_back({"enemyspawner", p, facing_towards(p.x, p.z, 0.0, 0.0), "", 0.0});
+    }
+    // One half of the yard; the other is the same turned half round, with the other colours.
+    struct Cover {
+      double x, z, yaw;
+      const char* look;  // as in cover_groups; the barrels' colour is swapped on the other half
+      double height;     // picks the group: chest-high, or a taller stack
+      int variant;
+    };
+    const std::array<Cover, 7> half{{
+        {-3.2, 7.5, 20, "crates", 1.0, 0},      // a crate and a small one, near the middle
+        {3.4, 7.8, 0, "barrel_red", 1.0, 1},    // three barrels
+        {-5.2, 12.0, 0, "sandbags", 1.0, 0},    // a sandbag wall
+        {5.0, 12.2, 35, "crates", 1.0, 1},      // two crates side by side
+        {10.5, 0.5, 90, "crates", 1.2, 0},      // a stack to hide behind, off the side lanes
+        {12.5, -5.5, 0, "barrel_red", 1.2, 0},  // four barrels
+        {13.0, 5.0, 90, "sandbags", 1.2, 0},    // a double sandbag wall
+    }};
+    for (int side : {1, -1}) {
+      for (const Cover& c : half) {
+        std::string look = c.look;
+        if (side < 0 && look == "barrel_red") look = "barrel_blue";
+        add_cover(side * c.x, side * c.z, c.yaw + (side < 0 ? 180.0 : 0.0), cover_groups(look, c.height, c.variant)[0]);
+      }
+      // Containers along the walls, clear of the lanes and the spawn points.
+      add_container(side > 0 ? "container_green" : "container_orange",
+                    side * (kArenaSize / 2 - kWallThickness - kContainerWallGap - 1.22), side * -1.5, 90.0);
+      add_container(side > 0 ? "container_orange" : "container_green", side * -8.0,
+                    side * (kArenaSize / 2 - kWallThickness - kContainerWallGap - 1.22), 0.0);
+    }
+    return level_;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& what) const {
+    std::cerr << "levelgen: the survival arena: " << what << "\n";
+    std::exit(1);
+  }
+
+  void add_shell() {
+    const double w = kArenaSize, h = kWallHeight, t = kWallThickness;
+    const auto wall = [&](const char* name, Vec3 at, Vec3 size) {
+      level_.geometry.push_back({"wall", name, at, {}, size, "brick", true});
+    };
+    level_.geometry.push_back({"floor", "ArenaGround", {0, -0.25, 0}, {}, {w, 0.5, w}, "concrete", true});
+    wall("ArenaNorthWall", {0, h / 2, w / 2 - t / 2}, {w, h, t});
+    wall("ArenaSouthWall", {0, h / 2, -w / 2 + t / 2}, {w, h, t});
+    wall("ArenaEastWall", {w / 2 - t / 2, h / 2, 0}, {t, h, w - 2 * t});
+    wall("ArenaWestWall", {-w / 2 + t / 2, h / 2, 0}, {t, h, w - 2 * t});
+  }
+
+  // Refuses a footprint from x0 to x1 and z0 to z1 that stands in a wall.
+  void check_inside(const std::string& what, double x0, double z0, double x1, double z1) const {
+    const double inner = kArenaSize / 2 - kWallThickness + 1e-9;
+    if (x0 < -inner || x1 > inner || z0 < -inner || z1 > inner) fail(what + " stands in a wall");
+  }
+
+  // Refuses a footprint (a circle round (x, z)) that would close a lane or crowd a spawn point or
+  // the start.
+  void check_room(const std::string& what, double x, double z, double reach) const {
+    if (std::hypot(x, z) < kArenaStartRoom + reach) fail(what + " crowds the player's start");
+    for (const Spawn& s : level_.spawns) {
+      if (s.tag != "enemyspawner") continue;
+      const double lx = s.position.x, lz = s.position.z, length = std::hypot(lx, lz);
+      if (std::hypot(x - lx, z - lz) < kArenaSpawnRoom + reach) fail(what + " crowds a spawn point");
+      // The distance from (x, z) to the segment from the start to the spawn point.
+      const double t = std::clamp((x * lx + z * lz) / (length * length), 0.0, 1.0);
+      if (std::hypot(x - t * lx, z - t * lz) < kLaneClearance + reach) fail(what + " closes a lane");
+    }
+  }
+
+  void add_cover(double x, double z, double yaw, const PropGroup& group) {
+    const Vec3 size = group.size();
+    const std::string what = "cover at " + std::to_string(x) + ", " + std::to_string(z);
+    const double reach = std::hypot(size.x, size.z) / 2;
+    check_inside(what, x - reach, z - reach, x + reach, z + reach);
+    check_room(what, x, z, reach);
+    level_.geometry.push_back({"cover", "", {x, size.y / 2, z}, {0, yaw, 0}, size, "crate", true});
+    level_.geometry.back().props = group.centred();
+  }
+
+  void add_container(const char* prop, double x, double z, double yaw) {
+    const content::PropKind& box = prop_kind(prop);
+    const bool along_x = yaw == 0.0;
+    const double hx = (along_x ? box.width : box.depth) / 2, hz = (along_x ? box.depth : box.width) / 2;
+    const std::string what = std::string(prop) + " at " + std::to_string(x) + ", " + std::to_string(z);
+    check_inside(what, x - hx, z - hz, x + hx, z + hz);
+    // The room round it is checked as the circles round its two ends and its middle, which cover it.
+    const double narrow = std::min(hx, hz);
+    for (double f : {-1.0, 0.0, 1.0}) {
+      const double ex = along_x ? x + f * (hx - narrow) : x;
+      const double ez = along_x ? z : z + f * (hz - narrow);
+      check_room(what, ex, ez, std::hypot(narrow, narrow) + 0.01);
+    }
+    level_.geometry.push_back(
+        {"prop", "", {x, box.height / 2, z}, {0, yaw, 0}, {box.width, box.height, box.depth}, "metal", true, prop});
+  }
+
+  Level level_;
+};
+
 // Numbers as short decimal text, rounded to millimetres; "-0" never appears.
 std::string number(double v) {
   double rounded = std::round(v * 1000.0) / 1000.0;
@@ -703,7 +831,7 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 std::string to_json(const Level& level) {
   std::ostringstream out;
   out << "{\n";
-  out << "  \"name\": " << quoted("Level " + std::to_string(level.number)) << ",\n";
+  out << "  \"name\": " << quoted(level.name) << ",\n";
   out << "  \"theme\": " << quoted(level.theme) << ",\n";
   out << "  \"area\": { \"size\": " << vec({level.width, kAreaHeight, level.depth}) << " },\n";
   out << "  \"geometry\": [\n";
@@ -741,7 +869,7 @@ std::string to_json(const Level& level) {
     const Spawn& s = level.spawns[i];
     out << "    { \"tag\": " << quoted(s.tag) << ", \"position\": " << vec(s.position)
         << ", \"facing\": " << number(s.facing);
-    if (s.tag == "enemyspawner") out << ", \"weapon\": " << quoted(s.weapon) << ", \"skill\": " << number(s.skill);
+    if (!s.weapon.empty()) out << ", \"weapon\": " << quoted(s.weapon) << ", \"skill\": " << number(s.skill);
     out << " }" << (i + 1 < level.spawns.size() ? "," : "") << "\n";
   }
   out << "  ]";
@@ -799,5 +927,13 @@ int main(int argc, char** argv) {
     }
     std::cout << "wrote " << file.string() << "\n";
   }
+  const std::filesystem::path arena = dir / "survival.json";
+  std::ofstream out(arena, std::ios::binary);
+  out << to_json(SurvivalArena().build());
+  if (!out) {
+    std::cerr << "levelgen: cannot write " << arena.string() << "\n";
+    return 1;
+  }
+  std::cout << "wrote " << arena.string() << "\n";
   return 0;
 }

@@ -80,6 +80,7 @@ ContentData load_content_data(const std::filesystem::path& assets_dir) {
   data.config = load_game_config(assets_dir);
   data.sounds = load_sound_table(assets_dir);
   data.levels = load_story_levels(assets_dir);
+  data.survival_arena = load_survival_arena(assets_dir);
   data.enemies = load_enemy_table(assets_dir);
   data.ads = load_ads_config(assets_dir);
   data.story = load_story_data(assets_dir);

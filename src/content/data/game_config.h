@@ -40,6 +40,7 @@ struct ContentData {
   GameConfig config;
   std::vector<SoundData> sounds;
   std::vector<LevelData> levels;  // the story levels, level 1 first
+  LevelData survival_arena;       // where survival is fought
   EnemyTable enemies;             // how enemies fight, by weapon and skill
   AdsConfig ads;
   StoryData story;

@@ -113,20 +113,17 @@ kit::EnemyTuning enemy_tuning(const EnemyTable& enemies, const EnemySpawn& spawn
   return enemies.tuning(spawn.weapon, spawn.skill);
 }
 
-eng::Object& build_level(eng::World& world, int number, const LevelData& level, const EnemyTable& enemies,
-                         const std::shared_ptr<const kit::CharacterArt>& art,
-                         const std::shared_ptr<const CoverArt>& cover_art) {
-  eng::Object& root = world.create("Level" + std::to_string(number));
+std::vector<eng::Object*> build_level_geometry(eng::World& world, eng::Object& root, const LevelData& level,
+                                               const CoverArt* cover_art) {
   std::vector<eng::Object*> pieces;
   for (std::size_t i = 0; i < level.geometry.size(); ++i) {
     const GeometryPiece& piece = level.geometry[i];
     const std::string name = piece_object_name(piece, i);
     eng::Object* built = nullptr;
     if (piece.kind == PieceKind::prop) {
-      built =
-          &build_prop(world, root, name, *piece.prop, piece.position, piece.rotation_degrees, piece, cover_art.get());
+      built = &build_prop(world, root, name, *piece.prop, piece.position, piece.rotation_degrees, piece, cover_art);
     } else if (!piece.props.empty()) {
-      built = &build_cover_props(world, root, name, piece, cover_art.get());
+      built = &build_cover_props(world, root, name, piece, cover_art);
     } else {
       built = &kit::make_box(world,
                              {.position = piece.position,
@@ -160,6 +157,14 @@ eng::Object& build_level(eng::World& world, int number, const LevelData& level, 
     l.colour = level.lights[i].colour;
     l.intensity = level.lights[i].intensity;
   }
+  return pieces;
+}
+
+eng::Object& build_level(eng::World& world, int number, const LevelData& level, const EnemyTable& enemies,
+                         const std::shared_ptr<const kit::CharacterArt>& art,
+                         const std::shared_ptr<const CoverArt>& cover_art) {
+  eng::Object& root = world.create("Level" + std::to_string(number));
+  const std::vector<eng::Object*> pieces = build_level_geometry(world, root, level, cover_art.get());
 
   eng::Object& player_spawn = root.add_child("PlayerSpawner");
   player_spawn.set_tag("playerspawner");

@@ -51,6 +51,12 @@ std::string level_template_path(int level);
 // reaction time, hearing and how many may fire at once, as the enemy table says.
 kit::EnemyTuning enemy_tuning(const EnemyTable& enemies, const EnemySpawn& spawn);
 
+// Builds a level's geometry under root: its boxes and props (each named after its file name, else
+// after its kind and place in the file, "Cover12"), a cover point either side of each cover box,
+// and its lights. The pieces in file order. With cover_art, props are drawn by their models.
+std::vector<eng::Object*> build_level_geometry(eng::World& world, eng::Object& root, const LevelData& level,
+                                               const CoverArt* cover_art = nullptr);
+
 // Builds one level's objects under a new top-level root named "Level<n>".
 eng::Object& build_level(eng::World& world, int number, const LevelData& level, const EnemyTable& enemies,
                          const std::shared_ptr<const kit::CharacterArt>& art = nullptr,

@@ -419,4 +419,27 @@ std::vector<LevelData> load_story_levels(const std::filesystem::path& assets_dir
   return levels;
 }
 
+LevelData load_survival_arena(const std::filesystem::path& assets_dir) {
+  const std::filesystem::path file = assets_dir / "levels" / std::string(kSurvivalArenaFile);
+  const std::string display = (assets_dir.filename() / "levels" / std::string(kSurvivalArenaFile)).string();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw DataError(display + ": is missing (survival is fought in it)");
+  const DataNode root = load_data_file(file, display);
+  LevelData arena = read_level(root);
+  if (arena.enemy_spawns.empty()) root["spawns"].fail("has no enemy spawn, so no wave could ever come");
+  // Every survival enemy is the enemy table's survival enemy, and the arena holds nobody else:
+  // what a story level may say here would be ignored without a word.
+  for (const DataNode& spawn : root["spawns"].as_array()) {
+    for (const char* field : {"weapon", "skill", "single_body"}) {
+      if (auto ignored = spawn.optional(field)) {
+        ignored->fail("is not used in the survival arena: every wave's enemies fight as the survival enemy");
+      }
+    }
+  }
+  for (const char* field : {"hostages", "hostage_copies", "triggers"}) {
+    if (auto ignored = root.optional(field)) ignored->fail("is not used in the survival arena");
+  }
+  return arena;
+}
+
 }  // namespace content

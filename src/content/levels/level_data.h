@@ -173,6 +173,14 @@ LevelData load_level_file(const std::filesystem::path& file, std::string display
 // reported because it has a single body).
 std::vector<LevelData> load_story_levels(const std::filesystem::path& assets_dir);
 
+// The survival arena's file in assets_dir/levels, written by tools/levelgen like the story's.
+inline constexpr std::string_view kSurvivalArenaFile = "survival.json";
+
+// Reads the survival arena, assets_dir/levels/survival.json: a level file whose enemy spawns are
+// where the waves come in (at least one) and whose player spawn is where a run starts. Refuses
+// what survival would ignore: an enemy's weapon, skill or single body, hostages and triggers.
+LevelData load_survival_arena(const std::filesystem::path& assets_dir);
+
 // The name of story level n's file: "level07.json".
 std::string story_level_file_name(int level);
 

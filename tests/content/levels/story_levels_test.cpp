@@ -266,7 +266,8 @@ int run_quietly(const std::filesystem::path& program, const std::string& argumen
   return WEXITSTATUS(status);
 }
 
-// The files are the generator's output; hand edits would be lost at the next run.
+// The files (the story's and the survival arena) are the generator's output; hand edits would be
+// lost at the next run.
 TEST(StoryLevelFilesTest, MatchWhatTheGeneratorWrites) {
   const std::filesystem::path generator = std::filesystem::path(KORVALENT_TEST_BINARY_DIR) / "tools" / "levelgen";
   if (!std::filesystem::exists(generator)) GTEST_SKIP() << "levelgen is not built in " << KORVALENT_TEST_BINARY_DIR;
@@ -278,8 +279,9 @@ TEST(StoryLevelFilesTest, MatchWhatTheGeneratorWrites) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  for (int n = 1; n <= content::kStoryLevelCount; ++n) {
-    const std::string name = content::story_level_file_name(n);
+  std::vector<std::string> names{std::string(content::kSurvivalArenaFile)};
+  for (int n = 1; n <= content::kStoryLevelCount; ++n) names.push_back(content::story_level_file_name(n));
+  for (const std::string& name : names) {
     EXPECT_EQ(read(out / name), read(content::default_assets_dir() / "levels" / name))
         << name << " differs from the generator's output; run levelgen (docs/levels.md)";
   }
