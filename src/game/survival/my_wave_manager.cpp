@@ -141,10 +141,21 @@ std::optional<glm::vec3> MyWaveManager::free_place_near(glm::vec3 point, const s
       if (d.x * d.x + d.z * d.z < kSpawnSpacing * kSpawnSpacing && std::abs(d.y) < 2.0f) return false;
     }
     const glm::vec3 chest(0.0f, kChestHeight, 0.0f);
-    // No wall or crate between the point and the place, and ground to stand on.
-    if (place != point && physics.raycast(point + chest, place + chest, kit::layer::kStatic)) return false;
+    // Room for a whole body on the way from the point to the place, so nobody comes out inside
+    // a wall or a prop: a place within a body's radius of one is as full as a place behind one.
+    if (place != point) {
+      // Its feet a hand's breadth up, clear of the ground it walks on.
+      constexpr float kLift = 0.1f;
+      const float height = kit::kCharacterHeight - kLift;
+      const glm::vec3 middle(0.0f, kLift + height * 0.5f, 0.0f);
+      if (physics.sweep_capsule(kit::kCharacterRadius, height, point + middle, place + middle, kit::layer::kStatic,
+                                nullptr)) {
+        return false;
+      }
+    }
+    // Ground to stand on, at the place's own height (not the top of a low crate).
     const auto ground = physics.raycast(place + chest, place - chest, kit::layer::kStatic);
-    return ground && ground->normal.y > 0.5f;
+    return ground && ground->normal.y > 0.5f && std::abs(ground->point.y - place.y) < 0.05f;
   };
   for (int ring = 0; ring <= kRings; ++ring) {
     const int count = ring == 0 ? 1 : 6 * ring;

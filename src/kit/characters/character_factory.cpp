@@ -18,8 +18,8 @@ namespace kit {
 
 namespace {
 
-constexpr float kRadius = 0.35f;
-constexpr float kHeight = 1.8f;
+constexpr float kRadius = kCharacterRadius;
+constexpr float kHeight = kCharacterHeight;
 
 struct LimbPlan {
   const char* name;

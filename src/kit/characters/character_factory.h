@@ -27,6 +27,10 @@ class World;
 
 namespace kit {
 
+// Every character's capsule: its radius and its height, standing on its feet.
+inline constexpr float kCharacterRadius = 0.35f;
+inline constexpr float kCharacterHeight = 1.8f;
+
 struct EnemyDef {
   glm::vec3 position{0.0f};
   glm::vec3 rotation_degrees{0.0f};  // only the yaw (y) is used

@@ -1,6 +1,6 @@
 // A wave's count follows its living enemies whichever way they die or go, so the wave always
 // ends and the next one comes; and a wave's enemies come out spread over free places near the
-// spawn points, never inside one another.
+// spawn points, never inside one another nor inside a wall or a prop.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,33 @@ int standing(SurvivalWorld& s) {
     if (enemy && !enemy->get_component<kit::NpcDamage>()->dead()) ++count;
   }
   return count + s.spawner().waiting_enemies();
+}
+
+// How far a body standing at feet is from the nearest solid piece of the level beside it (a
+// piece reaching between its ankles and the top of its head), measured on the ground plan:
+// from the piece's box, or a round piece's circle. Negative inside one.
+float room_around(eng::World& world, const glm::vec3& feet) {
+  float room = 1e9f;
+  for (kit::BoxCollider* box : world.find_components<kit::BoxCollider>()) {
+    if (box->layer != kit::layer::kStatic || box->body() == kit::kNoBody) continue;
+    const eng::Object& o = box->object();
+    const glm::quat rotation = kit::world_rotation(o);
+    const glm::vec3 centre = o.world_position() + rotation * box->center;
+    const glm::vec3 half = box->size * 0.5f;
+    // Upright pieces only (walls and props): the ground and ramps are what bodies stand on.
+    if (std::abs((rotation * glm::vec3(0, 1, 0)).y) < 0.999f) continue;
+    if (centre.y + half.y < feet.y + 0.1f || centre.y - half.y > feet.y + kit::kCharacterHeight) continue;
+    const glm::vec3 local = glm::inverse(rotation) * (feet - centre);
+    float distance = 0.0f;
+    if (const auto* cylinder = dynamic_cast<const kit::CylinderCollider*>(box)) {
+      distance = std::hypot(local.x, local.z) - cylinder->radius();
+    } else {
+      const float dx = std::abs(local.x) - half.x, dz = std::abs(local.z) - half.z;
+      distance = dx > 0 || dz > 0 ? std::hypot(std::max(dx, 0.0f), std::max(dz, 0.0f)) : std::max(dx, dz);
+    }
+    room = std::min(room, distance);
+  }
+  return room;
 }
 
 void shoot(eng::Object& enemy) {
@@ -182,10 +209,12 @@ TEST(WaveSpawns, ABigWaveComesOutAFewAtATimeOnFreeGroundAwayFromEveryCharacter) 
         EXPECT_GE(std::hypot(at.x - other.x, at.z - other.z), game::MyWaveManager::kSpawnSpacing - 1e-3f)
             << "enemy " << seen.size() << " came out inside another character";
       }
-      // Inside the arena's walls, on its ground.
+      // Inside the arena's walls, on its ground, its whole body clear of the walls and the props.
       EXPECT_LT(std::abs(at.x), 19.0f);
       EXPECT_LT(std::abs(at.z), 19.0f);
       EXPECT_NEAR(at.y, 0.0f, 0.05f);
+      EXPECT_GE(room_around(s.world(), at), kit::kCharacterRadius - 0.01f)
+          << "enemy " << seen.size() << " came out inside a wall or a prop at " << at.x << ", " << at.z;
       others.push_back(at);
     }
   }
