@@ -5,6 +5,7 @@
 #include <map>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -260,6 +261,15 @@ struct Look {
   bool arms_only = false;
 };
 
+// Where a gun's grip goes: in the right palm, its barrel along the hand's -y (the arm's line).
+glm::mat4 weapon_grip() {
+  return glm::translate(glm::mat4(1.0f), {0.0f, -0.06f, -0.01f}) *
+         glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
+}
+
+// The eye, where the first-person camera sits.
+glm::mat4 eye_place() { return glm::translate(glm::mat4(1.0f), {0.0f, 0.12f, -0.08f}); }
+
 class Outfit {
  public:
   explicit Outfit(const eng::Skeleton& skeleton) : skeleton_(skeleton) {}
@@ -401,10 +411,7 @@ eng::Model person(const Look& look, const std::string& name) {
     }
   }
   o.into(model);
-  // Where a gun's grip goes: in the right palm, its barrel along the hand's -y (the arm's line).
-  const glm::mat4 grip = glm::translate(glm::mat4(1.0f), {0.0f, -0.06f, -0.01f}) *
-                         glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
-  model.sockets.push_back({.name = "weapon", .joint = model.skeleton.find("hand_r"), .placement = grip});
+  model.sockets.push_back({.name = "weapon", .joint = model.skeleton.find("hand_r"), .placement = weapon_grip()});
   if (look.arms_only) {
     // The palms, where a weapon's "grip" and "support" points go: the point of the palm under
     // what the hand holds, its x out of the palm and its y along the fingers (art/hands.h).
@@ -415,9 +422,85 @@ eng::Model person(const Look& look, const std::string& name) {
     }
   }
   // The eye: where the first-person camera sits.
-  model.sockets.push_back({.name = "eye",
-                           .joint = model.skeleton.find("head"),
-                           .placement = glm::translate(glm::mat4(1.0f), {0.0f, 0.12f, -0.08f})});
+  model.sockets.push_back({.name = "eye", .joint = model.skeleton.find("head"), .placement = eye_place()});
+  model.clips = humanoid_clips(model.skeleton);
+  return model;
+}
+
+// The same person for where its detail cannot be seen: far away, and in the sun's shadow map. The
+// same skeleton, clips, silhouette and colours from a few hundred vertices: one block per bone,
+// the trunk one block bending with the spine, and what is smaller than a few pixels at that size
+// (eyes, nose, pouches, belt, cuffs, the thumbs, a cap's peak) left out.
+eng::Model low_detail_person(const Look& look, const std::string& name) {
+  eng::Model model;
+  model.name = name;
+  model.skeleton = humanoid_skeleton();
+  Outfit o(model.skeleton);
+  for (const auto& [side, sx] : {std::pair{"l", -1.0f}, std::pair{"r", 1.0f}}) {
+    const std::string s(side);
+    const glm::vec3 shoulder = o.at(("upperarm_" + s).c_str());
+    const glm::vec3 elbow = o.at(("forearm_" + s).c_str());
+    const glm::vec3 wrist = o.at(("hand_" + s).c_str());
+    const float square = glm::quarter_pi<float>();
+    o.part(("upperarm_" + s).c_str(), look.shirt)
+        .prism(shoulder + glm::vec3(0, 0.03f, 0), elbow, 0.075f, 4, 0.065f, square);
+    o.part(("forearm_" + s).c_str(), look.shirt)
+        .prism(elbow, wrist + glm::vec3(0, 0.01f, 0), 0.065f, 4, 0.055f, square);
+    o.part(("hand_" + s).c_str(), look.hands)
+        .block(tapered_corners(wrist - glm::vec3(sx * 0.005f, 0.055f, 0.005f), {0.065f, 0.11f, 0.095f}, {0.9f, 1.0f}));
+  }
+  o.part("hips", look.trousers).block(tapered_corners({0, 0.93f, 0}, {0.35f, 0.18f, 0.22f}, {1.05f, 1.0f}));
+  // The trunk from the belt to the shoulders: its lower corners follow the spine, its upper the chest.
+  MeshBuilder& trunk = o.part("spine", look.shirt);
+  trunk.set_joints(model.skeleton.find("spine"), model.skeleton.find("chest"));
+  trunk.block(tapered_corners({0, 1.255f, 0}, {0.33f, 0.45f, 0.22f}, {1.28f, 1.0f}));
+  if (look.vest_worn)
+    o.part("chest", look.vest).block(tapered_corners({0, 1.3f, 0}, {0.4f, 0.26f, 0.27f}, {1.02f, 0.95f}));
+  if (look.backpack)
+    o.part("chest", look.accent).block(tapered_corners({0, 1.3f, 0.17f}, {0.28f, 0.32f, 0.1f}, {0.9f, 0.9f}));
+  // The head down to the collar, the neck inside it.
+  const glm::vec4 face = look.balaclava ? look.headgear : look.skin;
+  o.part("head", face).block(tapered_corners({0, 1.645f, -0.005f}, {0.19f, 0.26f, 0.22f}, {1.0f, 1.0f}));
+  switch (look.head) {
+    case Look::Head::helmet:
+      o.part("head", look.headgear).block(tapered_corners({0, 1.765f, 0.005f}, {0.25f, 0.12f, 0.27f}, {0.78f, 0.78f}));
+      break;
+    case Look::Head::heavy_helmet:
+      o.part("head", look.headgear).block(tapered_corners({0, 1.76f, 0.01f}, {0.27f, 0.16f, 0.29f}, {0.8f, 0.8f}));
+      break;
+    case Look::Head::cap:
+      o.part("head", look.headgear).block(tapered_corners({0, 1.785f, -0.01f}, {0.21f, 0.07f, 0.25f}, {0.9f, 0.85f}));
+      break;
+    case Look::Head::hair: {
+      // The crown and the long hair down the back as one wedge: narrow at the nape, the crown's
+      // depth at the top.
+      Corners hair;
+      for (int i = 0; i < 8; ++i) {
+        const bool top = i & 2;
+        const float x = (i & 1 ? 1.0f : -1.0f) * (top ? 0.089f : 0.105f);
+        const float z = i & 4 ? (top ? 0.113f : 0.125f) : (top ? -0.083f : 0.075f);
+        hair[static_cast<std::size_t>(i)] = {x, top ? 1.815f : 1.46f, z};
+      }
+      o.part("head", look.headgear).block(hair);
+      break;
+    }
+  }
+  for (const char* side : {"l", "r"}) {
+    const std::string s(side);
+    const glm::vec3 hip = o.at(("thigh_" + s).c_str());
+    const glm::vec3 knee = o.at(("shin_" + s).c_str());
+    const glm::vec3 ankle = o.at(("foot_" + s).c_str());
+    o.part(("thigh_" + s).c_str(), look.trousers)
+        .block(tapered_corners((hip + knee) * 0.5f, {0.13f, hip.y - knee.y + 0.04f, 0.14f}, {1.25f, 1.15f}));
+    o.part(("shin_" + s).c_str(), look.trousers)
+        .block(tapered_corners((knee + ankle) * 0.5f + glm::vec3(0, 0.02f, 0), {0.105f, knee.y - ankle.y, 0.115f},
+                               {1.2f, 1.1f}));
+    o.part(("foot_" + s).c_str(), look.boots)
+        .block(tapered_corners({ankle.x, 0.065f, -0.035f}, {0.12f, 0.13f, 0.26f}, {1.0f, 0.7f}, {0, 0, 0.03f}));
+  }
+  o.into(model);
+  model.sockets.push_back({.name = "weapon", .joint = model.skeleton.find("hand_r"), .placement = weapon_grip()});
+  model.sockets.push_back({.name = "eye", .joint = model.skeleton.find("head"), .placement = eye_place()});
   model.clips = humanoid_clips(model.skeleton);
   return model;
 }
@@ -428,6 +511,7 @@ std::vector<NamedModel> character_models() {
   std::vector<NamedModel> out;
   Look rifleman;  // the common soldier: olive fatigues, helmet, vest
   out.push_back({"characters/enemy_rifleman.glb", person(rifleman, "enemy_rifleman")});
+  out.push_back({"characters/enemy_rifleman_low.glb", low_detail_person(rifleman, "enemy_rifleman_low")});
 
   Look gunner;  // heavy weapons and the hardest fighters: black kit, heavy helmet, balaclava
   gunner.shirt = palette::charcoal;
@@ -439,6 +523,7 @@ std::vector<NamedModel> character_models() {
   gunner.head = Look::Head::heavy_helmet;
   gunner.balaclava = true;
   out.push_back({"characters/enemy_gunner.glb", person(gunner, "enemy_gunner")});
+  out.push_back({"characters/enemy_gunner_low.glb", low_detail_person(gunner, "enemy_gunner_low")});
 
   Look scout;  // marksmen and light troops: desert tan, cap, backpack
   scout.shirt = palette::tan;
@@ -451,6 +536,7 @@ std::vector<NamedModel> character_models() {
   scout.head = Look::Head::cap;
   scout.backpack = true;
   out.push_back({"characters/enemy_scout.glb", person(scout, "enemy_scout")});
+  out.push_back({"characters/enemy_scout_low.glb", low_detail_person(scout, "enemy_scout_low")});
 
   Look hostage;  // a civilian: red shirt, jeans, long hair
   hostage.shirt = palette::red;
@@ -461,6 +547,7 @@ std::vector<NamedModel> character_models() {
   hostage.vest_worn = false;
   hostage.boots = palette::cream;
   out.push_back({"characters/hostage.glb", person(hostage, "hostage")});
+  out.push_back({"characters/hostage_low.glb", low_detail_person(hostage, "hostage_low")});
 
   Look arms;                    // the player's own sleeves and hands, seen in first person
   arms.shirt = palette::olive;  // bare hands read against a dark gun

@@ -2,7 +2,8 @@
 // The game's people, all on one skeleton 1.8 m tall standing on the origin and facing -z: three
 // enemy soldier looks, the hostage and the player's arms. Each carries the clips idle, walk, run,
 // aim, fire, reload, hit and crouch, and a "weapon" socket in the right hand where a gun's grip
-// goes (a gun model's origin is its grip, its barrel along -z).
+// goes (a gun model's origin is its grip, its barrel along -z). Each but the arms has a low-detail
+// sibling, "<name>_low.glb": the same skeleton, clips and colours in a few hundred vertices.
 
 #include <string>
 #include <vector>

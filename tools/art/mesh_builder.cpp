@@ -39,25 +39,29 @@ Corners tapered_corners(glm::vec3 centre, glm::vec3 size, glm::vec2 top_scale, g
   return c;
 }
 
-void MeshBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 inside) {
-  glm::vec3 n = glm::cross(b - a, c - a);
+void MeshBuilder::triangle(Corner a, Corner b, Corner c, glm::vec3 inside) {
+  glm::vec3 n = glm::cross(b.at - a.at, c.at - a.at);
   const float area = glm::length(n);
   if (area < 1e-9f) return;  // a collapsed face adds nothing
   n /= area;
   // Convex pieces: a face points away from the piece's centre.
-  if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0.0f) {
+  if (glm::dot(n, (a.at + b.at + c.at) / 3.0f - inside) < 0.0f) {
     std::swap(b, c);
     n = -n;
   }
-  for (const glm::vec3& p : {a, b, c}) {
+  for (const Corner& p : {a, b, c}) {
     eng::ModelVertex v;
-    v.position = p;
+    v.position = p.at;
     v.normal = n;
-    v.uv = planar_uv(p, n);
-    v.joints = {static_cast<std::uint16_t>(joint_), 0, 0, 0};
+    v.uv = planar_uv(p.at, n);
+    v.joints = {static_cast<std::uint16_t>(p.joint), 0, 0, 0};
     v.weights = {1.0f, 0.0f, 0.0f, 0.0f};
-    mesh_.indices.push_back(static_cast<std::uint32_t>(mesh_.vertices.size()));
-    mesh_.vertices.push_back(v);
+    // The corners a face's triangles share are one vertex: the vertex work follows the corners,
+    // not the triangles. Faces meeting at an edge keep their own copies (their normals differ).
+    const VertexKey key{p.at.x, p.at.y, p.at.z, n.x, n.y, n.z, p.joint};
+    const auto [it, added] = welded_.try_emplace(key, static_cast<std::uint32_t>(mesh_.vertices.size()));
+    if (added) mesh_.vertices.push_back(v);
+    mesh_.indices.push_back(it->second);
   }
 }
 
@@ -68,14 +72,15 @@ void MeshBuilder::block(const Corners& corners) {
     p[i] = glm::vec3(place_ * glm::vec4(corners[i], 1.0f));
     centre += p[i] / 8.0f;
   }
+  const auto corner = [&](int i) { return Corner{p[static_cast<std::size_t>(i)], (i & 2) ? high_joint_ : low_joint_}; };
   // A block with a collapsed face would leave a hole; a flat block adds nothing worth drawing.
   for (const auto& f : kFaces) {
     if (glm::length(glm::cross(p[f[1]] - p[f[0]], p[f[2]] - p[f[0]])) < 1e-9f) return;
     if (glm::length(glm::cross(p[f[2]] - p[f[0]], p[f[3]] - p[f[0]])) < 1e-9f) return;
   }
   for (const auto& f : kFaces) {
-    triangle(p[f[0]], p[f[1]], p[f[2]], centre);
-    triangle(p[f[0]], p[f[2]], p[f[3]], centre);
+    triangle(corner(f[0]), corner(f[1]), corner(f[2]), centre);
+    triangle(corner(f[0]), corner(f[2]), corner(f[3]), centre);
   }
 }
 
@@ -85,13 +90,13 @@ void MeshBuilder::prism(glm::vec3 a, glm::vec3 b, float r, int sides, float r_b,
   const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
   const glm::vec3 u = glm::normalize(glm::cross(axis, helper));
   const glm::vec3 w = glm::cross(axis, u);
-  std::vector<glm::vec3> ring_a;
-  std::vector<glm::vec3> ring_b;
+  std::vector<Corner> ring_a;
+  std::vector<Corner> ring_b;
   for (int k = 0; k < sides; ++k) {
     const float angle = twist + glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(sides);
     const glm::vec3 d = u * std::cos(angle) + w * std::sin(angle);
-    ring_a.push_back(glm::vec3(place_ * glm::vec4(a + d * r, 1.0f)));
-    ring_b.push_back(glm::vec3(place_ * glm::vec4(b + d * rb, 1.0f)));
+    ring_a.push_back({glm::vec3(place_ * glm::vec4(a + d * r, 1.0f)), low_joint_});
+    ring_b.push_back({glm::vec3(place_ * glm::vec4(b + d * rb, 1.0f)), high_joint_});
   }
   const glm::vec3 pa = glm::vec3(place_ * glm::vec4(a, 1.0f));
   const glm::vec3 pb = glm::vec3(place_ * glm::vec4(b, 1.0f));
@@ -111,6 +116,7 @@ void MeshBuilder::prism(glm::vec3 a, glm::vec3 b, float r, int sides, float r_b,
 eng::ModelMesh MeshBuilder::finish(std::string name, int material, bool skinned) {
   eng::ModelMesh out = std::move(mesh_);
   mesh_ = {};
+  welded_.clear();
   out.name = std::move(name);
   out.material = material;
   out.skinned = skinned;

@@ -1,10 +1,14 @@
 #pragma once
 // Builds flat-shaded low-poly meshes from closed convex pieces (boxes, tapered boxes, prisms,
 // any eight-cornered block). Each piece is closed and wound counter-clockwise seen from outside,
-// so a mesh of pieces is closed with outward normals; each piece follows one joint with weight 1.
+// so a mesh of pieces is closed with outward normals; each corner follows one joint with weight 1
+// (a piece may span two joints: its low side follows one, its high side the other).
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -24,7 +28,14 @@ Corners tapered_corners(glm::vec3 centre, glm::vec3 size, glm::vec2 top_scale, g
 class MeshBuilder {
  public:
   // Pieces added from now on follow this joint (0 when the mesh is not skinned).
-  void set_joint(int joint) { joint_ = joint; }
+  void set_joint(int joint) { low_joint_ = high_joint_ = joint; }
+  // Pieces added from now on stretch between two joints: a block's bottom corners (and a prism's
+  // first end) follow low, its top corners (the prism's second end) follow high. A trunk of one
+  // block bends with the spine that way.
+  void set_joints(int low, int high) {
+    low_joint_ = low;
+    high_joint_ = high;
+  }
   // Pieces added from now on are placed by this matrix (rotation and translation only).
   void set_place(const glm::mat4& place) { place_ = place; }
 
@@ -37,10 +48,19 @@ class MeshBuilder {
   eng::ModelMesh finish(std::string name, int material, bool skinned);
 
  private:
-  void triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 inside);
+  struct Corner {
+    glm::vec3 at;
+    int joint;
+  };
+  void triangle(Corner a, Corner b, Corner c, glm::vec3 inside);
+
+  // A vertex's position, normal and joint; its uv follows from the first two.
+  using VertexKey = std::tuple<float, float, float, float, float, float, int>;
 
   eng::ModelMesh mesh_;
-  int joint_ = 0;
+  std::map<VertexKey, std::uint32_t> welded_;
+  int low_joint_ = 0;
+  int high_joint_ = 0;
   glm::mat4 place_{1.0f};
 };
 

@@ -7,6 +7,7 @@
 // Axes as everywhere in the game: metres, +y up, a character faces its local -z.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,6 +115,9 @@ struct Model {
   std::vector<ModelSocket> sockets;
   glm::vec3 bounds_min{0.0f};
   glm::vec3 bounds_max{0.0f};
+  // The same model in fewer vertices, on the same skeleton, for where its detail cannot be seen
+  // (small on screen, or in the sun's shadow map); none for most models. ModelLibrary links it.
+  std::shared_ptr<const Model> low_detail;
 
   const AnimationClip* find_clip(std::string_view name) const;
   const ModelSocket* find_socket(std::string_view name) const;

@@ -1,12 +1,32 @@
 #include "engine/assets/model_library.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/assets/asset_error.h"
 #include "engine/assets/gltf_loader.h"
 
 namespace eng {
+
+namespace {
+
+// Whether the skin matrices posed for one skeleton pose the other: the same joints in the same
+// order, with the same parents and the same bind pose.
+bool same_skeleton(const Skeleton& a, const Skeleton& b) {
+  if (a.joints.size() != b.joints.size()) return false;
+  for (std::size_t i = 0; i < a.joints.size(); ++i) {
+    if (a.joints[i].name != b.joints[i].name || a.joints[i].parent != b.joints[i].parent) return false;
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 4; ++r) {
+        if (std::abs(a.joints[i].inverse_bind[c][r] - b.joints[i].inverse_bind[c][r]) > 1e-4f) return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 ModelLibrary::ModelLibrary(std::filesystem::path assets_dir) : assets_dir_(std::move(assets_dir)) {}
 
@@ -19,7 +39,15 @@ std::shared_ptr<const Model> ModelLibrary::get(std::string_view path) {
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(assets_dir_ / relative, ec)) throw AssetError(display, "is missing");
-  auto model = std::make_shared<const Model>(load_model(assets_dir_ / relative, display));
+  Model loaded = load_model(assets_dir_ / relative, display);
+  const std::filesystem::path low = relative.parent_path() / (relative.stem().string() + "_low.glb");
+  if (std::filesystem::is_regular_file(assets_dir_ / low, ec)) {
+    loaded.low_detail = get(low.generic_string());
+    if (!same_skeleton(loaded.low_detail->skeleton, loaded.skeleton)) {
+      throw AssetError("assets/" + low.generic_string(), "is not on the skeleton of " + display);
+    }
+  }
+  auto model = std::make_shared<const Model>(std::move(loaded));
   models_.emplace(std::string(path), model);
   return model;
 }

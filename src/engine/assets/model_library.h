@@ -1,6 +1,9 @@
 #pragma once
 // Models by asset path below the assets folder ("models/enemy_rifleman.glb"), read on first use
 // and shared. A model that is missing or cannot be read throws AssetError naming the file.
+//
+// A model "NAME.glb" with a sibling "NAME_low.glb" gets that one as its low-detail version
+// (Model::low_detail), read by the same rules; a sibling on another skeleton is refused.
 
 #include <filesystem>
 #include <map>

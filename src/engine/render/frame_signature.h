@@ -31,6 +31,7 @@ class FrameSignature final : public Renderer {
   void set_clip(std::optional<Rect> clip) override;
   void end_frame() override {}
   void set_quality(const RenderQuality& quality) override { quality_ = quality; }
+  RenderQuality quality() const override { return quality_; }
   bool read_pixels(PixelImage& out, std::string& why) override;
 
  private:

@@ -30,6 +30,10 @@ class ModelDescription : public Component {
   // False for a model whose shadow would fall only on what it lies against (a door in its wall):
   // the shadow pass then leaves it out.
   bool casts_shadow = true;
+  // Whether the view drew the model's low-detail version last time (see collect_model_items): it
+  // takes the full detail back only with some margin. Drawing's own memory, so it may change in
+  // a drawing pass that sees the world as const.
+  mutable bool drew_low_detail = false;
 };
 
 }  // namespace eng

@@ -1,6 +1,11 @@
 #include "engine/render/model_items.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "engine/animation/animator.h"
+#include "engine/animation/socket_attachment.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/model_description.h"
@@ -8,7 +13,27 @@
 
 namespace eng {
 
-std::vector<ModelDrawItem> collect_model_items(const World& world) {
+namespace {
+
+// How many pixels tall the model stands: its bounds' longest side, as the placement scales it,
+// seen from the lens's eye. Distance rather than depth, so that turning on the spot changes nothing.
+float pixels_tall(const Model& model, const glm::mat4& world, const DetailLens& lens) {
+  const glm::vec3 extent = model.bounds_max - model.bounds_min;
+  const float scale =
+      std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
+  const float size = std::max({extent.x, extent.y, extent.z}) * scale;
+  const glm::vec3 centre(world * glm::vec4((model.bounds_min + model.bounds_max) * 0.5f, 1.0f));
+  const float distance = std::max(glm::length(centre - lens.eye), 1e-3f);
+  return size * lens.pixels_per_metre / distance;
+}
+
+}  // namespace
+
+bool chooses_low_detail(bool was_low, float pixels) {
+  return was_low ? pixels < kFullDetailPixels : pixels < kLowDetailPixels;
+}
+
+std::vector<ModelDrawItem> collect_model_items(const World& world, const DetailLens& lens) {
   std::vector<ModelDrawItem> items;
   const Object* camera = world.find_with_tag("MainCamera");
   for (const ModelDescription* description : world.find_components<ModelDescription>()) {
@@ -23,8 +48,17 @@ std::vector<ModelDrawItem> collect_model_items(const World& world) {
       if (animator->model() == description->model && !animator->skin_matrices().empty())
         item.skin = &animator->skin_matrices();
     }
+    if (const SocketAttachment* socket = object.get_component<SocketAttachment>())
+      item.follows_pose = socket->enabled() && socket->animator.get() != nullptr;
     for (const Object* o = object.parent(); o && camera; o = o->parent()) {
       if (o == camera) item.in_hand = true;
+    }
+    if (const std::shared_ptr<const Model>& low = description->model->low_detail) {
+      item.shadow_model = low;
+      const bool far = !item.in_hand && lens.pixels_per_metre > 0.0f &&
+                       chooses_low_detail(description->drew_low_detail, pixels_tall(*item.model, item.world, lens));
+      description->drew_low_detail = far;
+      if (far) item.model = low;
     }
     items.push_back(std::move(item));
   }

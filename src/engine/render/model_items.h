@@ -4,14 +4,20 @@
 // object (when it has one and the model is skinned), and whether it hangs below the camera (the
 // player's arms and gun, drawn in the first-person pass).
 //
-//   for (const ModelDrawItem& item : collect_model_items(world)) {
+//   for (const ModelDrawItem& item : collect_model_items(world, lens)) {
 //     for (const ModelMesh& mesh : item.model->meshes) draw(mesh, item.world, item.skin);
 //   }
+//
+// A model with a low-detail version (Model::low_detail) draws that one where its detail cannot be
+// seen: in the sun's shadow map always (shadow_model), and in the view while it stands smaller on
+// screen than kLowDetailPixels. It takes its full detail back only once it is kFullDetailPixels
+// tall, so a character walking at the threshold does not flicker between the two.
 
 #include <memory>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/assets/model.h"
@@ -29,8 +35,27 @@ struct ModelDrawItem {
   const std::vector<glm::mat4>* skin = nullptr;
   bool in_hand = false;
   bool casts_shadow = true;
+  // Carried on a socket of a posed model (a gun in a soldier's hand): it moves with the pose, also
+  // across the frames a far character's pose is not advanced, so it never counts as standing still.
+  bool follows_pose = false;
+  // What the shadow map draws of it, on the same skin; model when empty.
+  std::shared_ptr<const Model> shadow_model{};
 };
 
-std::vector<ModelDrawItem> collect_model_items(const World& world);
+// How large things stand on screen: the eye, and how many pixels tall (of the world as drawn) a
+// metre stands one metre away. With no pixels every model draws its full detail in the view.
+struct DetailLens {
+  glm::vec3 eye{0.0f};
+  float pixels_per_metre = 0.0f;
+};
+
+inline constexpr float kLowDetailPixels = 72.0f;
+inline constexpr float kFullDetailPixels = 84.0f;
+
+// Whether a model standing `pixels` tall draws its low-detail version, given what it drew the
+// frame before.
+bool chooses_low_detail(bool was_low, float pixels);
+
+std::vector<ModelDrawItem> collect_model_items(const World& world, const DetailLens& lens = {});
 
 }  // namespace eng

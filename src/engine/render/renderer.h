@@ -83,6 +83,8 @@ class Renderer {
   virtual void end_frame() = 0;
   // Takes effect from the next frame.
   virtual void set_quality(const RenderQuality& /*quality*/) {}
+  // The quality set last (the defaults where the backend keeps none).
+  virtual RenderQuality quality() const { return {}; }
   // Draw calls the last finished frame issued (0 where the backend does not count them).
   virtual int draw_calls() const { return 0; }
   // The last finished frame as pixels; false with the reason in why when it cannot be read.

@@ -54,7 +54,7 @@ glm::vec3 shape_scale(PrimitiveShape shape, glm::vec3 size) {
   return size;
 }
 
-SceneView collect_scene_view(const World& world, int width, int height) {
+SceneView collect_scene_view(const World& world, int width, int height, float render_scale) {
   SceneView scene;
   const Object* camera = world.find_with_tag(kCameraTag);
   if (!camera || width <= 0 || height <= 0) return scene;
@@ -86,7 +86,9 @@ SceneView collect_scene_view(const World& world, int width, int height) {
                              mesh->material, mesh->stand_in, mesh->casts_shadow});
     }
   }
-  scene.models = collect_model_items(world);
+  const float world_height = static_cast<float>(height) * std::clamp(render_scale, 0.01f, 1.0f);
+  scene.models =
+      collect_model_items(world, {.eye = scene.eye, .pixels_per_metre = scene.projection[1][1] * world_height * 0.5f});
   return scene;
 }
 

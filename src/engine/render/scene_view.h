@@ -108,7 +108,8 @@ glm::vec3 shape_scale(PrimitiveShape shape, glm::vec3 size);
 // The world's view for a screen of width by height pixels: the active "MainCamera" object's
 // inverted world matrix, a perspective from its CameraDescription (defaults when it has none) at
 // the screen's aspect, and every enabled mesh on an active object that is not being destroyed.
-// Empty, without items, when there is no camera.
-SceneView collect_scene_view(const World& world, int width, int height);
+// Empty, without items, when there is no camera. render_scale is the share of the screen's
+// resolution the world is drawn at: a model small in those pixels draws its low detail.
+SceneView collect_scene_view(const World& world, int width, int height, float render_scale = 1.0f);
 
 }  // namespace eng

@@ -47,7 +47,7 @@ void UiPainter::paint_focus(const Rect& rect, Renderer& renderer, float scale) c
 
 void UiPainter::paint_frame(World& world, Renderer& renderer, int width, int height) const {
   renderer.begin_frame(width, height, background);
-  const SceneView scene = collect_scene_view(world, width, height);
+  const SceneView scene = collect_scene_view(world, width, height, renderer.quality().render_scale);
   renderer.draw_meshes(scene);
   paint_overlay(scene, renderer, width, height);
   const auto ui_began = std::chrono::steady_clock::now();

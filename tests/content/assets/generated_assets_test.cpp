@@ -25,6 +25,7 @@
 #include "content/data/game_config.h"
 #include "engine/assets/gltf_loader.h"
 #include "engine/assets/image_library.h"
+#include "engine/assets/model_library.h"
 #include "engine/assets/png_image.h"
 #include "kit/player/control_settings.h"
 
@@ -226,6 +227,39 @@ TEST(CharacterModels, TheFirstPersonHandsCloseRoundWhatTheirPalmsHold) {
     EXPECT_GT(far_side, 12) << "the fingers do not close round the bar";
     EXPECT_GT(wrist_side, 4) << "the thumb does not come round the bar";
   }
+}
+
+// The low-detail people stand in for the full ones far away and in the shadows: linked to them,
+// on their skeleton with their clips, in well under half their vertices, with the same outline
+// and only colours the full one wears.
+TEST(CharacterModels, EachPersonHasALowDetailVersionWithItsOutlineAndColours) {
+  const auto vertices = [](const eng::Model& m) {
+    std::size_t n = 0;
+    for (const eng::ModelMesh& mesh : m.meshes) n += mesh.indices.size();
+    return n;
+  };
+  eng::ModelLibrary library(assets());
+  for (const char* person : {"enemy_rifleman", "enemy_gunner", "enemy_scout", "hostage"}) {
+    const auto model = library.get(std::string("models/characters/") + person + ".glb");
+    ASSERT_NE(model->low_detail, nullptr) << person;
+    const eng::Model& low = *model->low_detail;
+    EXPECT_LT(vertices(low), vertices(*model) / 2) << person;
+    EXPECT_LE(vertices(low), 700u) << person;
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(low.bounds_min[axis], model->bounds_min[axis], 0.03f) << person << " axis " << axis;
+      EXPECT_NEAR(low.bounds_max[axis], model->bounds_max[axis], 0.03f) << person << " axis " << axis;
+    }
+    for (const eng::ModelMaterial& material : low.materials) {
+      const bool worn = std::any_of(model->materials.begin(), model->materials.end(),
+                                    [&](const eng::ModelMaterial& m) { return m.base_colour == material.base_colour; });
+      EXPECT_TRUE(worn) << person << ": the low detail wears a colour the full one does not";
+    }
+    ASSERT_EQ(low.clips.size(), model->clips.size()) << person;
+    for (const eng::AnimationClip& clip : model->clips) EXPECT_NE(low.find_clip(clip.name), nullptr) << person;
+    EXPECT_NE(low.find_socket("weapon"), nullptr) << person;
+  }
+  EXPECT_EQ(library.get("models/characters/player_arms.glb")->low_detail, nullptr)
+      << "the arms are only ever seen near";
 }
 
 TEST(WeaponModels, EveryGunOfTheShopHasAModelWithAMuzzleAheadOfTheGrip) {

@@ -940,10 +940,14 @@ struct GlRenderer::Gl {
   // copies of one model and tint in one instanced call per mesh, posed ones with their bones.
   void draw_models(std::vector<const ModelDrawItem*>& items, bool shadow_pass) {
     if (items.empty()) return;
-    std::sort(items.begin(), items.end(), [](const ModelDrawItem* a, const ModelDrawItem* b) {
+    // The shadow map draws what the item names for it.
+    const auto drawn = [shadow_pass](const ModelDrawItem& item) -> const std::shared_ptr<const Model>& {
+      return shadow_pass && item.shadow_model ? item.shadow_model : item.model;
+    };
+    std::sort(items.begin(), items.end(), [&](const ModelDrawItem* a, const ModelDrawItem* b) {
       const bool pa = posable(*a), pb = posable(*b);
       if (pa != pb) return pb;  // unposed first, so the programs switch once
-      if (a->model.get() != b->model.get()) return a->model.get() < b->model.get();
+      if (drawn(*a) != drawn(*b)) return drawn(*a).get() < drawn(*b).get();
       return std::tie(a->tint.r, a->tint.g, a->tint.b, a->tint.a) <
              std::tie(b->tint.r, b->tint.g, b->tint.b, b->tint.a);
     });
@@ -953,7 +957,7 @@ struct GlRenderer::Gl {
       const bool posed = posable(*item);
       const bool mirrored = glm::determinant(glm::mat3(item->world)) < 0.0f;
       ModelRun* last = model_runs.empty() ? nullptr : &model_runs.back();
-      if (last && !posed && !last->posed && last->item->model == item->model && last->item->tint == item->tint &&
+      if (last && !posed && !last->posed && drawn(*last->item) == drawn(*item) && last->item->tint == item->tint &&
           last->mirrored == mirrored) {
         ++last->count;
       } else {
@@ -967,7 +971,7 @@ struct GlRenderer::Gl {
     glVertexAttrib3f(kScale, 1.0f, 1.0f, 1.0f);
     for (const ModelRun& run : model_runs) {
       const ModelDrawItem& item = *run.item;
-      GpuModel& g = gpu_model(item.model);
+      GpuModel& g = gpu_model(drawn(item));
       glBindVertexArray(g.vao);
       point_model_instances(run.first);
       if (culling) glFrontFace(run.mirrored ? GL_CW : GL_CCW);
@@ -1152,6 +1156,7 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::set_target(unsigned framebuffer) { gl_->target = framebuffer; }
 
 void GlRenderer::set_quality(const eng::RenderQuality& quality) { gl_->quality = quality; }
+eng::RenderQuality GlRenderer::quality() const { return gl_->quality; }
 
 int GlRenderer::draw_calls() const { return gl_->last_calls; }
 long long GlRenderer::vertices() const { return gl_->last_vertices; }
@@ -1263,8 +1268,8 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     const auto [centre, radius] = model_sphere(item);
     const float distance = glm::length(centre - scene.eye);
     if (shadows && item.casts_shadow && in_sun_square(light_matrix, centre, radius)) {
-      // A posed character moves however still it stands.
-      if (!posable(item) && stood_still(caster_key(item.model.get(), -1, item.world))) {
+      // A posed character moves however still it stands, and so does what it carries.
+      if (!posable(item) && !item.follows_pose && stood_still(caster_key(item.model.get(), -1, item.world))) {
         still_models.push_back(&item);
       } else if (shadow_in_view(frustum, centre, radius)) {
         caster_models.push_back(&item);

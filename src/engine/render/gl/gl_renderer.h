@@ -45,6 +45,7 @@ class GlRenderer : public eng::Renderer {
   void set_clip(std::optional<eng::Rect> clip) override;
   void end_frame() override;
   void set_quality(const eng::RenderQuality& quality) override;
+  eng::RenderQuality quality() const override;
   int draw_calls() const override;
   // Vertices the last finished frame's draw calls handed to the GPU (instances counted each).
   long long vertices() const;

@@ -299,6 +299,51 @@ TEST_F(GlRendererTest, StillShadowsAreKeptAndFollowWhatMoves) {
   EXPECT_LT(ground_under(walked, image, there) + 40, ground_under(walked, image, there + glm::vec3(4.0f, 0.0f, 0.0f)));
 }
 
+// What a soldier carries moves with his pose, also in the frames his pose is not advanced (far
+// characters are posed every second frame): it never joins the still shadows, which would then
+// be drawn again at every move. And the shadow map draws the item's own shadow model.
+TEST_F(GlRendererTest, ACarriedModelCastsAMovingShadowWithItsShadowModel) {
+  ModelLibrary library(std::filesystem::path(KORVALENT_SOURCE_DIR) / "assets");
+  std::shared_ptr<const Model> crate, barrel;
+  try {
+    crate = library.get("models/props/crate.glb");
+    barrel = library.get("models/props/barrel_red.glb");
+  } catch (const AssetError& e) {
+    FAIL() << e.what();
+  }
+  const auto index_count = [](const Model& m) {
+    long long n = 0;
+    for (const ModelMesh& mesh : m.meshes) n += static_cast<long long>(mesh.indices.size());
+    return n;
+  };
+  ASSERT_NE(index_count(*crate), index_count(*barrel));
+  auto scene = [&](float x, bool carried, std::shared_ptr<const Model> shadow) {
+    SceneView s = camera_at({0.0f, 3.0f, 6.0f}, {0.0f, 0.5f, 0.0f});
+    s.environment.sun_direction = {0.0f, 1.0f, 0.0f};
+    s.items.push_back(box({0.0f, -0.05f, 0.0f}, {80.0f, 0.1f, 80.0f}, {0.8f, 0.8f, 0.8f, 1.0f}));
+    s.models.push_back({.model = crate,
+                        .world = glm::translate(glm::mat4(1.0f), {x, 1.0f, 0.0f}),
+                        .follows_pose = carried,
+                        .shadow_model = std::move(shadow)});
+    return s;
+  };
+  // Moved every second frame, as a far soldier's gun is.
+  const auto redraws_while_posed_every_other_frame = [&](bool carried) {
+    for (int i = 0; i < 3; ++i) draw(scene(0.0f, carried, nullptr));
+    const int before = renderer_->still_shadow_redraws();
+    for (int frame = 0; frame < 8; ++frame) draw(scene(0.1f * static_cast<float>(frame / 2), carried, nullptr));
+    return renderer_->still_shadow_redraws() - before;
+  };
+  EXPECT_GE(redraws_while_posed_every_other_frame(false), 3) << "the case the mark is for did not happen";
+  EXPECT_EQ(redraws_while_posed_every_other_frame(true), 0) << "a carried model joined the still shadows";
+
+  draw(scene(0.0f, true, nullptr));
+  const long long own = renderer_->vertices();
+  draw(scene(0.0f, true, barrel));
+  EXPECT_EQ(renderer_->vertices() - own, index_count(*barrel) - index_count(*crate))
+      << "the shadow map did not draw the shadow model in the model's place";
+}
+
 TEST_F(GlRendererTest, CopiesOfAModelAreDrawnTogether) {
   // Six crates of the game's assets in a row and one posed enemy: every crate is drawn, with far
   // fewer calls than crates.
