@@ -1,6 +1,7 @@
 #pragma once
 // The story level templates as data: one JSON file per level in assets/levels/ (level01.json to
-// level20.json), written by tools/levelgen and read here through the one data-file reader.
+// level20.json), and the survival arena in the same format (survival.json), written by
+// tools/levelgen and read here through the one data-file reader.
 // Lengths are metres, angles degrees, colours 0..1 linear RGB. +y is up. A facing is the yaw of
 // the Euler rotation (0, facing, 0): as everywhere in the kit, 0 looks along -z and 90 along -x.
 //
