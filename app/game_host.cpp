@@ -56,6 +56,7 @@
 #include "save_notices.h"
 #include "window/frame_pacing.h"
 #include "window/sdl_window.h"
+#include "window/window_drawing.h"
 #include "window/window_settings.h"
 
 namespace app {
@@ -427,7 +428,8 @@ int GameHost::run_commands_headless() {
                                       offscreen->finish();
                                     }
                                     return true;
-                                  }});
+                                  },
+                              .render_thread = {}});
   add_survival_commands(console, timing);
   int code = 0;
   if (options_.script) {
@@ -462,14 +464,15 @@ int GameHost::run_window() {
   if (!set_up(true)) return 2;
 
   const std::filesystem::path assets = assets_dir();
+  // The fonts are the renderer's alone, used on whichever thread draws.
   eng::FontLibrary fonts(eng::fonts_folder(assets));
   if (!fonts.ok()) log_->error("no text will be drawn: " + fonts.error());
   startup_.mark("fonts");
   std::string gl_why;
-  std::unique_ptr<eng::gl::GlRenderer> renderer =
-      eng::gl::GlRenderer::create(fonts, eng::picture_files(assets, log_.get()), gl_why);
+  std::unique_ptr<WindowDrawing> drawing =
+      WindowDrawing::create(*window, fonts, eng::picture_files(assets, log_.get()), !options_.no_render_thread, gl_why);
   startup_.mark("renderer");
-  if (!renderer) {
+  if (!drawing) {
     log_->error("cannot draw in the window: " + gl_why);
     return 2;
   }
@@ -493,14 +496,11 @@ int GameHost::run_window() {
     } else {
       on_screen.reset();
     }
-    renderer->set_quality(quality);
-    painter.paint_frame(world, *renderer, window->width(), window->height());
-    after_painting(world, *renderer);
+    eng::Renderer& canvas = drawing->canvas();
+    canvas.set_quality(quality);
+    painter.paint_frame(world, canvas, window->width(), window->height());
+    drawing->painted(world.find_with_tag(kLoadingScreenTag) != nullptr);
     drew = true;
-    if (!first_drawn) {
-      first_drawn = unix_seconds_now();
-      startup_.mark("first frame");
-    }
   });
 
   // Commands typed on standard input reach the main thread through this reader, which stops
@@ -559,12 +559,16 @@ int GameHost::run_window() {
     last = now;
     world_->frame(dt);
     window->apply_requests(world_->input());
+    if (std::string error = drawing->take_error(); !error.empty()) log_->error("cannot draw the world: " + error);
     if (!drew) return;
-    const auto swap_began = Clock::now();
-    const double swap_cpu_began = eng::thread_cpu_seconds();
-    window->present();
-    const double swap = std::chrono::duration<double>(Clock::now() - swap_began).count();
-    world_->note_present(swap, std::clamp(swap - (eng::thread_cpu_seconds() - swap_cpu_began), 0.0, swap));
+    const WindowDrawing::Shown shown = drawing->show();
+    world_->note_present(shown.seconds, shown.waiting);
+    // The first frame counts once it is on the screen, wherever it was drawn.
+    if (!first_drawn) {
+      drawing->settle();
+      first_drawn = unix_seconds_now();
+      startup_.mark("first frame");
+    }
     if (!opened_after_first_frame) {
       opened_after_first_frame = true;
       open_after_first_frame(*window);
@@ -609,12 +613,12 @@ int GameHost::run_window() {
   add_combat_commands(console);
   add_reward_commands(console);
   add_render_commands(
-      console, [&renderer] { return renderer->draw_calls(); },
+      console, [&drawing] { return drawing->draw_calls(); },
       [&one_frame] {
         one_frame(false);
         return true;
       },
-      [&renderer] { return renderer->vertices(); });
+      [&drawing] { return drawing->vertices(); }, [&drawing] { drawing->settle(); });
   add_input_commands(console, *router_);
   add_settings_commands(console, *settings_);
   console.add(
@@ -629,11 +633,13 @@ int GameHost::run_window() {
       });
   add_perf_commands(console, {.first_drawn = [&first_drawn] { return first_drawn; },
                               .startup = [this] { return startup_.summary(); },
-                              .draw_in_frames = {}});
+                              .draw_in_frames = {},
+                              .render_thread = [&drawing] { return drawing->take_thread_timings(); }});
   // Draws the current state again into the back buffer and reads it before anything is shown.
   add_screenshot_commands(console, [&](eng::PixelImage& out, std::string& why) {
-    painter.paint_frame(*world_, *renderer, window->width(), window->height());
-    return renderer->read_pixels(out, why);
+    return drawing->screenshot(
+        [&](eng::Renderer& canvas) { painter.paint_frame(*world_, canvas, window->width(), window->height()); }, out,
+        why);
   });
 
   std::vector<std::string> script_lines;

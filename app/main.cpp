@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
         return app::parse_screen_size(text, w, h) ? std::string() : "expected WIDTHxHEIGHT, such as 2340x1080";
       });
   cli.add_flag("--fullscreen", options.fullscreen, "Start the window full screen");
+  cli.add_flag("--no-render-thread", options.no_render_thread,
+               "Draw and swap the window's frames on the main thread instead of a render thread");
   CLI11_PARSE(cli, argc, argv);
   if (!screen.empty()) app::parse_screen_size(screen, options.screen_width, options.screen_height);
   return app::GameHost(std::move(options)).run();

@@ -19,6 +19,8 @@ struct Options {
   int screen_width = 1280;       // screen of headless runs, pixels
   int screen_height = 720;
   bool fullscreen = false;  // the window starts full screen
+  // The window's frames are drawn and swapped on the main thread instead of a render thread.
+  bool no_render_thread = false;
 };
 
 // Reads "WIDTHxHEIGHT" (each 1 to 16384); false for anything else.

@@ -6,8 +6,10 @@
 #   offscreen  headless, into an off-screen framebuffer, each frame finished before the next.
 # Each preset runs RUNS times in a fresh process; the figures are the medians. Besides them: the
 # main thread's time a frame from `timings` (drawing split into our own submission and waiting for
-# the driver's threads, and the window's swap), and the CPU a frame of every thread of the
-# process, which depends much less than frames a second on what else the machine runs.
+# the driver's threads, and the window's swap or, with a render thread, the hand-over to it), the
+# render thread's own time a frame (its drawing and the swap) where the window has one, and the CPU
+# a frame of every thread of the process, which depends much less than frames a second on what else
+# the machine runs. EXTRA_ARGS are passed to the game (e.g. --no-render-thread).
 # Usage: bench/render_fight.sh [KORVALENT_EXE] [FRAMES] [RUNS]
 #   MODES="window offscreen" (the default) chooses the ways; PRESETS="Low Medium High" the presets.
 set -euo pipefail
@@ -52,7 +54,7 @@ for mode in $modes; do
       out="$work/out.txt"
       save="$work/save-$mode-$quality-$run"
       if [[ "$mode" == window ]]; then
-        xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --script "$script" --save-dir "$save" --seed 3 \
+        xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --script "$script" --save-dir "$save" --seed 3 ${EXTRA_ARGS:-} \
           >"$out" 2>"$work/err.txt" || { echo "$mode $quality: the run failed" >&2; tail -3 "$work/err.txt" >&2; exit 1; }
       else
         "$exe" --headless --script "$script" --save-dir "$save" --seed 3 >"$out" 2>"$work/err.txt" ||
@@ -61,16 +63,20 @@ for mode in $modes; do
       drew=$(grep "^drew $frames frames" "$out" | tail -1)
       timed=$(grep '^timings ' "$out" | tail -1)
       memory=$(grep '^memory:' "$out" | tail -1)
-      printf '%s %s %s %s %s %s %s %s %s\n' "$(number "$drew" 'frames:')" "$(number "$drew" 'most')" \
+      rendered=$(grep '^render thread ' "$out" | tail -1 || true)
+      printf '%s %s %s %s %s %s %s %s %s %s %s %s %s %s\n' "$(number "$drew" 'frames:')" "$(number "$drew" 'most')" \
         "$(grep -oE '[0-9]+ vertices' <<<"$drew" | grep -oE '[0-9]+' || echo -)" "$(number "$memory" 'peak')" \
         "$(number "$timed" 'main thread')" "$(number "$timed" 'submitting')" "$(number "$timed" 'waiting')" \
-        "$(number "$timed" 'swap')" "$(number "$drew" 'frame')" >>"$work/results"
+        "$(number "$timed" 'swap')" "$(number "$drew" 'frame')" "$(number "$timed" 'handing over')" \
+        "$(number "$rendered" '\), render thread')" "$(number "$rendered" 'submitting')" "$(number "$rendered" 'waiting')" \
+        "$(number "$rendered" 'swap')" >>"$work/results"
     done
     col() { cut -d' ' -f"$1" "$work/results" | median; }
     printf '%-9s %-6s %6s fps, %3s draw calls, %6s vertices, peak memory %5s MiB; main thread %6s ms a frame ' \
       "$mode" "$quality" "$(col 1)" "$(col 2)" "$(col 3)" "$(col 4)" "$(col 5)"
-    printf '(drawing: submitting %s, waiting %s; swap %s); CPU %s ms a frame in all threads [fps: %s]\n' \
-      "$(col 6)" "$(col 7)" "$(col 8)" "$(col 9)" "$(cut -d' ' -f1 "$work/results" | tr '\n' ' ' | sed 's/ $//')"
+    printf '(drawing: submitting %s, waiting %s; swap %s; handing over %s); ' "$(col 6)" "$(col 7)" "$(col 8)" "$(col 10)"
+    printf 'render thread %s ms a frame (submitting %s, waiting %s; swap %s); ' "$(col 11)" "$(col 12)" "$(col 13)" "$(col 14)"
+    printf 'CPU %s ms a frame in all threads [fps: %s]\n' "$(col 9)" "$(cut -d' ' -f1 "$work/results" | tr '\n' ' ' | sed 's/ $//')"
   done
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

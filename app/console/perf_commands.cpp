@@ -38,7 +38,7 @@ bool parse_count(const Args& args, std::size_t at, int most, int& out) {
 }
 
 std::string format(const char* pattern, auto... values) {
-  char line[256];
+  char line[512];
   std::snprintf(line, sizeof line, pattern, values...);
   return line;
 }
@@ -85,6 +85,8 @@ void add_perf_commands(Console& console, PerfHooks hooks) {
                   return Reply::error("timings: frames cannot be drawn here");
                 eng::FrameTimings sum;
                 double slowest = 0.0;
+                // The render thread's time counts from here, the frame it may still be on included.
+                if (hooks.render_thread) hooks.render_thread();
                 const double cpu_began = eng::thread_cpu_seconds();
                 for (int i = 0; i < n; ++i) {
                   host.run_frames(1);
@@ -94,15 +96,31 @@ void add_perf_commands(Console& console, PerfHooks hooks) {
                 const double cpu = eng::thread_cpu_seconds() - cpu_began;
                 if (draw) hooks.draw_in_frames(false);
                 const double ms = 1000.0 / n;
+                const std::optional<eng::RenderThreadTimings> rendered =
+                    hooks.render_thread ? hooks.render_thread() : std::nullopt;
                 // Drawing and the swap split into our own submission and the main thread asleep while the
-                // driver's threads catch up.
-                return Reply::line(format(
+                // driver's threads catch up. With a render thread the main thread's drawing is the recording,
+                // and instead of swapping it waits, at most, for the render thread to finish the frame before.
+                const std::string handing_over =
+                    rendered ? format("handing over %.3f ms", sum.present * ms)
+                             : format("swap %.3f ms (waiting %.3f)", sum.present * ms, sum.present_waiting * ms);
+                std::vector<std::string> lines{format(
                     "timings %d frames: logic %.3f ms, physics %.3f ms, ui %.3f ms, drawing %.3f ms (submitting %.3f, "
-                    "waiting %.3f), swap %.3f ms (waiting %.3f), main thread %.3f ms a frame, slowest %.3f ms, main "
-                    "thread's cpu %.3f ms a frame",
+                    "waiting %.3f), %s, main thread %.3f ms a frame, slowest %.3f ms, main thread's cpu %.3f ms a "
+                    "frame",
                     n, sum.logic * ms, sum.physics * ms, sum.ui * ms, sum.drawing * ms,
-                    (sum.drawing - sum.drawing_waiting) * ms, sum.drawing_waiting * ms, sum.present * ms,
-                    sum.present_waiting * ms, sum.total() * ms, slowest * 1000.0, cpu * ms));
+                    (sum.drawing - sum.drawing_waiting) * ms, sum.drawing_waiting * ms, handing_over.c_str(),
+                    sum.total() * ms, slowest * 1000.0, cpu * ms)};
+                if (rendered) {
+                  const double per = rendered->frames > 0 ? 1000.0 / static_cast<double>(rendered->frames) : 0.0;
+                  lines.push_back(format(
+                      "render thread %lld frames: drawing %.3f ms (submitting %.3f, waiting %.3f), swap %.3f ms "
+                      "(waiting %.3f), render thread %.3f ms a frame",
+                      static_cast<long long>(rendered->frames), rendered->replaying * per,
+                      (rendered->replaying - rendered->replaying_waiting) * per, rendered->replaying_waiting * per,
+                      rendered->present * per, rendered->present_waiting * per, rendered->total() * per));
+                }
+                return Reply{true, std::move(lines)};
               });
 
   console.add("allocs", "allocs N: runs N frames; prints the main thread's heap allocations in them",

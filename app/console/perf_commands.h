@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/render_thread.h"
+
 namespace app {
 
 class Console;
@@ -19,6 +21,9 @@ struct PerfHooks {
   // Headless only: while on, each frame draws itself off-screen inside the frame, so that
   // "timings N draw" counts drawing as a window's frame does.
   std::function<bool(bool on)> draw_in_frames;
+  // A window drawn on a render thread: that thread's time since the last call (after the frame in
+  // flight); nothing when the main thread draws and swaps itself.
+  std::function<std::optional<eng::RenderThreadTimings>()> render_thread;
 };
 
 // Adds "timings N [draw]", "allocs N", "memory", "sceneload", "firstframe", "startup",

@@ -26,7 +26,7 @@ double process_cpu_seconds() {
 }  // namespace
 
 void add_render_commands(Console& console, std::function<int()> draw_calls, std::function<bool()> draw_frame,
-                         std::function<long long()> vertices) {
+                         std::function<long long()> vertices, std::function<void()> settle) {
   eng::World& world = console.world();
   console.add("quality", "quality [NAME|INDEX]: prints or sets the graphics quality preset",
               [&world](const std::vector<std::string>& args) {
@@ -44,7 +44,7 @@ void add_render_commands(Console& console, std::function<int()> draw_calls, std:
                 return Reply::line("quality " + quality->current().name);
               });
   console.add("drawframes", "drawframes N: runs and draws N frames at full speed; prints fps and draw calls",
-              [draw_frame, draw_calls, vertices](const std::vector<std::string>& args) {
+              [draw_frame, draw_calls, vertices, settle](const std::vector<std::string>& args) {
                 if (!draw_frame) return Reply::error("drawframes needs a renderer");
                 int n = 0;
                 try {
@@ -63,6 +63,12 @@ void add_render_commands(Console& console, std::function<int()> draw_calls, std:
                   most = std::max(most, draw_calls ? draw_calls() : 0);
                   most_vertices = std::max(most_vertices, vertices ? vertices() : 0);
                 }
+                // The last frame counts once it is on the screen.
+                if (settle) {
+                  settle();
+                  most = std::max(most, draw_calls ? draw_calls() : 0);
+                  most_vertices = std::max(most_vertices, vertices ? vertices() : 0);
+                }
                 const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 // CPU time hardly depends on what else the machine runs, unlike frames a second.
                 const double ms = 1000.0 / n;
@@ -77,7 +83,8 @@ void add_render_commands(Console& console, std::function<int()> draw_calls, std:
                 return Reply::line(line);
               });
   console.add("drawcalls", "drawcalls: the draw calls of the last frame drawn",
-              [draw_calls = std::move(draw_calls)](const std::vector<std::string>&) {
+              [draw_calls = std::move(draw_calls), settle](const std::vector<std::string>&) {
+                if (settle) settle();
                 return Reply::line("drawcalls " + std::to_string(draw_calls ? draw_calls() : 0));
               });
 }

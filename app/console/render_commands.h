@@ -10,8 +10,9 @@ class Console;
 
 // Adds "quality", "drawcalls" and "drawframes N" (runs and draws N frames as fast as it can and
 // prints frames per second, draw calls and vertices); draw_calls and vertices read the renderer's
-// counts of the last frame, draw_frame runs one frame and draws it completely.
+// counts of the last frame finished, draw_frame runs one frame and draws it completely; settle
+// waits until the frames run are all drawn (a render thread may still be on the last).
 void add_render_commands(Console& console, std::function<int()> draw_calls, std::function<bool()> draw_frame = {},
-                         std::function<long long()> vertices = {});
+                         std::function<long long()> vertices = {}, std::function<void()> settle = {});
 
 }  // namespace app

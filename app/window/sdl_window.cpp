@@ -286,6 +286,10 @@ void SdlWindow::set_size(int width, int height) {
 
 void SdlWindow::present() { SDL_GL_SwapWindow(native_->window); }
 
+bool SdlWindow::make_current() { return SDL_GL_MakeCurrent(native_->window, native_->context) == 0; }
+
+void SdlWindow::release_current() { SDL_GL_MakeCurrent(native_->window, nullptr); }
+
 void SdlWindow::wait_for_event(int timeout_ms) { SDL_WaitEventTimeout(nullptr, timeout_ms); }
 
 bool SdlWindow::take_redraw() { return std::exchange(redraw_, false); }

@@ -50,8 +50,12 @@ class SdlWindow {
   // console key still reaches the game, to close the console).
   void set_text_entry(bool on);
   bool text_entry() const { return text_entry_; }
-  // Shows the frame drawn since the last call.
+  // Shows the frame drawn since the last call, on the thread the GL context is current on.
   void present();
+  // Makes the window's GL context current on the calling thread (false when it cannot be), or
+  // current on no thread, so that another thread can take it.
+  bool make_current();
+  void release_current();
   // Sleeps until an event is waiting or timeout_ms have passed (the event stays for pump).
   void wait_for_event(int timeout_ms);
   // The window was uncovered, shown or restored since the last call: what it shows must be drawn

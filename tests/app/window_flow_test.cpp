@@ -102,11 +102,21 @@ TEST_F(WindowFlow, FullScreenAndTheWindowSizeApplyAtOnceAndAreKept) {
 }
 
 // In a window, drawframes counts frames swapped to the screen, and timings says how long the
-// swap held the main thread, inside the frame's total.
-TEST_F(WindowFlow, DrawnFramesAreCountedAndTheSwapIsTimed) {
+// swap took and what of it held the main thread: on the main thread itself, or on the render thread
+// with the main thread's share being the hand-over.
+struct TimedWindow {
+  const char* name;
+  std::vector<std::string> options;
+  bool render_thread;
+};
+
+class WindowTimings : public WindowFlow, public ::testing::WithParamInterface<TimedWindow> {};
+
+TEST_P(WindowTimings, DrawnFramesAreCountedAndTheSwapIsTimed) {
   auto result =
       run("frames 30\npress Hide\nframes 2\npress playbtn\nframes 3\npress MissionsSelection\nframes 5\n"
-          "setting fps_cap off\ndrawframes 20\ntimings 20\n");
+          "setting fps_cap off\ndrawframes 20\ntimings 20\n",
+          GetParam().options);
   ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
   std::smatch drew;
   ASSERT_TRUE(std::regex_search(result.out, drew,
@@ -118,14 +128,41 @@ TEST_F(WindowFlow, DrawnFramesAreCountedAndTheSwapIsTimed) {
   EXPECT_GT(std::stoll(drew[3]), 0);
   EXPECT_GE(std::stod(drew[4]), std::stod(drew[5])) << "the main thread is one of the threads";
   std::smatch timed;
+  if (!GetParam().render_thread) {
+    ASSERT_TRUE(std::regex_search(result.out, timed,
+                                  std::regex("drawing ([0-9.]+) ms \\(submitting ([0-9.]+), waiting ([0-9.]+)\\), "
+                                             "swap ([0-9.]+) ms \\(waiting ([0-9.]+)\\), main thread ([0-9.]+) ms")))
+        << result.out;
+    const double swap = std::stod(timed[4]);
+    EXPECT_GT(swap, 0.0) << result.out;
+    EXPECT_LE(std::stod(timed[5]), swap + 1e-3);
+    EXPECT_GE(std::stod(timed[6]), swap + std::stod(timed[1]) - 2e-3) << "the swap is part of the frame";
+    EXPECT_EQ(result.out.find("render thread "), std::string::npos) << result.out;
+    return;
+  }
   ASSERT_TRUE(std::regex_search(result.out, timed,
-                                std::regex("drawing ([0-9.]+) ms \\(submitting ([0-9.]+), waiting ([0-9.]+)\\), swap "
-                                           "([0-9.]+) ms \\(waiting ([0-9.]+)\\), main thread ([0-9.]+) ms")))
+                                std::regex("drawing ([0-9.]+) ms \\(submitting ([0-9.]+), waiting ([0-9.]+)\\), "
+                                           "handing over ([0-9.]+) ms, main thread ([0-9.]+) ms")))
       << result.out;
-  const double swap = std::stod(timed[4]);
+  EXPECT_GE(std::stod(timed[5]), std::stod(timed[4]) + std::stod(timed[1]) - 2e-3)
+      << "the hand-over is part of the main thread's frame";
+  std::smatch rendered;
+  ASSERT_TRUE(std::regex_search(result.out, rendered,
+                                std::regex("render thread ([0-9]+) frames: drawing ([0-9.]+) ms \\(submitting "
+                                           "([0-9.]+), waiting ([0-9.]+)\\), swap ([0-9.]+) ms \\(waiting "
+                                           "([0-9.]+)\\), render thread ([0-9.]+) ms a frame")))
+      << result.out;
+  EXPECT_EQ(std::stoi(rendered[1]), 20) << "every frame timed was drawn and swapped on the render thread";
+  const double swap = std::stod(rendered[5]);
   EXPECT_GT(swap, 0.0) << result.out;
-  EXPECT_LE(std::stod(timed[5]), swap + 1e-3);
-  EXPECT_GE(std::stod(timed[6]), swap + std::stod(timed[1]) - 2e-3) << "the swap is part of the frame";
+  EXPECT_LE(std::stod(rendered[6]), swap + 1e-3);
+  EXPECT_GT(std::stod(rendered[2]), 0.0) << "the render thread drew nothing";
+  EXPECT_GE(std::stod(rendered[7]), swap + std::stod(rendered[2]) - 2e-3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, WindowTimings,
+                         ::testing::Values(TimedWindow{"OnARenderThread", {}, true},
+                                           TimedWindow{"OnTheMainThread", {"--no-render-thread"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
