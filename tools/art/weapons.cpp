@@ -48,6 +48,25 @@ class Parts : public PartsByColour {
     b.block(tapered_corners(glm::vec3(0.0f), size, taper));
     b.set_place(glm::mat4(1.0f));
   }
+  // The one part a reload takes out or puts in, in its own frame: `seat` is where it sits in the
+  // gun, its +y the way it goes in. It keeps a mesh of its own named after its socket, "magazine"
+  // (taken out and put back) or "round" (a cartridge loaded by hand, hidden inside the gun when
+  // seated), so that the hand can carry it apart from the gun.
+  void reload_part(const char* name, glm::vec4 colour, const glm::mat4& seat) {
+    part_name_ = name;
+    part_colour_ = colour;
+    part_seat_ = seat;
+  }
+  // A box of the reload part, placed by `local` in the part's frame.
+  void part_box(glm::vec3 centre, glm::vec3 size, const glm::mat4& local = glm::mat4(1.0f)) {
+    part_.set_place(part_seat_ * local);
+    part_.box(centre, size);
+  }
+  void part_rod(float y_back, float y_front, float radius, int sides) {
+    part_.set_place(part_seat_);
+    part_.prism({0.0f, y_back, 0.0f}, {0.0f, y_front, 0.0f}, radius, sides);
+  }
+
   eng::Model finish(const std::string& name, glm::vec3 muzzle, const Hold& hold) {
     eng::Model model = PartsByColour::finish(name, [](eng::ModelMaterial& material) {
       const bool metal = material.base_colour == palette::gun_metal || material.base_colour == palette::gun_steel;
@@ -62,9 +81,34 @@ class Parts : public PartsByColour {
     model.sockets.push_back({.name = "hip", .joint = -1, .placement = hold.hip});
     if (hold.sight) model.sockets.push_back({.name = "sight", .joint = -1, .placement = *hold.sight});
     if (hold.scope) model.sockets.push_back({.name = "scope", .joint = -1, .placement = *hold.scope});
+    if (!part_.empty()) {
+      model.materials.push_back({.name = part_name_,
+                                 .base_colour = part_colour_,
+                                 .metallic = part_colour_ == palette::gun_metal ? 0.35f : 0.0f,
+                                 .roughness = 0.6f});
+      model.meshes.push_back(part_.finish(part_name_, static_cast<int>(model.materials.size()) - 1, false));
+      model.sockets.push_back({.name = part_name_, .joint = -1, .placement = part_seat_});
+    }
     return model;
   }
+
+ private:
+  MeshBuilder part_;
+  std::string part_name_;
+  glm::vec4 part_colour_{1.0f};
+  glm::mat4 part_seat_{1.0f};
 };
+
+glm::mat4 seat_at(glm::vec3 at, float tilt_degrees) {
+  return glm::translate(glm::mat4(1.0f), at) *
+         glm::rotate(glm::mat4(1.0f), glm::radians(tilt_degrees), glm::vec3(1, 0, 0));
+}
+
+// A cartridge loaded by hand: seated inside the gun at `at`, going in up and forward.
+void hand_loaded_round(Parts& p, glm::vec3 at, glm::vec4 colour, float length, float radius) {
+  p.reload_part("round", colour, seat_at(at, -53.0f));
+  p.part_rod(-length * 0.5f, length * 0.5f, radius, 6);
+}
 
 // A palm on the weapon (the hands' frame, art/hands.h): the point of the palm surface under the
 // bar the fingers close round, the way out of the palm and the way the fingers point.
@@ -139,6 +183,10 @@ eng::Model service_pistol() {
   p.slab(palette::gun_polymer, kBore - 0.028f, 0.022f, 0.028f, -0.15f, 0.03f);  // frame
   p.rod(palette::gun_steel, kBore + 0.004f, 0.007f, -0.178f, -0.16f, 6);        // muzzle
   pistol_grip(p, palette::gun_polymer);
+  // The magazine runs up the grip; only its base plate shows below it.
+  p.reload_part("magazine", palette::gun_metal, seat_at({0.0f, 0.03f, 0.024f}, 14.0f));
+  p.part_box({0.0f, -0.055f, 0.0f}, {0.024f, 0.1f, 0.038f});
+  p.part_box({0.0f, -0.111f, 0.0f}, {0.034f, 0.012f, 0.054f});
   iron_sights(p, kBore + 0.018f, -0.16f, 0.03f);
   const Hold hold{.grip = pistol_grip_palm(),
                   .support = cupping_palm(),
@@ -158,6 +206,7 @@ eng::Model heavy_revolver() {
   p.slab(palette::gun_metal, kBore + 0.02f, 0.012f, 0.01f, 0.02f, 0.04f);       // hammer
   p.tilted(palette::gun_wood, {0.0f, -0.015f, 0.03f}, {0.034f, 0.11f, 0.05f}, 24.0f, {1.0f, 1.15f});
   p.slab(palette::gun_steel, 0.03f, 0.008f, 0.012f, -0.04f, 0.005f);
+  hand_loaded_round(p, {0.008f, kBore - 0.006f, -0.03f}, palette::gold_dark, 0.032f, 0.0055f);
   const Hold hold{.grip = pistol_grip_palm(),
                   .support = cupping_palm(),
                   .hip = handgun_hip(),
@@ -171,7 +220,8 @@ eng::Model compact_smg() {
   p.rod(palette::gun_steel, kBore + 0.005f, 0.011f, -0.3f, -0.2f, 8);                     // barrel
   p.rod(palette::gun_polymer, kBore + 0.005f, 0.02f, -0.34f, -0.28f, 8);                  // suppressor stub
   p.slab(palette::gun_polymer, kBore - 0.045f, 0.04f, 0.036f, -0.2f, -0.09f);             // front grip block
-  p.tilted(palette::gun_polymer, {0.0f, -0.05f, -0.13f}, {0.026f, 0.16f, 0.035f}, 6.0f);  // straight magazine
+  p.reload_part("magazine", palette::gun_polymer, seat_at({0.0f, 0.03f, -0.13f}, 6.0f));  // straight magazine
+  p.part_box({0.0f, -0.08f, 0.0f}, {0.026f, 0.16f, 0.035f});
   pistol_grip(p, palette::gun_polymer);
   // Folding wire stock: two rails and a butt plate.
   p.slab(palette::gun_metal, kBore + 0.01f, 0.012f, 0.008f, 0.07f, 0.26f);
@@ -237,18 +287,24 @@ eng::Model long_gun(const LongGun& g) {
   const float mag_z = g.receiver_front + 0.06f;
   switch (g.mag) {
     case LongGun::Mag::none: break;
-    case LongGun::Mag::tube: break;
+    case LongGun::Mag::tube:
+      // Shells go in by hand through the port under the receiver.
+      hand_loaded_round(p, {0.0f, y - 0.002f, g.receiver_front + 0.09f}, palette::red, 0.05f, 0.009f);
+      break;
     case LongGun::Mag::straight:
-      p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.5f, mag_z}, {0.026f, g.mag_length, 0.06f}, 4.0f);
+      p.reload_part("magazine", palette::gun_metal, seat_at({0.0f, y - 0.03f, mag_z}, 4.0f));
+      p.part_box({0.0f, -g.mag_length * 0.5f, 0.0f}, {0.026f, g.mag_length, 0.06f});
       break;
     case LongGun::Mag::curved:
-      p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.3f, mag_z}, {0.026f, g.mag_length * 0.6f, 0.06f},
-               8.0f);
-      p.tilted(palette::gun_metal, {0.0f, y - 0.03f - g.mag_length * 0.78f, mag_z - 0.03f},
-               {0.026f, g.mag_length * 0.45f, 0.058f}, 28.0f);
+      // Two pieces, the lower one swept forward.
+      p.reload_part("magazine", palette::gun_metal, seat_at({0.0f, y - 0.03f, mag_z}, 8.0f));
+      p.part_box({0.0f, -g.mag_length * 0.3f, 0.0f}, {0.026f, g.mag_length * 0.6f, 0.06f});
+      p.part_box({0.0f, -g.mag_length * 0.2f, 0.0f}, {0.026f, g.mag_length * 0.45f, 0.058f},
+                 seat_at({0.0f, -g.mag_length * 0.56f, -0.004f}, 20.0f));
       break;
     case LongGun::Mag::box:
-      p.slab(g.furniture, y - 0.1f, 0.12f, 0.08f, mag_z - 0.06f, mag_z + 0.06f);
+      p.reload_part("magazine", g.furniture, seat_at({0.0f, y - 0.04f, mag_z}, 0.0f));
+      p.part_box({0.0f, -0.06f, 0.0f}, {0.08f, 0.12f, 0.12f});
       p.slab(palette::gun_metal, y - 0.05f, 0.03f, 0.06f, mag_z - 0.01f, mag_z + 0.01f);  // feed
       break;
   }

@@ -66,6 +66,7 @@ std::shared_ptr<const kit::PlayerArt> load_player_art(eng::ModelLibrary& models,
                                                                                               : nullptr);
     }
     art->weapons.push_back(models.get("models/weapons/grenade.glb"));
+    for (const auto& weapon : art->weapons) art->held.push_back(kit::split_reload_part(weapon));
     art->scope = models.get("models/weapons/scope_view.glb");
     return art;
   } catch (const eng::AssetError& e) {

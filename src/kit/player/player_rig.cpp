@@ -69,10 +69,23 @@ void add_arms(eng::Object& root, const PlayerArt& art, eng::Object& player, Weap
   for (std::size_t i = 0; i < list.weapons.size() && i < art.weapons.size(); ++i) {
     Weapon* weapon = list.weapons[i].get();
     if (!weapon || !art.weapons[i]) continue;
+    HeldWeaponArt held;
+    held.body = art.weapons[i];
+    if (i < art.held.size()) held = art.held[i];
     for (eng::Object* model : weapon->object().children()) {
       if (model->tag() != "gun") continue;
       if (auto* shape = model->get_component<eng::MeshDescription>()) shape->stand_in = true;
-      model->add_component<eng::ModelDescription>(art.weapons[i]);
+      model->add_component<eng::ModelDescription>(held.body);
+      // The part a reload moves rides in its seat until the left hand takes it.
+      if (held.part) {
+        eng::Object& part = model->add_child(weapon->object().name() + " " + std::string(reload_part_name(held.kind)));
+        part.set_tag(kReloadPartTag);
+        part.add_component<eng::ModelDescription>(held.part);
+        if (const eng::ModelSocket* seat = held.body->find_socket(reload_part_name(held.kind))) {
+          part.transform().position = glm::vec3(seat->placement[3]);
+          part.transform().rotation = glm::normalize(glm::quat_cast(glm::mat3(seat->placement)));
+        }
+      }
     }
   }
 }

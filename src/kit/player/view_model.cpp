@@ -34,8 +34,16 @@ constexpr glm::vec3 kLeftElbow{-0.3f, -1.0f, 0.2f};
 // Where a free left hand waits, below the view: with a one-handed weapon, and mid-reload while it
 // fetches a fresh magazine. In the weapon root's space.
 constexpr glm::vec3 kLeftHandDown{-0.16f, -0.5f, -0.22f};
-// Where the fresh magazine goes in, in the weapon's space: under the magazine well.
+// Where the fresh magazine goes in on a weapon without a reload part of its own, in the weapon's
+// space: under the magazine well.
 constexpr glm::vec3 kMagazineWell{0.0f, -0.15f, -0.05f};
+// Where a reload part is swapped out of view, in the weapon root's space: low and to the left.
+constexpr glm::vec3 kPartAway{-0.14f, -0.46f, -0.24f};
+// How far below its seat a part is clear of the gun, beyond its own length.
+constexpr float kPartClear = 0.01f;
+// The left palm's middle this far above a magazine's lower end, and this far below a round's tip.
+constexpr float kGrabAboveEnd = 0.035f;
+constexpr float kRoundOutOfHand = 0.06f;
 // A knife's stab and a grenade's throw at their fullest, in the camera's space.
 constexpr glm::vec3 kStab{-0.07f, 0.04f, -0.16f};
 constexpr float kStabYawDegrees = 25.0f;
@@ -79,6 +87,19 @@ ReloadHand reload_hand(float t) {
 }
 
 }  // namespace
+
+// The reload part's path through a reload, as shares of the reload's time. A magazine: the left
+// hand goes to it, pulls it out of its seat, lowers it out of view, brings a fresh one back up,
+// pushes it in, holds it home a moment and returns. A round: the hand goes down out of view,
+// comes back with a round and pushes it in.
+constexpr float kReachPart = 0.12f;    // the hand is on the magazine
+constexpr float kPartOut = 0.2f;       // the magazine is out of its seat
+constexpr float kPartAwayAt = 0.4f;    // it is out of view
+constexpr float kReachRound = 0.3f;    // the hand is down for a round
+constexpr float kPartBack = 0.5f;      // the fresh part starts back up
+constexpr float kPartBelow = 0.72f;    // it is under its seat
+constexpr float kPartHome = 0.8f;      // it is in
+constexpr float kHandReturns = 0.86f;  // the hand leaves it for the fore-end
 
 void ViewModel::update() {
   eng::Animator* a = animator.get();
@@ -207,7 +228,7 @@ void ViewModel::move(float dt) {
     strike = kThrow * kick_;
   }
   offset_ = (bob + glm::vec3(sway_, 0.0f)) * loose + strike +
-            glm::vec3(0.0f, -motion.reload_dip_metres * dip - motion.draw_drop_metres * drop, 0.0f);
+            motion.reload_shift_metres * dip + glm::vec3(0.0f, -motion.draw_drop_metres * drop, 0.0f);
   show_scope(held && aimed_ >= 1.0f && model->find_socket("scope") && scope_view.get(), held);
   if (!held) return;
 
@@ -218,9 +239,9 @@ void ViewModel::move(float dt) {
   const glm::vec3 grip = base[3];
   const float climb = kind == WeaponKind::gun ? motion.kick_degrees * kick : 0.0f;
   const glm::quat tilt = glm::angleAxis(glm::radians(strike_yaw), glm::vec3(0.0f, 1.0f, 0.0f)) *
-                         glm::angleAxis(glm::radians(climb - motion.reload_tilt_degrees * dip * 0.5f - 25.0f * drop),
+                         glm::angleAxis(glm::radians(climb + motion.reload_pitch_degrees * dip - 25.0f * drop),
                                         glm::vec3(1.0f, 0.0f, 0.0f)) *
-                         glm::angleAxis(glm::radians(motion.reload_tilt_degrees * dip), glm::vec3(0.0f, 0.0f, 1.0f));
+                         glm::angleAxis(glm::radians(-motion.reload_roll_degrees * dip), glm::vec3(0.0f, 0.0f, 1.0f));
   glm::mat4 placed = glm::translate(glm::mat4(1.0f), grip + offset_) * glm::mat4_cast(tilt) *
                      glm::translate(glm::mat4(1.0f), -grip) * base;
 
@@ -256,7 +277,9 @@ void ViewModel::move(float dt) {
   glm::mat4 left_palm = down_palm;
   if (const eng::ModelSocket* support = model->find_socket("support")) {
     left_palm = placed * support->placement;
-    if (reload_share >= 0.0f) {
+    if (const std::optional<glm::mat4> carrying = carry_reload_part(*held, *model, placed, reload_share, left_palm)) {
+      left_palm = *carrying;
+    } else if (reload_share >= 0.0f) {
       const ReloadHand r = reload_hand(reload_share);
       glm::mat4 at_well = placed * support->placement;
       at_well[3] = placed * glm::vec4(kMagazineWell, 1.0f);
@@ -268,6 +291,66 @@ void ViewModel::move(float dt) {
             .end = skeleton.find("hand_l"),
             .target = to_arms * left_palm * glm::inverse(palm_l),
             .pole = kLeftElbow});
+}
+
+std::optional<glm::mat4> ViewModel::carry_reload_part(eng::Object& held, const eng::Model& model,
+                                                      const glm::mat4& placed, float share,
+                                                      const glm::mat4& support_palm) {
+  const ReloadPartKind kind = reload_part_kind(model);
+  const eng::ModelSocket* socket = model.find_socket(reload_part_name(kind));
+  eng::Object* part = nullptr;
+  for (eng::Object* child : held.children()) {
+    if (child->tag() == kReloadPartTag) part = child;
+  }
+  auto* look = part ? part->get_component<eng::ModelDescription>() : nullptr;
+  if (!socket || !look || !look->model) return std::nullopt;
+  const eng::Model& shape = *look->model;
+
+  // The part's seat, just clear below it, and out of view; all in the weapon root's space.
+  const glm::mat4 seat = placed * socket->placement;
+  const float length = shape.bounds_max.y - shape.bounds_min.y;
+  const glm::mat4 below = seat * glm::translate(glm::mat4(1.0f), {0.0f, -(length + kPartClear), 0.0f});
+  const glm::mat4 away = glm::translate(glm::mat4(1.0f), kPartAway) * glm::mat4(glm::mat3(seat));
+  // The left palm on the part's left side near its lower end, the fingers forward round it.
+  glm::mat4 grab(1.0f);
+  grab[1] = glm::vec4(0.0f, 0.0f, -1.0f, 0.0f);
+  grab[2] = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
+  // A magazine is held round its lower end; a round by its base, its tip out past the fingers.
+  const float grab_y = kind == ReloadPartKind::magazine ? shape.bounds_min.y + kGrabAboveEnd
+                                                         : shape.bounds_max.y - kRoundOutOfHand;
+  grab[3] = glm::vec4(shape.bounds_min.x, grab_y, 0.0f, 1.0f);
+
+  glm::mat4 at = seat;
+  glm::mat4 palm = support_palm;
+  bool shown = kind == ReloadPartKind::magazine;
+  if (share >= 0.0f) {
+    const auto phase = [share](float from, float to) { return smooth((share - from) / (to - from)); };
+    const bool magazine = kind == ReloadPartKind::magazine;
+    if (magazine) {
+      if (share >= kReachPart && share < kPartOut) at = blend(seat, below, phase(kReachPart, kPartOut));
+      if (share >= kPartOut && share < kPartAwayAt) at = blend(below, away, phase(kPartOut, kPartAwayAt));
+    } else {
+      shown = share >= kReachRound && share < kPartHome;
+    }
+    if (share >= kPartAwayAt && share < kPartBack) at = away;
+    if (!magazine && share >= kReachRound && share < kPartBack) at = away;
+    if (share >= kPartBack && share < kPartBelow) at = blend(away, below, phase(kPartBack, kPartBelow));
+    if (share >= kPartBelow && share < kPartHome) at = blend(below, seat, phase(kPartBelow, kPartHome));
+
+    const float taken = magazine ? kReachPart : kReachRound;
+    if (share < taken) {
+      palm = blend(support_palm, (magazine ? seat : away) * grab, phase(0.0f, taken));
+    } else if (share < kHandReturns) {
+      palm = at * grab;
+    } else {
+      palm = blend(seat * grab, support_palm, phase(kHandReturns, 1.0f));
+    }
+  }
+  const glm::mat4 local = glm::inverse(placed) * at;
+  part->transform().position = glm::vec3(local[3]);
+  part->transform().rotation = glm::normalize(glm::quat_cast(glm::mat3(local)));
+  look->set_enabled(shown && !through_scope_);
+  return palm;
 }
 
 // Through the scope the arms and gun are out of sight, and the scope's view is before the eye.

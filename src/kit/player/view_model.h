@@ -5,8 +5,9 @@
 // right and left palms go) and turns the arms' shoulders and elbows so that both palms land on
 // them. The weapon bobs with the walk, lags behind a turn of the view (sway), kicks back with
 // each shot (the knife stabs, the grenade is thrown), rises into view when drawn and dips through a reload while the
-// left hand goes for a fresh magazine; aiming brings its sights to the view's centre. PlayerArt holds the models (read
-// by the content layer at start-up).
+// left hand takes the magazine out, lowers it out of view and brings a fresh one back (or fetches a round and
+// pushes it in, on a gun loaded by hand); aiming brings its sights to the view's centre. PlayerArt holds the models
+// (read by the content layer at start-up).
 
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "engine/assets/model.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "kit/player/held_weapon_art.h"
 
 namespace eng {
 class Animator;
@@ -35,6 +37,9 @@ struct PlayerArt {
   // In the weapon list's order: the knife, the eleven guns, the grenade; an empty entry keeps
   // that weapon's plain shape.
   std::vector<std::shared_ptr<const eng::Model>> weapons;
+  // The same in hand, each split into the gun and the part a reload moves (split_reload_part);
+  // empty holds the weapons whole.
+  std::vector<HeldWeaponArt> held;
   // The view through a telescopic sight, drawn in place of the arms and gun while a gun with a
   // "scope" point is aimed; none keeps the gun's own sight.
   std::shared_ptr<const eng::Model> scope;
@@ -48,8 +53,11 @@ struct ViewMotion {
   float sway_max_metres = 0.03f;
   float kick_metres = 0.035f;         // back towards the eye per shot, per degree of the gun's climb
   float kick_degrees = 4.0f;          // muzzle up per shot, per degree of the gun's climb
-  float reload_dip_metres = 0.07f;    // down at the middle of a reload
-  float reload_tilt_degrees = 24.0f;  // rolled and tipped at the middle of a reload
+  // At the middle of a reload the gun comes up and in towards the view's centre and rolls its
+  // underside (the magazine well) towards the eye, the muzzle raised a little.
+  glm::vec3 reload_shift_metres{-0.05f, 0.06f, 0.03f};
+  float reload_roll_degrees = 38.0f;
+  float reload_pitch_degrees = 10.0f;
   float aim_seconds = 0.18f;          // from the hip to the sights
   float draw_drop_metres = 0.16f;     // how far below its place a weapon starts when drawn
   float aimed_motion = 0.25f;         // the share of bob and sway left while aiming
@@ -61,6 +69,9 @@ struct DrawnMuzzle {
   glm::vec3 position{0.0f};
   glm::vec3 direction{0.0f, 0.0f, -1.0f};
 };
+
+// The tag of the object under a weapon's model that shows the part its reload moves.
+inline constexpr const char* kReloadPartTag = "reload part";
 
 class ViewModel : public eng::Component {
  public:
@@ -87,6 +98,11 @@ class ViewModel : public eng::Component {
  private:
   void move(float dt);
   eng::Object* weapon_model() const;
+  // Places the held weapon's reload part through a reload (share of it done, below 0 when none)
+  // and returns where the left palm goes, in the weapon root's space, given the weapon's placement
+  // there and the palm's place on it; nothing for a weapon without a reload part.
+  std::optional<glm::mat4> carry_reload_part(eng::Object& held, const eng::Model& model, const glm::mat4& placed,
+                                             float share, const glm::mat4& support_palm);
   void show_scope(bool through, eng::Object* held);
 
   int shots_seen_ = 0;

@@ -215,7 +215,7 @@ TEST(ViewModel, AScopedGunAimedShowsTheViewThroughItsScope) {
     const bool scoped = gun != 4;
     p.draw(gun);
     const std::vector<std::string> at_hip = drawn_in_hand(p);
-    ASSERT_EQ(at_hip.size(), 2u) << "the arms and the gun";
+    ASSERT_EQ(at_hip.size(), 3u) << "the arms, the gun and its magazine";
     p.input().press_key(eng::Key::aim);
     p.w.seconds(0.1);
     EXPECT_FALSE(p.view().through_scope()) << "not before the sight is at the eye";
@@ -228,7 +228,7 @@ TEST(ViewModel, AScopedGunAimedShowsTheViewThroughItsScope) {
       ASSERT_TRUE(p.rig.weapons->switch_to(1));
       p.w.seconds(1.0);
       EXPECT_FALSE(p.view().through_scope());
-      EXPECT_EQ(drawn_in_hand(p).size(), 2u) << "the pistol and the arms";
+      EXPECT_EQ(drawn_in_hand(p).size(), 3u) << "the pistol, its magazine and the arms";
       p.draw(11);
       EXPECT_EQ(drawn_in_hand(p), at_hip) << "the sniper rifle shows again";
       continue;
@@ -370,37 +370,107 @@ TEST(ViewModel, TheGunLagsBehindATurnOfTheViewAndCatchesUp) {
   }
 }
 
-// Through a reload the gun dips and the left hand leaves its place: down out of view for a fresh
-// magazine, up under the magazine well to push it in, and back; then all is as it was.
-TEST(ViewModel, AReloadDipsTheGunWhileTheLeftHandFetchesAMagazine) {
-  for (const int gun : {1, 4}) {
-    SCOPED_TRACE(gun == 1 ? "a pistol" : "a rifle");
+// The part a reload moves (a magazine, a round loaded by hand) of the weapon in hand, and where
+// its seat on the gun is, in the camera's space.
+struct ReloadPart {
+  eng::Object* object = nullptr;
+  glm::mat4 at{1.0f};
+  glm::mat4 seat{1.0f};
+  glm::vec3 middle{0.0f};  // the middle of the part
+  bool shown = false;
+};
+
+ReloadPart reload_part(FirstPerson& p, ReloadPartKind kind) {
+  ReloadPart r;
+  eng::Object* weapon = p.rig.weapons->weapon_object(p.rig.weapons->current_index());
+  for (eng::Object* model : weapon->children()) {
+    if (model->tag() != "gun") continue;
+    for (eng::Object* child : model->children()) {
+      if (child->tag() == kReloadPartTag) r.object = child;
+    }
+    const auto* body = model->get_component<eng::ModelDescription>();
+    if (const eng::ModelSocket* seat = body->model->find_socket(reload_part_name(kind)))
+      r.seat = p.in_camera() * seat->placement;
+  }
+  if (!r.object) return r;
+  r.at = glm::inverse(eng::world_matrix(*p.rig.camera)) * eng::world_matrix(*r.object);
+  const auto* look = r.object->get_component<eng::ModelDescription>();
+  r.shown = look->enabled();
+  r.middle = glm::vec3(r.at * glm::vec4((look->model->bounds_min + look->model->bounds_max) * 0.5f, 1.0f));
+  return r;
+}
+
+// Through a reload the left hand takes the magazine out, lowers it out of view and brings a fresh
+// one back into its seat, or, on a gun loaded by hand, fetches a round from out of view and pushes
+// it in; meanwhile the gun comes up and rolls its underside towards the eye. Then all is as it was.
+TEST(ViewModel, AReloadTakesTheMagazineOutAndBringsAFreshOneBackOrLoadsARoundByHand) {
+  struct Case {
+    int gun;
+    ReloadPartKind kind;
+  };
+  for (const Case c :
+       {Case{1, ReloadPartKind::magazine}, Case{4, ReloadPartKind::magazine}, Case{10, ReloadPartKind::magazine},
+        Case{3, ReloadPartKind::round}, Case{7, ReloadPartKind::round}}) {
+    SCOPED_TRACE(c.gun);
+    const bool magazine = c.kind == ReloadPartKind::magazine;
     Armoury reloading;
     Armoury quiet;
-    for (Armoury* p : {&reloading, &quiet}) p->draw(gun);
+    for (Armoury* p : {&reloading, &quiet}) p->draw(c.gun);
     ASSERT_TRUE(reloading.rig.weapons->fire());
-    reloading.w.seconds(0.5);
-    quiet.w.seconds(0.5);
-    ASSERT_TRUE(reloading.rig.weapons->reload());
+    const auto both = [&](double seconds) {
+      reloading.w.seconds(seconds);
+      quiet.w.seconds(seconds);
+    };
+    both(0.5);
+    const ReloadPart before = reload_part(reloading, c.kind);
+    ASSERT_NE(before.object, nullptr) << "no reload part";
+    EXPECT_LT(glm::distance(glm::vec3(before.at[3]), glm::vec3(before.seat[3])), 1e-3f) << "out of its seat";
+    EXPECT_EQ(before.shown, magazine) << "a magazine shows in the gun, a round is not there yet";
+
     // The test guns reload in one second.
-    reloading.w.seconds(0.4);
-    quiet.w.seconds(0.4);
-    EXPECT_LT(reloading.held_at().y - quiet.held_at().y, -0.04f) << "the gun stays up through the reload";
-    EXPECT_LT(on_screen(grasp(reloading).left_palm).y, -1.0f) << "the left hand does not go for a magazine";
-    reloading.w.seconds(0.38);
-    quiet.w.seconds(0.38);
-    const Grasp at_well = grasp(reloading);
-    // Pushing the magazine in from below: under the gun, in the gun's own frame.
-    const glm::vec3 palm_on_gun = glm::vec3(glm::inverse(at_well.weapon) * glm::vec4(at_well.left_palm, 1.0f));
-    const glm::vec3 support_on_gun = glm::vec3(glm::inverse(at_well.weapon) * glm::vec4(*at_well.support, 1.0f));
-    EXPECT_LT(palm_on_gun.y, support_on_gun.y - 0.05f) << "the left hand is not under the gun";
-    EXPECT_LT(glm::length(glm::vec2(palm_on_gun.x, palm_on_gun.z + 0.05f)), 0.03f) << "nor under the magazine well";
-    reloading.w.seconds(1.0);
-    quiet.w.seconds(1.0);
+    ASSERT_TRUE(reloading.rig.weapons->reload());
+    both(0.25);
+    ReloadPart r = reload_part(reloading, c.kind);
+    if (magazine) {
+      EXPECT_LT((glm::inverse(r.seat) * r.at)[3].y, -0.03f) << "the magazine is not out of its seat";
+      EXPECT_LT(glm::distance(grasp(reloading).left_palm, r.middle), 0.06f) << "nor in the left hand";
+    } else {
+      EXPECT_FALSE(r.shown) << "a round shows before the hand has fetched one";
+    }
+    both(0.2);
+    r = reload_part(reloading, c.kind);
+    EXPECT_LT(on_screen(grasp(reloading).left_palm).y, -1.0f) << "the left hand does not go out of view";
+    EXPECT_LT(on_screen(glm::vec3(r.at[3])).y, -1.0f) << "the part is not swapped out of view";
+    // The gun comes up and rolls its underside towards the eye.
+    const glm::mat4 gun = reloading.in_camera();
+    EXPECT_GT(gun[1].x, 0.4f) << "the gun does not roll";
+    EXPECT_GT(gun[3].y - quiet.in_camera()[3].y, 0.03f) << "the gun does not come up";
+
+    both(0.31);
+    r = reload_part(reloading, c.kind);
+    EXPECT_TRUE(r.shown) << "the fresh part does not show on its way in";
+    const glm::vec3 on_seat = glm::vec3((glm::inverse(r.seat) * r.at)[3]);
+    EXPECT_LT(glm::length(glm::vec2(on_seat.x, on_seat.z)), 0.01f) << "the part does not come in along its seat";
+    EXPECT_LT(on_seat.y, 0.0f) << "the part is not below its seat";
+    EXPECT_LT(glm::distance(grasp(reloading).left_palm, r.middle), 0.06f) << "nor in the left hand";
+
+    both(1.0);
     EXPECT_FALSE(reloading.rig.weapons->reloading());
     EXPECT_LT(glm::distance(reloading.held_at(), quiet.held_at()), 0.002f) << "the gun does not come back";
+    r = reload_part(reloading, c.kind);
+    EXPECT_LT(glm::distance(glm::vec3(r.at[3]), glm::vec3(r.seat[3])), 1e-3f) << "the part is not home";
+    EXPECT_EQ(r.shown, magazine);
     const Grasp after = grasp(reloading);
     EXPECT_LT(glm::distance(after.left_palm, *after.support), 0.01f) << "the left hand does not come back";
+  }
+}
+
+// The knife and the grenade have nothing to reload.
+TEST(ViewModel, TheKnifeAndTheGrenadeCarryNoReloadPart) {
+  Armoury p;
+  for (const int index : {0, 12}) {
+    p.draw(index);
+    EXPECT_EQ(reload_part(p, ReloadPartKind::magazine).object, nullptr) << index;
   }
 }
 
