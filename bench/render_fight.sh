@@ -42,9 +42,11 @@ for mode in $modes; do
     script="$work/$mode-$quality.txt"
     {
       # The cap goes first: changing a setting applies them all again, the stored quality with them.
+      # The quality comes before the level, so that the peak memory is the preset's own and not
+      # the default preset's at the level's load.
       [[ "$mode" == window ]] && printf 'setting fps_cap off\n'
-      printf 'frames 3\nset UnlockedLevels 19\nlet sceneToLoad 1\nopen Menus/LevelSelectionMenu\nframes 2\n'
-      printf 'press SelectLevel20\nframes 1\npress StartMission\nwait 5\nbot on\ngod on\nquality %s\n' "$quality"
+      printf 'quality %s\nframes 3\nset UnlockedLevels 19\nlet sceneToLoad 1\nopen Menus/LevelSelectionMenu\nframes 2\n' "$quality"
+      printf 'press SelectLevel20\nframes 1\npress StartMission\nwait 5\nbot on\ngod on\n'
       # The window draws every frame it runs; headless frames are drawn only when asked to.
       if [[ "$mode" == window ]]; then timings="timings $frames"; else timings="timings $frames draw"; fi
       printf 'drawframes 30\ndrawframes %s\n%s\nmemory\nquit\n' "$frames" "$timings"

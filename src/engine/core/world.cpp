@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/core/free_heap.h"
 #include "engine/core/thread_cpu_clock.h"
 #include "engine/log/log.h"
 #include "engine/store/memory_store.h"
@@ -300,9 +301,13 @@ void World::frame(double real_dt) {
   store_->poll();
   const auto start_began = Clock::now();
   run_start_phase();
+  // A scene's scripts build much of it in their start steps, the frame after the load. Once
+  // they have, what the old scene and the building freed goes back to the system.
+  if (std::exchange(scene_just_loaded_, false)) {
+    release_free_heap();
+    last_scene_load_seconds_ += seconds(start_began, Clock::now());
+  }
   const auto physics_began = Clock::now();
-  // A scene's scripts build much of it in their start steps, the frame after the load.
-  if (std::exchange(scene_just_loaded_, false)) last_scene_load_seconds_ += seconds(start_began, physics_began);
   run_fixed_steps();
   const auto physics_ended = Clock::now();
   run_update(&Component::update, Component::kUpdateHook);

@@ -12,6 +12,8 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
+#include "engine/core/free_heap.h"
+
 namespace kit {
 
 namespace {
@@ -140,6 +142,11 @@ NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 
 bool NavMesh::build(const std::vector<NavBox>& boxes, const NavMeshSettings& settings) {
+  // The voxel fields of a level take megabytes for moments; made first, this is undone last,
+  // once they are freed, and hands their pages back to the system whichever way the build ends.
+  struct ReleaseHeapAfterwards {
+    ~ReleaseHeapAfterwards() { eng::release_free_heap(); }
+  } release_heap_afterwards;
   impl_ = std::make_unique<Impl>();
   settings_ = settings;
   if (boxes.empty()) return false;
@@ -198,6 +205,7 @@ bool NavMesh::build(const std::vector<NavBox>& boxes, const NavMeshSettings& set
   }
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
   if (!polys || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polys)) return false;
+  contours.reset();
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist,
                                         config.detailSampleMaxError, *detail)) {

@@ -33,6 +33,17 @@ constexpr std::size_t kWarmEntries = 64;  // made with the world: ten deaths' li
 constexpr std::size_t kKeptJoints = 6;
 // A body whose top is no higher than this above a capsule's lowest point lies below it.
 constexpr float kBelowFeet = 1e-4f;
+// Contact manifolds and pair algorithms come from pools made with the world. Characters walk by
+// sweeps, so contacts are the dynamic bodies' (limbs, grenades): a hundred ragdolls' worth. Past
+// that Bullet takes them from the heap; the default 4096 of each held 4.5 MiB a level.
+constexpr int kContactPool = 1024;
+
+btDefaultCollisionConstructionInfo pooled_contacts() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kContactPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPool;
+  return info;
+}
 
 struct Entry {
   BodyId id = kNoBody;
@@ -212,7 +223,7 @@ struct PhysicsWorld::Impl {
   }
 
   eng::World& world;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{pooled_contacts()};
   ContactDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btGhostPairCallback ghost_pairs;

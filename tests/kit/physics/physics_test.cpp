@@ -183,6 +183,26 @@ TEST(ContactTest, OnlyPairsWithABodyTheSolverMovesHaveTheirContactsWorkedOut) {
   EXPECT_GT(crate.world_position().y, 0.25f) << "the crate fell through what it landed on";
 }
 
+TEST(ContactTest, MoreRestingBodiesThanTheWorldPoolsContactsForAllStayOnTheFloor) {
+  // The world pools a thousand-odd contact manifolds; the rest must come from the heap.
+  KitWorld w;
+  w.floor();
+  constexpr int kSide = 36;  // 1296 crates, each touching the floor
+  std::vector<eng::Object*> crates;
+  for (int i = 0; i < kSide * kSide; ++i) {
+    eng::Object& crate = w.world().create("Crate");
+    crate.transform().position = {1.2f * static_cast<float>(i % kSide - kSide / 2), 0.3f,
+                                  1.2f * static_cast<float>(i / kSide - kSide / 2)};
+    crate.add_component<RigidBody>(ShapeDef{.kind = ShapeKind::box, .half_extents = {0.25f, 0.25f, 0.25f}}, 1.0f);
+    crates.push_back(&crate);
+  }
+  w.frames(30);
+  EXPECT_GE(w.physics().contact_pairs(), crates.size());
+  const auto sunk =
+      std::count_if(crates.begin(), crates.end(), [](const eng::Object* c) { return c->world_position().y < 0.2f; });
+  EXPECT_EQ(sunk, 0) << "crates fell through the floor";
+}
+
 eng::Object& character(KitWorld& w, glm::vec3 at, glm::vec3 velocity = {}) {
   eng::Object& c = w.world().create("Character");
   c.transform().position = at;

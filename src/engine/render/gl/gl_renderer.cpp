@@ -539,11 +539,13 @@ struct GlRenderer::Gl {
     }
   }
 
-  // A square depth map and its framebuffer; compared is for sampling as a shadow.
+  // A square depth map and its framebuffer; compared is for sampling as a shadow. 16 bits
+  // resolve the sun's 240 m depth range to under 4 mm, finer than the pass's polygon offset, and
+  // take half the memory of 24 (which drivers store in 32): 8 MiB less a map at 2048.
   static void make_depth_map(int size, bool compared, GLuint& texture, GLuint& fbo) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, compared ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, compared ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -577,11 +579,17 @@ struct GlRenderer::Gl {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
   }
 
-  void make_scene_buffer(int w, int h) {
-    if (w == scene_width && h == scene_height && scene_fbo) return;
+  void free_scene_buffer() {
     if (scene_fbo) glDeleteFramebuffers(1, &scene_fbo);
     if (scene_colour) glDeleteRenderbuffers(1, &scene_colour);
     if (scene_depth) glDeleteRenderbuffers(1, &scene_depth);
+    scene_fbo = scene_colour = scene_depth = 0;
+    scene_width = scene_height = 0;
+  }
+
+  void make_scene_buffer(int w, int h) {
+    if (w == scene_width && h == scene_height && scene_fbo) return;
+    free_scene_buffer();
     scene_width = w;
     scene_height = h;
     glGenRenderbuffers(1, &scene_colour);
@@ -1135,9 +1143,7 @@ GlRenderer::~GlRenderer() {
     if (t) glDeleteTextures(1, &t);
   }
   g.make_shadow_map(0);
-  if (g.scene_fbo) glDeleteFramebuffers(1, &g.scene_fbo);
-  if (g.scene_colour) glDeleteRenderbuffers(1, &g.scene_colour);
-  if (g.scene_depth) glDeleteRenderbuffers(1, &g.scene_depth);
+  g.free_scene_buffer();
   for (GLuint b : {g.ui_vbo, g.shape_vbo, g.shape_ibo, g.instance_vbo, g.model_instance_vbo, g.effect_vbo}) {
     if (b) glDeleteBuffers(1, &b);
   }
@@ -1161,6 +1167,37 @@ eng::RenderQuality GlRenderer::quality() const { return gl_->quality; }
 int GlRenderer::draw_calls() const { return gl_->last_calls; }
 long long GlRenderer::vertices() const { return gl_->last_vertices; }
 int GlRenderer::still_shadow_redraws() const { return gl_->still_redraws; }
+
+std::size_t GlRenderer::render_target_bytes() const {
+  const auto texture_bytes = [](GLuint texture) -> std::size_t {
+    if (!texture) return 0;
+    GLint w = 0, h = 0, depth_bits = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_DEPTH_SIZE, &depth_bits);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>((depth_bits + 7) / 8);
+  };
+  const auto renderbuffer_bytes = [](GLuint buffer) -> std::size_t {
+    if (!buffer) return 0;
+    GLint w = 0, h = 0, bits = 0;
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &w);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &h);
+    for (GLenum size : {GL_RENDERBUFFER_RED_SIZE, GL_RENDERBUFFER_GREEN_SIZE, GL_RENDERBUFFER_BLUE_SIZE,
+                        GL_RENDERBUFFER_ALPHA_SIZE, GL_RENDERBUFFER_DEPTH_SIZE, GL_RENDERBUFFER_STENCIL_SIZE}) {
+      GLint b = 0;
+      glGetRenderbufferParameteriv(GL_RENDERBUFFER, size, &b);
+      bits += b;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>((bits + 7) / 8);
+  };
+  const Gl& g = *gl_;
+  return texture_bytes(g.shadow_texture) + texture_bytes(g.still_texture) + renderbuffer_bytes(g.scene_colour) +
+         renderbuffer_bytes(g.scene_depth);
+}
 
 void GlRenderer::finish() { glFinish(); }
 
@@ -1225,10 +1262,9 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   still_keys.clear();
   const bool shadows = quality.shadow_size > 0 && !inset;
   glm::mat4 light_matrix(1.0f);
-  if (shadows) {
-    make_shadow_map(quality.shadow_size);
-    light_matrix = sun_matrix(scene.eye, to_sun);
-  }
+  // A quality without shadows frees the maps (an inset view only goes without them).
+  if (!inset) make_shadow_map(quality.shadow_size);
+  if (shadows) light_matrix = sun_matrix(scene.eye, to_sun);
   for (const DrawItem& item : scene.items) {
     if (item.stand_in) continue;
     expanded.clear();
@@ -1295,6 +1331,8 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     make_scene_buffer(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
   } else {
+    // Drawn at full size, the world needs no buffer of its own.
+    if (!inset) free_scene_buffer();
     glBindFramebuffer(GL_FRAMEBUFFER, target);
   }
   if (inset) {

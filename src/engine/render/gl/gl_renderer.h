@@ -52,6 +52,9 @@ class GlRenderer : public eng::Renderer {
   // How many times the still part of the shadow map (what stood still from one frame to the next)
   // has been drawn: once, and again only when that part or the sun's square changes.
   int still_shadow_redraws() const;
+  // Bytes of the world's own render targets (the shadow maps and the buffer of a world drawn
+  // smaller than the frame), from the sizes and formats the driver reports for them.
+  std::size_t render_target_bytes() const;
   // Waits until the GPU has finished what was drawn (for timing).
   void finish();
   // Links one more of the programs the world needs at the quality last set; false when none was

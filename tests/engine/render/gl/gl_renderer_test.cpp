@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -191,6 +192,33 @@ TEST_F(GlRendererTest, TheWorldsProgramsAreLinkedOneACallForTheQualityInUse) {
     EXPECT_EQ(links_left(), step.newly_linked);
   }
   EXPECT_EQ(fresh->take_error(), "");
+}
+
+// The shadow maps are 16-bit depth (the still copy and the live map), the smaller world's buffer
+// is colour and depth at the scaled size, and a quality that needs neither holds neither.
+TEST_F(GlRendererTest, RenderTargetsAreTheQualitysOwnAndGoWhenItNoLongerNeedsThem) {
+  const SceneView scene = camera_at({0.0f, 2.0f, 6.0f}, {0.0f, 0.5f, 0.0f});
+  const auto scaled = [](float scale) {
+    return static_cast<std::size_t>(std::lround(kWidth * scale)) *
+           static_cast<std::size_t>(std::lround(kHeight * scale)) * (4 + 3);  // RGBA8 and 24-bit depth
+  };
+  const auto shadow = [](std::size_t size) { return 2 * size * size * 2; };
+  struct Step {
+    const char* what;
+    RenderQuality quality;
+    std::size_t bytes;
+  };
+  const Step steps[] = {
+      {"shadows and a smaller world", {.render_scale = 0.75f, .shadow_size = 1024}, shadow(1024) + scaled(0.75f)},
+      {"larger shadows at full size", {.render_scale = 1.0f, .shadow_size = 2048}, shadow(2048)},
+      {"neither", {.render_scale = 1.0f, .shadow_size = 0}, 0},
+      {"a smaller world alone", {.render_scale = 0.5f, .shadow_size = 0}, scaled(0.5f)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    draw(scene, step.quality);
+    EXPECT_EQ(renderer_->render_target_bytes(), step.bytes);
+  }
 }
 
 TEST_F(GlRendererTest, ShadowsGoWithTheQualityAndTheCaster) {
