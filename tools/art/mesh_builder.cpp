@@ -1,7 +1,9 @@
 #include "art/mesh_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
@@ -19,7 +21,13 @@ glm::vec2 planar_uv(glm::vec3 p, glm::vec3 n) {
   return {p.x, p.y};
 }
 
+// The generators run on one thread; a ReducedDetail sets this for as long as it lives.
+Detail current_detail;
+
 }  // namespace
+
+ReducedDetail::ReducedDetail(Detail detail) : outer_(current_detail) { current_detail = detail; }
+ReducedDetail::~ReducedDetail() { current_detail = outer_; }
 
 Corners box_corners(glm::vec3 centre, glm::vec3 size) { return tapered_corners(centre, size, glm::vec2(1.0f)); }
 
@@ -72,6 +80,13 @@ void MeshBuilder::block(const Corners& corners) {
     p[i] = glm::vec3(place_ * glm::vec4(corners[i], 1.0f));
     centre += p[i] / 8.0f;
   }
+  glm::vec3 low = p[0], high = p[0];
+  for (const glm::vec3& at : p) {
+    low = glm::min(low, at);
+    high = glm::max(high, at);
+  }
+  const glm::vec3 extent = high - low;
+  if (std::max({extent.x, extent.y, extent.z}) < current_detail.smallest) return;
   const auto corner = [&](int i) { return Corner{p[static_cast<std::size_t>(i)], (i & 2) ? high_joint_ : low_joint_}; };
   // A block with a collapsed face would leave a hole; a flat block adds nothing worth drawing.
   for (const auto& f : kFaces) {
@@ -86,6 +101,8 @@ void MeshBuilder::block(const Corners& corners) {
 
 void MeshBuilder::prism(glm::vec3 a, glm::vec3 b, float r, int sides, float r_b, float twist) {
   const float rb = r_b < 0.0f ? r : r_b;
+  if (std::max({glm::length(b - a), 2.0f * r, 2.0f * rb}) < current_detail.smallest) return;
+  sides = std::min(sides, std::max(current_detail.most_sides, 3));
   const glm::vec3 axis = glm::normalize(b - a);
   const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
   const glm::vec3 u = glm::normalize(glm::cross(axis, helper));

@@ -25,6 +25,26 @@ Corners box_corners(glm::vec3 centre, glm::vec3 size);
 // A box whose top face (+y) is scaled in x and z by top_scale and shifted by top_shift.
 Corners tapered_corners(glm::vec3 centre, glm::vec3 size, glm::vec2 top_scale, glm::vec3 top_shift = glm::vec3(0.0f));
 
+// How much of each piece is built: a piece whose every side is under `smallest` metres is left
+// out, and a prism has at most `most_sides` sides. The defaults build everything.
+struct Detail {
+  float smallest = 0.0f;
+  int most_sides = 1 << 16;
+};
+
+// While one lives, every builder builds to its detail: a model's low-detail version is made by
+// the very code that makes the full one.
+class ReducedDetail {
+ public:
+  explicit ReducedDetail(Detail detail);
+  ~ReducedDetail();
+  ReducedDetail(const ReducedDetail&) = delete;
+  ReducedDetail& operator=(const ReducedDetail&) = delete;
+
+ private:
+  Detail outer_;
+};
+
 class MeshBuilder {
  public:
   // Pieces added from now on follow this joint (0 when the mesh is not skinned).

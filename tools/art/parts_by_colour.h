@@ -33,10 +33,13 @@ class PartsByColour {
     eng::Model model;
     model.name = name;
     for (std::size_t i = 0; i < colours_.size(); ++i) {
-      eng::ModelMaterial material{.name = "colour" + std::to_string(i), .base_colour = colours_[i]};
+      // A colour whose every piece was too small for the detail built has no mesh.
+      if (builders_[i].empty()) continue;
+      const auto index = static_cast<int>(model.materials.size());
+      eng::ModelMaterial material{.name = "colour" + std::to_string(index), .base_colour = colours_[i]};
       surface(material);
       model.materials.push_back(material);
-      model.meshes.push_back(builders_[i].finish(name + std::to_string(i), static_cast<int>(i), false));
+      model.meshes.push_back(builders_[i].finish(name + std::to_string(index), index, false));
     }
     return model;
   }

@@ -438,7 +438,10 @@ const std::vector<std::string>& gun_names() {
   return names;
 }
 
-std::vector<NamedModel> weapon_models() {
+namespace {
+
+// The shop's guns in shop order.
+std::vector<eng::Model> shop_guns() {
   std::vector<eng::Model> guns;
   guns.push_back(service_pistol());
   guns.push_back(compact_smg());
@@ -549,13 +552,40 @@ std::vector<NamedModel> weapon_models() {
                            .bipod = true,
                            .brake = true,
                            .thick_stock = true}));
+  return guns;
+}
+
+}  // namespace
+
+namespace {
+
+// The file name (without .glb) of the shop's gun at index i.
+std::string gun_file_name(std::size_t i) {
+  const std::string file = eng::image_file_name(gun_names()[i]);
+  return file.substr(0, file.size() - 4);
+}
+
+}  // namespace
+
+std::vector<NamedModel> low_detail_gun_models() {
+  // What is under 3 cm (sights, levers, the trigger guard) is left out, round parts have four sides.
+  const ReducedDetail reduced({.smallest = 0.03f, .most_sides = 4});
+  std::vector<eng::Model> guns = shop_guns();
+  std::vector<NamedModel> out;
+  for (std::size_t i = 0; i < guns.size(); ++i) {
+    guns[i].name = gun_file_name(i) + "_low";
+    out.push_back({"weapons/" + guns[i].name + ".glb", std::move(guns[i])});
+  }
+  return out;
+}
+
+std::vector<NamedModel> weapon_models() {
+  std::vector<eng::Model> guns = shop_guns();
   std::vector<NamedModel> out;
   out.push_back({"weapons/knife.glb", knife()});
   for (std::size_t i = 0; i < guns.size(); ++i) {
-    std::string file = eng::image_file_name(gun_names()[i]);
-    file.replace(file.size() - 4, 4, ".glb");
-    guns[i].name = file.substr(0, file.size() - 4);
-    out.push_back({"weapons/" + file, std::move(guns[i])});
+    guns[i].name = gun_file_name(i);
+    out.push_back({"weapons/" + guns[i].name + ".glb", std::move(guns[i])});
   }
   out.push_back({"weapons/grenade.glb", grenade()});
   return out;

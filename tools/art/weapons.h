@@ -16,6 +16,9 @@ namespace art {
 const std::vector<std::string>& gun_names();
 // Knife, the guns in shop order, grenade: files "weapons/<picture name>.glb".
 std::vector<NamedModel> weapon_models();
+// The guns as a soldier far away holds them and as the shadow map draws them, in fewer vertices:
+// "weapons/<picture name>_low.glb".
+std::vector<NamedModel> low_detail_gun_models();
 // What the first-person view shows through a sight: "weapons/scope_view.glb", the view through a
 // telescopic sight.
 std::vector<NamedModel> sight_models();

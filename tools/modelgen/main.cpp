@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   const std::vector<std::pair<std::string, std::vector<art::NamedModel>>> groups = {
       {"characters", art::character_models()},
       {"weapons", art::weapon_models()},
+      {"weapons_low_detail", art::low_detail_gun_models()},
       {"sights", art::sight_models()},
       {"props", art::prop_models()}};
   for (const auto& [group, models] : groups) {

@@ -48,15 +48,23 @@ std::vector<ModelDrawItem> collect_model_items(const World& world, const DetailL
       if (animator->model() == description->model && !animator->skin_matrices().empty())
         item.skin = &animator->skin_matrices();
     }
-    if (const SocketAttachment* socket = object.get_component<SocketAttachment>())
-      item.follows_pose = socket->enabled() && socket->animator.get() != nullptr;
+    // What a posed model carries draws at its carrier's detail, chosen the frame before.
+    const ModelDescription* carrier = nullptr;
+    if (const SocketAttachment* socket = object.get_component<SocketAttachment>()) {
+      if (const Animator* animator = socket->animator.get(); animator && socket->enabled()) {
+        item.follows_pose = true;
+        carrier = animator->object().get_component<ModelDescription>();
+      }
+    }
     for (const Object* o = object.parent(); o && camera; o = o->parent()) {
       if (o == camera) item.in_hand = true;
     }
     if (const std::shared_ptr<const Model>& low = description->model->low_detail) {
       item.shadow_model = low;
-      const bool far = !item.in_hand && lens.pixels_per_metre > 0.0f &&
-                       chooses_low_detail(description->drew_low_detail, pixels_tall(*item.model, item.world, lens));
+      const bool far =
+          !item.in_hand && lens.pixels_per_metre > 0.0f &&
+          (carrier ? carrier->drew_low_detail
+                   : chooses_low_detail(description->drew_low_detail, pixels_tall(*item.model, item.world, lens)));
       description->drew_low_detail = far;
       if (far) item.model = low;
     }

@@ -11,7 +11,8 @@
 // A model with a low-detail version (Model::low_detail) draws that one where its detail cannot be
 // seen: in the sun's shadow map always (shadow_model), and in the view while it stands smaller on
 // screen than kLowDetailPixels. It takes its full detail back only once it is kFullDetailPixels
-// tall, so a character walking at the threshold does not flicker between the two.
+// tall, so a character walking at the threshold does not flicker between the two. What hangs on
+// a posed model's socket (a soldier's gun) follows its carrier's choice.
 
 #include <memory>
 #include <vector>

@@ -281,6 +281,28 @@ TEST(WeaponModels, EveryGunOfTheShopHasAModelWithAMuzzleAheadOfTheGrip) {
   }
 }
 
+// A soldier's gun far away and in the shadow map: every shop gun has a low-detail version with
+// at most three quarters of the vertices and the same outline give or take its sights.
+TEST(WeaponModels, EveryShopGunHasALowDetailVersionWithItsOutline) {
+  const content::ContentData data = content::load_content_data(assets());
+  eng::ModelLibrary library(assets());
+  for (const kit::GunStats& gun : data.guns) {
+    std::string file = eng::image_file_name(gun.name);
+    file = "models/weapons/" + file.substr(0, file.size() - 4) + ".glb";
+    const auto model = library.get(file);
+    ASSERT_NE(model->low_detail, nullptr) << file;
+    const eng::Model& low = *model->low_detail;
+    std::size_t full_count = 0, low_count = 0;
+    for (const eng::ModelMesh& mesh : model->meshes) full_count += mesh.indices.size();
+    for (const eng::ModelMesh& mesh : low.meshes) low_count += mesh.indices.size();
+    EXPECT_LE(low_count * 4, full_count * 3) << file;
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(low.bounds_min[axis], model->bounds_min[axis], 0.04f) << file << " axis " << axis;
+      EXPECT_NEAR(low.bounds_max[axis], model->bounds_max[axis], 0.04f) << file << " axis " << axis;
+    }
+  }
+}
+
 TEST(Pictures, EveryNamedSpriteAndLevelMaterialHasAReadablePicture) {
   const content::ContentData data = content::load_content_data(assets());
   std::set<std::string> sprites = {"lock",     "cash",  "energy", "medikit", "grenade", "pause",

@@ -147,5 +147,30 @@ TEST_F(ModelDetailTest, AGunOnASocketOfAPosedModelMovesWithIt) {
   EXPECT_FALSE(follows(gun)) << "a socket that no longer places the gun";
 }
 
+TEST_F(ModelDetailTest, AGunInAHandDrawsAtItsCarriersDetail) {
+  Animator& animator = person_->object().add_component<Animator>();
+  auto gun_model = std::make_shared<Model>();
+  gun_model->bounds_max = {0.05f, 0.2f, 0.9f};
+  gun_model->low_detail = std::make_shared<Model>();
+  Object& gun = world_.create("Gun");
+  gun.add_component<ModelDescription>(gun_model);
+  gun.add_component<SocketAttachment>().animator = animator;
+  const auto gun_drawn_low = [&] {
+    person_item();  // the carrier chooses first; the gun follows the choice
+    for (const ModelDrawItem& item : collect_scene_view(world_, kWidth, kHeight).models) {
+      if (item.model == gun_model) return false;
+      if (item.model == gun_model->low_detail) return true;
+    }
+    throw std::runtime_error("the gun was not gathered");
+  };
+  // Near enough for the carrier's full detail, though the gun alone would be small on screen.
+  stand_at(distance_for(kFullDetailPixels * 1.3f));
+  gun.transform().position = person_->object().transform().position;
+  EXPECT_FALSE(gun_drawn_low());
+  stand_at(distance_for(kLowDetailPixels * 0.5f));
+  gun.transform().position = person_->object().transform().position;
+  EXPECT_TRUE(gun_drawn_low());
+}
+
 }  // namespace
 }  // namespace eng
