@@ -147,6 +147,7 @@ void RenderRecorder::end_frame() {
 }
 
 void RenderRecorder::set_quality(const RenderQuality& quality) {
+  current_quality_ = quality;
   // Between frames it waits for the next one, whose begin_frame would otherwise clear it away.
   if (recording_ && !recording_->empty() && !recording_->finished()) {
     recording_->set_quality(quality);

@@ -110,11 +110,14 @@ class RenderRecorder : public Renderer {
   void end_frame() override;
   // Kept as a call of the next frame recorded, ahead of its begin_frame.
   void set_quality(const RenderQuality& quality) override;
+  // The quality set last, as the frame being painted will be drawn with it.
+  RenderQuality quality() const override { return current_quality_; }
   bool read_pixels(PixelImage& out, std::string& why) override;
 
  private:
   FrameRecording* recording_ = nullptr;
   std::optional<RenderQuality> quality_;
+  RenderQuality current_quality_;
 };
 
 }  // namespace eng

@@ -121,6 +121,8 @@ TEST(FrameRecording, EachFrameStartsAfreshAndAQualityWaitsForTheNextFrame) {
   recorder.end_frame();
   // Set between frames, as the host does before painting: it belongs to the frame that follows.
   recorder.set_quality({.render_scale = 0.75f});
+  // The painter asks for it while painting (a model's detail goes by the world's pixels).
+  EXPECT_EQ(recorder.quality().render_scale, 0.75f);
   recorder.begin_frame(200, 100, {0, 0, 0, 1});
   recorder.draw_text({0, 0, 1, 1}, "second frame", {});
   recorder.set_quality({.render_scale = 0.25f});  // inside a frame: kept where it was made
