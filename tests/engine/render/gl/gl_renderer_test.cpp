@@ -1,7 +1,7 @@
 // The OpenGL renderer draws fixed scenes off-screen (Mesa's llvmpipe in CI) that match reference
 // pictures made by this renderer and kept beside this test, within a tolerance: a textured wall
-// in sunlight with its shadow, characters of capsules and spheres, the gun in hand in front of a
-// wall it would sink into, effects. A broken shader, texture lookup, batching or pass order
+// in sunlight with its shadow, characters of capsules and spheres, the game's arms holding a gun
+// in front of a wall it would sink into, effects. A broken shader, texture lookup, batching or pass order
 // changes the picture and fails here. Set KORVALENT_WRITE_REFERENCES=1 to write new references
 // (look at them before committing).
 
@@ -15,6 +15,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/animation/limb_reach.h"
 #include "engine/animation/pose.h"
 #include "engine/assets/asset_error.h"
 #include "engine/assets/model_library.h"
@@ -497,21 +498,80 @@ TEST_F(GlRendererTest, SkinnedCharacterInAKnownPose) {
   expect_matches(image, "skinned_character");
 }
 
+// The game's first-person arms holding its service pistol at the hip, as the first-person view
+// holds a gun: the gun before the eye by its "hip" point, the arms' shoulders below and behind the
+// eye, each arm reaching so that its palm socket lands on the gun's "grip" and "support" points.
+// A wall 20 cm from the eye would hide most of the gun; the hand pass draws it in front.
 TEST_F(GlRendererTest, GunInHandStaysInFrontOfAWallItWouldSinkInto) {
+  ModelLibrary library(std::filesystem::path(KORVALENT_SOURCE_DIR) / "assets");
+  std::shared_ptr<const Model> arms, gun;
+  try {
+    arms = library.get("models/characters/player_arms.glb");
+    gun = library.get("models/weapons/service_pistol.glb");
+  } catch (const AssetError& e) {
+    FAIL() << e.what();
+  }
+  const auto socket = [](const Model& m, const char* name) {
+    const ModelSocket* s = m.find_socket(name);
+    EXPECT_NE(s, nullptr) << m.name << " has no socket " << name;
+    return s ? *s : ModelSocket{};
+  };
   SceneView s = camera_at({0.0f, 1.6f, 0.0f}, {0.0f, 1.6f, -1.0f});
-  // The wall is 20 cm from the eye; the gun reaches 45 cm forward.
   s.items.push_back(box({0.0f, 1.5f, -0.2f}, {4.0f, 3.0f, 0.05f}, glm::vec4(1.0f), "checker"));
   const glm::mat4 eye = glm::inverse(s.view);
-  const glm::vec3 gun_size{0.06f, 0.12f, 0.5f};
-  s.view_items.push_back({PrimitiveShape::box,
-                          glm::scale(glm::translate(eye, {0.25f, -0.25f, -0.45f}), gun_size),
-                          gun_size,
-                          {0.1f, 0.1f, 0.12f, 1.0f},
-                          {}});
+  // In the eye's space: the gun, and the arms with their shoulders' midpoint (1.45 m up in the
+  // model) 26 cm below and 8 cm ahead of the eye.
+  const glm::mat4 gun_at = glm::inverse(socket(*gun, "hip").placement);
+  const glm::mat4 arms_at = glm::translate(glm::mat4(1.0f), {0.0f, -0.26f - 1.45f, -0.08f});
+  Pose pose = rest_pose(arms->skeleton);
+  const AnimationClip* aim = arms->find_clip("aim");
+  ASSERT_NE(aim, nullptr);
+  sample_clip(*aim, 0.0f, true, pose);
+  std::vector<glm::mat4> joints = model_matrices(arms->skeleton, pose);
+  const Skeleton& bones = arms->skeleton;
+  const glm::mat4 to_arms = glm::inverse(arms_at) * gun_at;
+  const ModelSocket palm_r = socket(*arms, "palm_r"), palm_l = socket(*arms, "palm_l");
+  reach_limb(bones,
+             {.upper = bones.find("upperarm_r"),
+              .middle = bones.find("forearm_r"),
+              .end = bones.find("hand_r"),
+              .target = to_arms * socket(*gun, "grip").placement * glm::inverse(palm_r.placement),
+              .pole = {0.8f, -1.0f, 0.3f}},
+             pose, joints);
+  reach_limb(bones,
+             {.upper = bones.find("upperarm_l"),
+              .middle = bones.find("forearm_l"),
+              .end = bones.find("hand_l"),
+              .target = to_arms * socket(*gun, "support").placement * glm::inverse(palm_l.placement),
+              .pole = {-0.3f, -1.0f, 0.2f}},
+             pose, joints);
+  const std::vector<glm::mat4> skin = skin_matrices(bones, joints);
+  s.models.push_back({.model = gun, .world = eye * gun_at, .in_hand = true});
+  const PixelImage gun_alone = draw(s);
+  s.models.push_back({.model = arms, .world = eye * arms_at, .skin = &skin, .in_hand = true});
   const PixelImage image = draw(s);
-  // The gun's dark body covers the lower right, over the bright wall.
-  const glm::u8vec4 gun = image.at(kWidth * 3 / 4, kHeight * 7 / 8);
-  EXPECT_LT(int(gun.r) + gun.g + gun.b, 150) << "the gun sank into the wall";
+
+  // Where a point in the eye's space shows on a picture.
+  const auto pixel = [&](glm::vec3 in_eye, const PixelImage& picture = {}) {
+    const glm::vec4 clip = s.hand_projection * glm::vec4(in_eye, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const PixelImage& from = picture.width ? picture : image;
+    return from.at(static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight));
+  };
+  // Each hand shows where its palm holds the gun, in skin (warm, green over blue, unlike the
+  // checker's red) over what is there without it: the back of each hand, behind its palm.
+  for (const ModelSocket& palm : {palm_r, palm_l}) {
+    SCOPED_TRACE(palm.name);
+    const glm::vec3 at = glm::vec3(arms_at * joints[static_cast<std::size_t>(palm.joint)] * palm.placement *
+                                   glm::vec4(-0.024f, 0.0f, 0.0f, 1.0f));
+    const glm::u8vec4 c = pixel(at);
+    EXPECT_GT(channel_difference(c, pixel(at, gun_alone)), 40) << "no hand there";
+    EXPECT_GT(int(c.r) - int(c.b), 20) << "not skin: " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_GT(int(c.g), int(c.b)) << "not skin: " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+  // The gun's dark slide, just ahead of the grip, over the bright wall.
+  const glm::u8vec4 receiver = pixel(glm::vec3(gun_at * glm::vec4(0.0f, 0.075f, -0.1f, 1.0f)));
+  EXPECT_LT(int(receiver.r) + receiver.g + receiver.b, 200) << "the gun sank into the wall";
   expect_matches(image, "gun_in_hand");
 }
 
