@@ -66,17 +66,18 @@ for mode in $modes; do
       timed=$(grep '^timings ' "$out" | tail -1)
       memory=$(grep '^memory:' "$out" | tail -1)
       rendered=$(grep '^render thread ' "$out" | tail -1 || true)
-      printf '%s %s %s %s %s %s %s %s %s %s %s %s %s %s\n' "$(number "$drew" 'frames:')" "$(number "$drew" 'most')" \
+      printf '%s %s %s %s %s %s %s %s %s %s %s %s %s %s %s\n' "$(number "$drew" 'frames:')" "$(number "$drew" 'most')" \
         "$(grep -oE '[0-9]+ vertices' <<<"$drew" | grep -oE '[0-9]+' || echo -)" "$(number "$memory" 'peak')" \
         "$(number "$timed" 'main thread')" "$(number "$timed" 'submitting')" "$(number "$timed" 'waiting')" \
         "$(number "$timed" 'swap')" "$(number "$drew" 'frame')" "$(number "$timed" 'handing over')" \
         "$(number "$rendered" '\), render thread')" "$(number "$rendered" 'submitting')" "$(number "$rendered" 'waiting')" \
-        "$(number "$rendered" 'swap')" >>"$work/results"
+        "$(number "$rendered" 'swap')" "$(number "$timed" "main thread's cpu")" >>"$work/results"
     done
     col() { cut -d' ' -f"$1" "$work/results" | median; }
     printf '%-9s %-6s %6s fps, %3s draw calls, %6s vertices, peak memory %5s MiB; main thread %6s ms a frame ' \
       "$mode" "$quality" "$(col 1)" "$(col 2)" "$(col 3)" "$(col 4)" "$(col 5)"
-    printf '(drawing: submitting %s, waiting %s; swap %s; handing over %s); ' "$(col 6)" "$(col 7)" "$(col 8)" "$(col 10)"
+    printf '(drawing: submitting %s, waiting %s; swap %s; handing over %s), its CPU %s ms a frame; ' "$(col 6)" "$(col 7)" \
+      "$(col 8)" "$(col 10)" "$(col 15)"
     printf 'render thread %s ms a frame (submitting %s, waiting %s; swap %s); ' "$(col 11)" "$(col 12)" "$(col 13)" "$(col 14)"
     printf 'CPU %s ms a frame in all threads [fps: %s]\n' "$(col 9)" "$(cut -d' ' -f1 "$work/results" | tr '\n' ' ' | sed 's/ $//')"
   done
