@@ -282,11 +282,15 @@ std::filesystem::path GameHost::assets_dir() const {
   return options_.assets_dir.empty() ? content::default_assets_dir() : std::filesystem::path(options_.assets_dir);
 }
 
-bool GameHost::set_up(bool with_sound_device) {
-  const std::filesystem::path save_dir = options_.save_dir.empty() ? default_save_dir() : options_.save_dir;
+std::filesystem::path GameHost::save_dir() const {
+  return options_.save_dir.empty() ? default_save_dir() : options_.save_dir;
+}
+
+void GameHost::start_log_file() {
+  const std::filesystem::path folder = save_dir();
   std::error_code ec;
-  std::filesystem::create_directories(save_dir, ec);
-  const std::filesystem::path log_file = save_dir / "korvalent.log";
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path log_file = folder / "korvalent.log";
   auto file_sink = std::make_shared<eng::FileSink>(log_file.string());
   if (file_sink->is_open()) {
     log_->add_sink(file_sink);
@@ -294,7 +298,10 @@ bool GameHost::set_up(bool with_sound_device) {
     log_->error("the log file " + log_file.string() + " cannot be written (" + file_sink->error() +
                 "): logging to standard error only");
   }
+}
 
+bool GameHost::set_up(bool with_sound_device) {
+  const std::filesystem::path save_dir = this->save_dir();
   world_ = std::make_unique<eng::World>(log_);
   // Every device's input, and the console's input commands, reach the game through this queue.
   router_ = std::make_shared<eng::InputRouter>(*world_);
@@ -330,7 +337,7 @@ bool GameHost::set_up(bool with_sound_device) {
     deferred_audio_ = output.get();
     world_->set_audio(std::move(output));
   }
-  auto store = std::make_unique<eng::SqliteStore>(save_dir, *log_);
+  std::unique_ptr<eng::SqliteStore> store = save_opening_.get();
   const std::optional<std::string> save_notice = start_up_save_notice(*store);
   store->on_saving_stopped([world = world_.get()](const std::string& cause) {
     content::show_notice(*world, saving_stopped_notice(cause), 10.0f);
@@ -372,6 +379,16 @@ bool GameHost::set_up(bool with_sound_device) {
 int GameHost::run() {
   // The data files are read on a thread of their own while the window opens and the save is
   // opened, neither of which needs them.
+  // The log beside the save comes first, so that every line from here on reaches it.
+  start_log_file();
+  // The saved progress is opened (or, on a first start, created) on a thread of its own too: the
+  // game takes it whole, as it would have made it, once the window is open.
+  save_opening_ = std::async(std::launch::async, [this, folder = save_dir()] {
+    const auto began = StartupTrace::Clock::now();
+    auto store = std::make_unique<eng::SqliteStore>(folder, *log_);
+    startup_.note_beside("save files", StartupTrace::Clock::now() - began);
+    return store;
+  });
   data_loading_ = std::async(std::launch::async, [this, assets = assets_dir()] {
     const auto began = StartupTrace::Clock::now();
     auto data = std::make_shared<const content::ContentData>(content::load_content_data(assets));
@@ -382,6 +399,9 @@ int GameHost::run() {
     start_offscreen_gl();
     return run_headless();
   }
+  // Loading the GL driver is most of a window's opening; it starts here, beside the window
+  // system's own start.
+  driver_loading_ = std::async(std::launch::async, [] { eng::gl::load_driver_early(); });
   return run_window();
 }
 
@@ -483,7 +503,6 @@ int GameHost::run_window() {
   std::optional<std::uint64_t> on_screen;
   bool drew = true;  // the last frame was drawn (the first one always is)
   std::optional<double> first_drawn;
-  bool opened_after_first_frame = false;
   world_->set_draw_hook([&](eng::World& world) {
     const eng::RenderQuality quality = render_quality(world);
     drew = false;
@@ -568,9 +587,6 @@ int GameHost::run_window() {
       drawing->settle();
       first_drawn = unix_seconds_now();
       startup_.mark("first frame");
-    }
-    if (!opened_after_first_frame) {
-      opened_after_first_frame = true;
       open_after_first_frame(*window);
     }
     // The frame-rate cap, asleep until the frame's time is up; it also keeps a display that does

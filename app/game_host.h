@@ -18,6 +18,7 @@ class DeferredOutputAudioBackend;
 class InputRouter;
 class Log;
 class Settings;
+class SqliteStore;
 class World;
 }  // namespace eng
 
@@ -46,6 +47,9 @@ class GameHost {
   // Begins making the headless frames' GL on a thread of its own.
   void start_offscreen_gl();
   std::filesystem::path assets_dir() const;
+  std::filesystem::path save_dir() const;
+  // The log file beside the saved progress, from the start.
+  void start_log_file();
 
   StartupTrace startup_;  // first, so that it begins with main
   Options options_;
@@ -53,10 +57,14 @@ class GameHost {
   std::unique_ptr<eng::World> world_;
   std::shared_ptr<eng::InputRouter> router_;
   std::shared_ptr<eng::Settings> settings_;
+  // The saved progress, being opened since run() began.
+  std::future<std::unique_ptr<eng::SqliteStore>> save_opening_;
   // The game's data, being read since run() began.
   std::future<std::shared_ptr<const content::ContentData>> data_loading_;
   // Headless: the off-screen GL and the renderer, being made since run() began.
   std::future<std::shared_ptr<OffscreenGl>> offscreen_starting_;
+  // The window: the GL driver being loaded beside the window's opening.
+  std::future<void> driver_loading_;
   std::uint64_t applied_settings_ = 0;
   // The window's sound, silent until the device opens after the first frame.
   eng::DeferredOutputAudioBackend* deferred_audio_ = nullptr;

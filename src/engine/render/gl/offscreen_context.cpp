@@ -125,6 +125,11 @@ OffscreenContext::~OffscreenContext() {
 
 void OffscreenContext::make_current() { eglMakeCurrent(egl_->display, egl_->surface, egl_->surface, egl_->context); }
 
+void load_driver_early() {
+  // Never terminated: that would unload the driver again.
+  open_display();
+}
+
 void OffscreenContext::release_current() {
   eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }

@@ -30,4 +30,10 @@ class OffscreenContext {
   std::unique_ptr<Egl> egl_;
 };
 
+// Loads the GL driver (on Mesa also its shader compiler, most of the driver's start-up) on the
+// calling thread by opening an EGL display that stays open to the end, so that a window opening
+// its own context meanwhile on another thread finds the driver's libraries loaded. Does nothing
+// where EGL has no display.
+void load_driver_early();
+
 }  // namespace eng::gl
