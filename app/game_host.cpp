@@ -158,11 +158,17 @@ struct OffscreenGl {
   std::unique_ptr<eng::gl::OffscreenContext> context;
   std::unique_ptr<eng::gl::GlRenderer> renderer;
   std::string failure;
+  // Set once all of the above is gone: the thread that made the context ends only then, as a
+  // driver that keeps state per thread (Mesa) expects of the thread it was started on.
+  std::promise<void> released;
 
   ~OffscreenGl() {
     // The renderer gives its GL objects back in its context, on whichever thread ends it.
     if (context) context->make_current();
     renderer.reset();
+    context.reset();
+    fonts.reset();
+    released.set_value();
   }
 };
 
@@ -276,7 +282,11 @@ GameHost::GameHost(Options options) : startup_(), options_(std::move(options)), 
   }));
 }
 
-GameHost::~GameHost() = default;
+GameHost::~GameHost() {
+  // The headless GL, if the game never took it, goes first; its thread ends after it.
+  offscreen_starting_ = {};
+  if (offscreen_thread_.joinable()) offscreen_thread_.join();
+}
 
 std::filesystem::path GameHost::assets_dir() const {
   return options_.assets_dir.empty() ? content::default_assets_dir() : std::filesystem::path(options_.assets_dir);
@@ -406,8 +416,15 @@ int GameHost::run() {
 }
 
 void GameHost::start_offscreen_gl() {
-  offscreen_starting_ = std::async(
-      std::launch::async, [this, assets = assets_dir()] { return make_offscreen_gl(assets, *log_, startup_); });
+  auto made = std::make_shared<std::promise<std::shared_ptr<OffscreenGl>>>();
+  offscreen_starting_ = made->get_future();
+  offscreen_thread_ = std::thread([this, made = std::move(made), assets = assets_dir()]() mutable {
+    std::shared_ptr<OffscreenGl> gl = make_offscreen_gl(assets, *log_, startup_);
+    std::future<void> released = gl->released.get_future();
+    made->set_value(std::move(gl));
+    made.reset();  // the game owns the GL from here; unused, it goes with the future
+    released.wait();
+  });
 }
 
 int GameHost::run_headless() {

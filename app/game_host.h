@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <thread>
 
 #include "options.h"
 #include "startup_trace.h"
@@ -63,6 +64,7 @@ class GameHost {
   std::future<std::shared_ptr<const content::ContentData>> data_loading_;
   // Headless: the off-screen GL and the renderer, being made since run() began.
   std::future<std::shared_ptr<OffscreenGl>> offscreen_starting_;
+  std::thread offscreen_thread_;
   // The window: the GL driver being loaded beside the window's opening.
   std::future<void> driver_loading_;
   std::uint64_t applied_settings_ = 0;
