@@ -243,6 +243,11 @@ class OffscreenCapture {
     if (has_renderer()) gl_->renderer->finish();
   }
   std::optional<double> first_drawn() const { return first_drawn_; }
+  // The renderer once it is made (its context current); null when there is none.
+  eng::gl::GlRenderer* renderer() {
+    std::string why;
+    return ready(why) ? gl_->renderer.get() : nullptr;
+  }
 
  private:
   bool has_renderer() const { return gl_ && gl_->renderer; }
@@ -450,6 +455,12 @@ int GameHost::run_commands_headless() {
         return offscreen->draw();
       },
       [offscreen] { return offscreen->vertices(); });
+  add_pass_command(
+      console, [offscreen] { return offscreen->renderer(); },
+      [offscreen, &host] {
+        host.run_frames(1);
+        return offscreen->draw();
+      });
   add_screenshot_commands(console,
                           [offscreen](eng::PixelImage& out, std::string& why) { return offscreen->capture(out, why); });
   add_input_commands(console, *router_);

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "engine/core/thread_cpu_clock.h"
 #include "engine/core/world.h"
+#include "engine/render/gl/gl_renderer.h"
 #include "platform/quality/quality_settings.h"
 
 namespace app {
@@ -87,6 +88,45 @@ void add_render_commands(Console& console, std::function<int()> draw_calls, std:
                 if (settle) settle();
                 return Reply::line("drawcalls " + std::to_string(draw_calls ? draw_calls() : 0));
               });
+}
+
+void add_pass_command(Console& console, std::function<eng::gl::GlRenderer*()> renderer,
+                      std::function<bool()> draw_frame) {
+  console.add(
+      "passes", "passes N: draws N frames and prints what each pass of them cost the rasteriser",
+      [renderer = std::move(renderer), draw_frame = std::move(draw_frame)](const std::vector<std::string>& args) {
+        int n = 0;
+        try {
+          n = args.size() == 1 ? std::stoi(args[0]) : 0;
+        } catch (const std::exception&) {
+          n = 0;
+        }
+        if (n <= 0 || n > 10000) return Reply::error("usage: passes N (1 to 10000)");
+        eng::gl::GlRenderer* gl = renderer ? renderer() : nullptr;
+        if (!gl || !draw_frame) return Reply::error("passes needs the OpenGL renderer");
+        gl->count_passes(true);
+        bool drawn = true;
+        for (int i = 0; i < n && drawn; ++i) drawn = draw_frame();
+        int frames = 0;
+        const std::vector<eng::gl::PassCount> counts = gl->pass_counts(frames);
+        gl->count_passes(false);
+        if (!drawn) return Reply::error("passes: the frame could not be drawn");
+        Reply reply;
+        double total = 0.0;
+        for (const eng::gl::PassCount& c : counts) {
+          const double per = 1.0 / std::max(frames, 1);
+          total += c.nanoseconds * per;
+          char line[200];
+          std::snprintf(line, sizeof line, "pass %-13s %7.2f ms, %8.0f samples, %8.0f fragments a frame (in %d of %d)",
+                        c.name.c_str(), c.nanoseconds * per * 1e-6, c.samples * per, c.fragments * per, c.times,
+                        frames);
+          reply.lines.push_back(line);
+        }
+        char line[120];
+        std::snprintf(line, sizeof line, "passes: %.2f ms a frame over %d frames", total * 1e-6, frames);
+        reply.lines.push_back(line);
+        return reply;
+      });
 }
 
 }  // namespace app

@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace eng::gl {
+class GlRenderer;
+}
+
 namespace app {
 
 class Console;
@@ -14,5 +18,10 @@ class Console;
 // waits until the frames run are all drawn (a render thread may still be on the last).
 void add_render_commands(Console& console, std::function<int()> draw_calls, std::function<bool()> draw_frame = {},
                          std::function<long long()> vertices = {}, std::function<void()> settle = {});
+
+// Adds "passes N": draws N frames with the renderer counting each pass (its driver time, the
+// samples that passed the depth test and the fragments shaded) and prints the means a frame.
+void add_pass_command(Console& console, std::function<eng::gl::GlRenderer*()> renderer,
+                      std::function<bool()> draw_frame);
 
 }  // namespace app

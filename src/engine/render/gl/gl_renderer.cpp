@@ -297,6 +297,61 @@ struct GlRenderer::Gl {
 
   std::string error;  // why a world program failed to link, until taken
 
+  // Per-pass counts while counting: each section runs from one mark() to the next.
+  bool counting = false;
+  bool statistics = false;  // fragment shader invocations can be counted
+  struct OpenPass {
+    const char* name = nullptr;
+    std::array<GLuint, 3> queries{};  // time, samples passed, fragment invocations
+  };
+  std::vector<OpenPass> open_passes;
+  std::vector<std::array<GLuint, 3>> spare_queries;
+  std::vector<PassCount> counts;
+  int counted_frames = 0;
+
+  void end_pass_queries() {
+    if (!counting || open_passes.empty()) return;
+    glEndQuery(GL_TIME_ELAPSED);
+    glEndQuery(GL_SAMPLES_PASSED);
+    if (statistics) glEndQuery(0x82F4);  // GL_FRAGMENT_SHADER_INVOCATIONS_ARB
+  }
+  // Starts counting the section called name (ending the one before).
+  void mark(const char* name) {
+    if (!counting) return;
+    end_pass_queries();
+    OpenPass pass{name, {}};
+    if (!spare_queries.empty()) {
+      pass.queries = spare_queries.back();
+      spare_queries.pop_back();
+    } else {
+      glGenQueries(3, pass.queries.data());
+    }
+    glBeginQuery(GL_TIME_ELAPSED, pass.queries[0]);
+    glBeginQuery(GL_SAMPLES_PASSED, pass.queries[1]);
+    if (statistics) glBeginQuery(0x82F4, pass.queries[2]);
+    open_passes.push_back(pass);
+  }
+  // Ends the frame's last section and adds the frame's counts to the totals.
+  void collect_passes() {
+    if (!counting) return;
+    end_pass_queries();
+    for (const OpenPass& pass : open_passes) {
+      GLuint64 values[3] = {};
+      glGetQueryObjectui64v(pass.queries[0], GL_QUERY_RESULT, &values[0]);
+      glGetQueryObjectui64v(pass.queries[1], GL_QUERY_RESULT, &values[1]);
+      if (statistics) glGetQueryObjectui64v(pass.queries[2], GL_QUERY_RESULT, &values[2]);
+      auto it = std::find_if(counts.begin(), counts.end(), [&](const PassCount& c) { return c.name == pass.name; });
+      if (it == counts.end()) it = counts.insert(counts.end(), PassCount{pass.name});
+      it->times += 1;
+      it->nanoseconds += static_cast<double>(values[0]);
+      it->samples += static_cast<double>(values[1]);
+      it->fragments += static_cast<double>(values[2]);
+      spare_queries.push_back(pass.queries);
+    }
+    open_passes.clear();
+    ++counted_frames;
+  }
+
   GLuint target = 0;
   int width = 0;
   int height = 0;
@@ -361,10 +416,17 @@ struct GlRenderer::Gl {
   GLuint still_texture = 0;
   std::optional<std::uint64_t> still_signature;  // of the sun's square and the still casters drawn
   int still_redraws = 0;
-  std::vector<std::uint64_t> caster_keys;           // this frame's
-  std::vector<std::uint64_t> previous_caster_keys;  // the frame before's, sorted
-  std::vector<std::uint64_t> still_keys;            // of the casters in the still part, this frame
+  // Each caster of this frame and of the frame before (sorted) with the frames it has stood
+  // where it stands, up to kStillFrames.
+  std::vector<std::pair<std::uint64_t, int>> caster_keys;
+  std::vector<std::pair<std::uint64_t, int>> previous_caster_keys;
+  std::vector<std::uint64_t> still_keys;  // of the casters in the still part, this frame
   std::vector<PendingShape> still_casters;
+  // The squares of the shadow map (x0, y0, x1, y1 in texels) the moving casters draw into, this
+  // frame's and the frame before's: the next frame copies back from the still map only those,
+  // not the whole map.
+  std::vector<glm::ivec4> moving_rects;
+  std::vector<glm::ivec4> previous_moving_rects;
   std::vector<const ModelDrawItem*> still_models;
   // The middle of the sun's square in the sun's view, and what it was placed for.
   glm::vec3 sun_square_middle{0.0f};
@@ -436,6 +498,9 @@ struct GlRenderer::Gl {
   // texture's point at the top left.
   void ui_quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                glm::vec4 colour, float mode, std::optional<Fill> fill) {
+    // Blended at no opacity a quad leaves every pixel as it was (an invisible touch area covers
+    // half the screen): a software rasteriser would still blend each of them.
+    if (colour.a <= 0.0f) return;
     const bool filling = fill && fill->amount < 1.0f;
     if (texture != ui_texture || filling != ui_filling) {
       flush_ui();
@@ -634,12 +699,63 @@ struct GlRenderer::Gl {
     return std::abs(p.x) < 1.0f + r && std::abs(p.y) < 1.0f + r && std::abs(p.z) < 1.0f + r;
   }
 
-  // Sorts a caster into the still part (it stood there the frame before) or the moving one.
+  // Sorts a caster into the still part (it has stood there for kStillFrames) or the moving one.
   bool stood_still(std::uint64_t key) {
-    caster_keys.push_back(key);
-    if (!std::binary_search(previous_caster_keys.begin(), previous_caster_keys.end(), key)) return false;
+    const auto before = std::lower_bound(previous_caster_keys.begin(), previous_caster_keys.end(),
+                                         std::pair<std::uint64_t, int>{key, 0});
+    const bool seen = before != previous_caster_keys.end() && before->first == key;
+    const int frames = seen ? std::min(before->second + 1, GlRenderer::kStillFrames) : 1;
+    caster_keys.emplace_back(key, frames);
+    if (frames < GlRenderer::kStillFrames) return false;
     still_keys.push_back(key);
     return true;
+  }
+
+  // Notes where in the shadow map a moving caster inside that sphere can draw: the sun's view is
+  // orthographic, so a sphere covers a circle of its radius there.
+  void note_moving_caster(const glm::mat4& light_matrix, glm::vec3 centre, float radius) {
+    const glm::vec4 p = light_matrix * glm::vec4(centre, 1.0f);
+    const float r = radius / (kShadowReach * 0.5f + kShadowSlack);
+    const auto texel = [this](float ndc, float rounding) {
+      const float t = (ndc * 0.5f + 0.5f) * static_cast<float>(shadow_size) + rounding;
+      return std::clamp(static_cast<int>(rounding < 0.0f ? std::floor(t) : std::ceil(t)), 0, shadow_size);
+    };
+    // A texel of margin on each side for the rasteriser's rounding.
+    const glm::ivec4 rect{texel(p.x - r, -1.0f), texel(p.y - r, -1.0f), texel(p.x + r, 1.0f), texel(p.y + r, 1.0f)};
+    if (rect.x < rect.z && rect.y < rect.w) moving_rects.push_back(rect);
+  }
+
+  // Copies the still map into the shadow map where the moving casters of the frame before drew
+  // (all of it when whole), merging squares that overlap so that no texel is copied twice.
+  void restore_still_shadows(bool whole) {
+    std::vector<glm::ivec4>& rects = previous_moving_rects;
+    for (bool merged = true; merged && !whole;) {
+      merged = false;
+      for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+          const glm::ivec4 a = rects[i], b = rects[j];
+          if (a.x >= b.z || b.x >= a.z || a.y >= b.w || b.y >= a.w) continue;
+          rects[i] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+          break;
+        }
+      }
+    }
+    long long area = 0;
+    for (const glm::ivec4& r : rects) area += static_cast<long long>(r.z - r.x) * (r.w - r.y);
+    if (2 * area > static_cast<long long>(shadow_size) * shadow_size) whole = true;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo);
+    mark("shadow copy");
+    if (whole) {
+      rects.assign(1, {0, 0, shadow_size, shadow_size});
+    }
+    for (const glm::ivec4& r : rects) {
+      glBlitFramebuffer(r.x, r.y, r.z, r.w, r.x, r.y, r.z, r.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    ++calls;
+    previous_moving_rects.swap(moving_rects);
   }
 
   // Draws the shadow map for light_matrix: the still part again only when it changed, copied in,
@@ -660,20 +776,21 @@ struct GlRenderer::Gl {
     begin_pass({.light_matrix = light_matrix});
     // The map keeps the surfaces nearest the sun, the faces turned to it.
     cull_back_faces(true);
+    bool redrawn = false;
     if (still_signature != signature) {
       glBindFramebuffer(GL_FRAMEBUFFER, still_fbo);
+      mark("shadow still");
       glClear(GL_DEPTH_BUFFER_BIT);
       fill_batches(still_casters, true);
       draw_batches(true);
       draw_models(still_models, true);
       still_signature = signature;
       ++still_redraws;
+      redrawn = true;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo);
-    glBlitFramebuffer(0, 0, shadow_size, shadow_size, 0, 0, shadow_size, shadow_size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    ++calls;
+    restore_still_shadows(redrawn);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+    mark("shadow moving");
     fill_batches(casters, true);
     draw_batches(true);
     draw_models(caster_models, true);
@@ -1142,6 +1259,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [name, t] : g.sprites) {
     if (t) glDeleteTextures(1, &t);
   }
+  for (auto& queries : g.spare_queries) glDeleteQueries(3, queries.data());
   g.make_shadow_map(0);
   g.free_scene_buffer();
   for (GLuint b : {g.ui_vbo, g.shape_vbo, g.shape_ibo, g.instance_vbo, g.model_instance_vbo, g.effect_vbo}) {
@@ -1165,6 +1283,23 @@ void GlRenderer::set_quality(const eng::RenderQuality& quality) { gl_->quality =
 eng::RenderQuality GlRenderer::quality() const { return gl_->quality; }
 
 int GlRenderer::draw_calls() const { return gl_->last_calls; }
+
+void GlRenderer::count_passes(bool on) {
+  Gl& g = *gl_;
+  if (on == g.counting) return;
+  if (!on) g.end_pass_queries();
+  for (const Gl::OpenPass& pass : g.open_passes) g.spare_queries.push_back(pass.queries);
+  g.open_passes.clear();
+  g.counting = on;
+  g.statistics = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+  g.counts.clear();
+  g.counted_frames = 0;
+}
+
+std::vector<PassCount> GlRenderer::pass_counts(int& frames) const {
+  frames = gl_->counted_frames;
+  return gl_->counts;
+}
 long long GlRenderer::vertices() const { return gl_->last_vertices; }
 int GlRenderer::still_shadow_redraws() const { return gl_->still_redraws; }
 
@@ -1228,6 +1363,7 @@ void GlRenderer::begin_frame(int width, int height, glm::vec4 background) {
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glClearColor(background.r, background.g, background.b, background.a);
+  g.mark("frame clear");
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1256,6 +1392,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   opaque.clear();
   blended.clear();
   casters.clear();
+  moving_rects.clear();
   still_casters.clear();
   still_models.clear();
   caster_keys.clear();
@@ -1279,6 +1416,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
         for (const auto& [shape, instance] : expanded) still_casters.push_back({shape, 0, 0.0f, instance});
       } else if (shadow_in_view(frustum, centre, radius)) {
         for (const auto& [shape, instance] : expanded) casters.push_back({shape, 0, 0.0f, instance});
+        note_moving_caster(light_matrix, centre, radius);
       }
     }
     if (distance > draw_distance + radius) continue;
@@ -1309,6 +1447,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
         still_models.push_back(&item);
       } else if (shadow_in_view(frustum, centre, radius)) {
         caster_models.push_back(&item);
+        note_moving_caster(light_matrix, centre, radius);
       }
     }
     if (distance <= draw_distance + radius && frustum.sees_sphere(centre, radius)) visible_models.push_back(&item);
@@ -1348,6 +1487,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
+  mark("world clear");
   glClear(GL_DEPTH_BUFFER_BIT);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadow_texture : 0);
@@ -1356,6 +1496,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   // The gun in hand first: its own lens, no fog and no shadow.
   if (!scene.view_items.empty() || !hand_models.empty()) {
     glDepthRange(0.0, kHandDepth);
+    mark("hand");
     hand.clear();
     for (const DrawItem& item : scene.view_items) {
       if (item.stand_in) continue;
@@ -1375,6 +1516,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   // Opaque, nearest first; then the sky where nothing covers it; then the blended ones from the
   // back, and the effects.
   begin_pass(world_look);
+  mark("opaque");
   cull_back_faces(true);
   fill_batches(opaque, true);
   draw_batches(false);
@@ -1382,6 +1524,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   cull_back_faces(false);
   // An inset view keeps the UI behind it instead of a sky.
   if (!inset && ready(sky)) {
+    mark("sky");
     glDepthMask(GL_FALSE);
     glUseProgram(sky.id);
     current = nullptr;
@@ -1399,6 +1542,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     glDepthMask(GL_TRUE);
   }
   if (!blended.empty()) {
+    mark("blended");
     std::stable_sort(blended.begin(), blended.end(),
                      [](const PendingShape& a, const PendingShape& b) { return a.depth < b.depth; });
     glDepthMask(GL_FALSE);
@@ -1406,6 +1550,7 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
     draw_batches(false);
     glDepthMask(GL_TRUE);
   }
+  mark("effects");
   draw_effects(scene, view_projection, fog_density);
   glDepthRange(0.0, 1.0);
   current = nullptr;
@@ -1414,11 +1559,13 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    mark("upscale");
     glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     ++calls;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
+  mark("ui");
 }
 
 void GlRenderer::draw_meshes(const eng::SceneView& scene) {
@@ -1488,6 +1635,7 @@ void GlRenderer::end_frame() {
   Gl& g = *gl_;
   g.flush_ui();
   glDisable(GL_SCISSOR_TEST);
+  g.collect_passes();
   g.last_calls = g.calls;
   g.last_vertices = g.vertices;
   for (auto it = g.models.begin(); it != g.models.end();) {

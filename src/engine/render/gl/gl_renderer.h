@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/renderer.h"
 
@@ -23,6 +24,17 @@ class FontLibrary;
 }
 
 namespace eng::gl {
+
+// What one section of the frames drawn while counting cost the rasteriser, summed over them: the
+// driver's time for it, the samples that passed the depth test and the fragments shaded (zero
+// where the driver cannot count them).
+struct PassCount {
+  std::string name;
+  int times = 0;  // sections counted (a pass drawn in some frames only counts less)
+  double nanoseconds = 0;
+  double samples = 0;
+  double fragments = 0;
+};
 
 class GlRenderer : public eng::Renderer {
  public:
@@ -49,12 +61,21 @@ class GlRenderer : public eng::Renderer {
   int draw_calls() const override;
   // Vertices the last finished frame's draw calls handed to the GPU (instances counted each).
   long long vertices() const;
-  // How many times the still part of the shadow map (what stood still from one frame to the next)
-  // has been drawn: once, and again only when that part or the sun's square changes.
+  // A shadow caster belongs to the still part of the shadow map once it has stood in one place
+  // for this many frames in a row: what the game moves in fixed steps stands still in the frames
+  // between two steps, and would otherwise join and leave the still part every other frame.
+  static constexpr int kStillFrames = 30;
+  // How many times the still part of the shadow map (what stood still for kStillFrames) has been
+  // drawn: once, and again only when that part or the sun's square changes.
   int still_shadow_redraws() const;
   // Bytes of the world's own render targets (the shadow maps and the buffer of a world drawn
   // smaller than the frame), from the sizes and formats the driver reports for them.
   std::size_t render_target_bytes() const;
+  // Counts each pass of the frames from now on (or stops): a query per pass, read back at the
+  // end of the frame, which waits for the driver; for measuring only.
+  void count_passes(bool on);
+  // The counts since counting started, and over how many frames.
+  std::vector<PassCount> pass_counts(int& frames) const;
   // Waits until the GPU has finished what was drawn (for timing).
   void finish();
   // Links one more of the programs the world needs at the quality last set; false when none was

@@ -299,7 +299,7 @@ TEST_F(GlRendererTest, StillShadowsAreKeptAndFollowWhatMoves) {
   const glm::vec3 there{-3.0f, 2.0f, 0.0f};
 
   const SceneView settled = scene(eye, here);
-  for (int i = 0; i < 3; ++i) draw(settled);
+  for (int i = 0; i < GlRenderer::kStillFrames; ++i) draw(settled);
   const int redraws = renderer_->still_shadow_redraws();
   PixelImage image = draw(settled);
   EXPECT_EQ(renderer_->still_shadow_redraws(), redraws) << "nothing moved, yet the still shadows were drawn again";
@@ -356,14 +356,15 @@ TEST_F(GlRendererTest, ACarriedModelCastsAMovingShadowWithItsShadowModel) {
                         .shadow_model = std::move(shadow)});
     return s;
   };
-  // Moved every second frame, as a far soldier's gun is.
+  // Long enough in one place to count as still, then moved every second frame, as a far
+  // soldier's gun is: a model that is not carried leaves the still shadows, which are drawn again.
   const auto redraws_while_posed_every_other_frame = [&](bool carried) {
-    for (int i = 0; i < 3; ++i) draw(scene(0.0f, carried, nullptr));
+    for (int i = 0; i <= GlRenderer::kStillFrames; ++i) draw(scene(0.0f, carried, nullptr));
     const int before = renderer_->still_shadow_redraws();
     for (int frame = 0; frame < 8; ++frame) draw(scene(0.1f * static_cast<float>(frame / 2), carried, nullptr));
     return renderer_->still_shadow_redraws() - before;
   };
-  EXPECT_GE(redraws_while_posed_every_other_frame(false), 3) << "the case the mark is for did not happen";
+  EXPECT_GE(redraws_while_posed_every_other_frame(false), 1) << "the case the mark is for did not happen";
   EXPECT_EQ(redraws_while_posed_every_other_frame(true), 0) << "a carried model joined the still shadows";
 
   draw(scene(0.0f, true, nullptr));
@@ -371,6 +372,38 @@ TEST_F(GlRendererTest, ACarriedModelCastsAMovingShadowWithItsShadowModel) {
   draw(scene(0.0f, true, barrel));
   EXPECT_EQ(renderer_->vertices() - own, index_count(*barrel) - index_count(*crate))
       << "the shadow map did not draw the shadow model in the model's place";
+}
+
+TEST_F(GlRendererTest, WhatMovesInFixedStepsStaysOutOfTheStillShadows) {
+  // The game moves things in fixed steps, so at a high frame rate a moving slab stands still in
+  // every other frame: the still shadows must not be drawn again for it each time, and its shadow
+  // must still follow it.
+  auto scene = [](glm::vec3 slab) {
+    SceneView s = camera_at({0.0f, 3.0f, 6.0f}, {0.0f, 0.0f, 0.0f});
+    s.environment.sun_direction = {0.0f, 1.0f, 0.0f};
+    s.items.push_back(box({0.0f, -0.05f, 0.0f}, {80.0f, 0.1f, 80.0f}, {0.8f, 0.8f, 0.8f, 1.0f}));
+    s.items.push_back(box({3.0f, 1.0f, -2.0f}, {1.0f, 2.0f, 1.0f}, {0.5f, 0.4f, 0.3f, 1.0f}));  // stands still
+    s.items.push_back(box(slab, {1.5f, 0.2f, 1.5f}, {0.2f, 0.6f, 0.3f, 1.0f}));
+    return s;
+  };
+  const glm::vec3 start{-2.0f, 2.0f, 0.0f};
+  for (int i = 0; i <= GlRenderer::kStillFrames; ++i) draw(scene(start));
+  const int redraws = renderer_->still_shadow_redraws();
+  glm::vec3 slab = start;
+  PixelImage image;
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame % 2 == 0) slab.x += 0.1f;
+    image = draw(scene(slab));
+  }
+  // The slab has left the still part once (its first step); it never joins it again.
+  EXPECT_LE(renderer_->still_shadow_redraws(), redraws + 1) << "the stepping slab kept redrawing the still shadows";
+  const SceneView last = scene(slab);
+  const glm::ivec2 under = pixel_of(last, {slab.x, 0.0f, slab.z});
+  const glm::ivec2 beside = pixel_of(last, {slab.x + 1.6f, 0.0f, slab.z});
+  EXPECT_LT(image.at(under.x, under.y).g + 40, image.at(beside.x, beside.y).g) << "no shadow under the slab";
+  // Where it started, three metres back, its shadow is gone.
+  const glm::ivec2 left = pixel_of(last, {start.x, 0.0f, start.z});
+  EXPECT_LT(image.at(under.x, under.y).g + 40, image.at(left.x, left.y).g) << "the slab's old shadow stayed behind";
 }
 
 TEST_F(GlRendererTest, CopiesOfAModelAreDrawnTogether) {
@@ -609,6 +642,44 @@ TEST_F(GlRendererTest, RenderScaleDrawsTheWorldSmallerAndStretchesIt) {
   EXPECT_GT(differing, 0);
   EXPECT_LT(differing, kWidth * kHeight / 4);
   EXPECT_GT(renderer_->draw_calls(), 0);
+}
+
+TEST_F(GlRendererTest, PassesAreCountedOnlyWhileAskedTo) {
+  // A wall over the lower half of the view, the sky over the rest: the wall's pixels pass in the
+  // opaque pass, the others in the sky's, and together they are the picture's every pixel.
+  SceneView s = camera_at({0.0f, 1.0f, 4.0f}, {0.0f, 1.0f, 0.0f});
+  s.items.push_back(box({0.0f, 0.0f, 0.0f}, {40.0f, 2.0f, 0.3f}, {0.6f, 0.6f, 0.6f, 1.0f}));
+  const RenderQuality quality{.shadow_size = 0};
+  draw(s, quality);
+  renderer_->count_passes(true);
+  for (int i = 0; i < 3; ++i) draw(s, quality);
+  int frames = 0;
+  const std::vector<PassCount> counts = renderer_->pass_counts(frames);
+  renderer_->count_passes(false);
+  EXPECT_EQ(frames, 3);
+  auto find = [&counts](const std::string& name) -> const PassCount* {
+    for (const PassCount& c : counts) {
+      if (c.name == name) return &c;
+    }
+    return nullptr;
+  };
+  const PassCount* opaque = find("opaque");
+  const PassCount* sky = find("sky");
+  ASSERT_NE(opaque, nullptr);
+  ASSERT_NE(sky, nullptr);
+  EXPECT_EQ(opaque->times, 3);
+  const double pixels = 3.0 * kWidth * kHeight;
+  EXPECT_GT(opaque->samples, pixels * 0.3);
+  EXPECT_GT(sky->samples, pixels * 0.3);
+  EXPECT_NEAR(opaque->samples + sky->samples, pixels, pixels * 0.01);
+  EXPECT_EQ(find("shadow moving"), nullptr) << "a quality without shadows counted a shadow pass";
+
+  // Counting stopped: the next frames add nothing, and counting again starts from nothing.
+  draw(s, quality);
+  renderer_->count_passes(true);
+  EXPECT_TRUE(renderer_->pass_counts(frames).empty());
+  EXPECT_EQ(frames, 0);
+  renderer_->count_passes(false);
 }
 
 }  // namespace
