@@ -387,6 +387,8 @@ struct GlRenderer::Gl {
   Program* current = nullptr;
   bool culling = false;  // back faces are culled in the pass being drawn
   const SceneView* pass_scene = nullptr;
+  // The scene's point lights that reach into the view: each one costs every pixel shaded.
+  std::vector<PointLight> pass_lights;
   glm::vec3 to_sun{0.0f, 1.0f, 0.0f};
 
   // Kept from frame to frame so that a steady frame allocates nothing.
@@ -846,12 +848,12 @@ struct GlRenderer::Gl {
     glUniform3fv(p["u_eye"], 1, glm::value_ptr(scene.eye));
     glUniform3fv(p["u_fog_colour"], 1, glm::value_ptr(env.fog_colour));
     glUniform1f(p["u_fog_density"], look.fog_density);
-    const int count = static_cast<int>(std::min<std::size_t>(scene.lights.size(), 4));
+    const int count = static_cast<int>(std::min<std::size_t>(pass_lights.size(), 4));
     std::array<glm::vec4, 4> positions{};
     std::array<glm::vec3, 4> colours{};
     for (int i = 0; i < count; ++i) {
-      const PointLight& l = scene.lights[static_cast<std::size_t>(i)];
-      positions[static_cast<std::size_t>(i)] = glm::vec4(l.position, std::max(l.radius, 0.01f));
+      const PointLight& l = pass_lights[static_cast<std::size_t>(i)];
+      positions[static_cast<std::size_t>(i)] = glm::vec4(l.position, 1.0f / std::max(l.radius, 0.01f));
       colours[static_cast<std::size_t>(i)] = l.colour;
     }
     glUniform1i(p["u_light_count"], count);
@@ -1382,6 +1384,10 @@ void GlRenderer::Gl::draw_world(const SceneView& scene) {
   const glm::mat4 view = glm::translate(scene.view, -scene.shake);
   const glm::mat4 view_projection = scene.projection * view;
   const Frustum frustum(view_projection);
+  pass_lights.clear();
+  for (const PointLight& l : scene.lights) {
+    if (frustum.sees_sphere(l.position, l.radius)) pass_lights.push_back(l);
+  }
   const bool inset = scene.viewport.has_value();
   const float draw_distance = inset ? 1e6f : std::max(quality.draw_distance, 1.0f);
   // Beyond the draw distance the fog has all but swallowed the world anyway.

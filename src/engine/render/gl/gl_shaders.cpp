@@ -151,7 +151,11 @@ void main() {
 // Texture times the light: the sun (through its shadow map in SHADOW_TAPS programs: one filtered
 // tap, or four for softer edges), the ambient, a few short point lights (muzzle flashes,
 // explosions: brightest on faces turned to them); then fog towards the theme's fog colour. Each
-// program does only what it needs: a software rasteriser runs both sides of every branch.
+// program does only what it needs: a software rasteriser runs both sides of every branch whose
+// condition differs between pixels. The point lights are written out one by one, each under a
+// test of the light count (the same for every pixel, so skipped whole when false), and read
+// their uniforms at fixed indices: a loop's index into a uniform array costs a software
+// rasteriser a gather for every pixel. A light's w is the reciprocal of its reach.
 constexpr std::string_view kMeshFragment = R"(
 precision highp float;
 in vec3 v_world;
@@ -173,6 +177,15 @@ uniform int u_light_count;
 uniform vec4 u_lights[4];
 uniform vec3 u_light_colours[4];
 out vec4 frag_colour;
+
+vec3 point_light(vec4 at, vec3 colour) {
+  vec3 to_light = at.xyz - v_world;
+  float squared = max(dot(to_light, to_light), 1e-6);
+  float inverse_distance = inversesqrt(squared);
+  float reach = max(1.0 - squared * inverse_distance * at.w, 0.0);
+  float facing = clamp(dot(v_normal, to_light) * inverse_distance * 0.7 + 0.3, 0.0, 1.0);
+  return colour * (reach * reach * facing);
+}
 
 float sunlit() {
 #if SHADOW_TAPS == 0
@@ -197,13 +210,15 @@ float sunlit() {
 void main() {
   vec4 albedo = texture(u_albedo, v_uv) * v_colour;
   vec3 light = v_ambient + v_sun * sunlit();
-  for (int i = 0; i < 4; ++i) {
-    if (i >= u_light_count) break;
-    vec3 to_light = u_lights[i].xyz - v_world;
-    float d = length(to_light);
-    float reach = max(1.0 - d / u_lights[i].w, 0.0);
-    float facing = clamp(dot(v_normal, to_light) / max(d, 1e-3) * 0.7 + 0.3, 0.0, 1.0);
-    light += u_light_colours[i] * (reach * reach * facing);
+  if (u_light_count > 0) {
+    light += point_light(u_lights[0], u_light_colours[0]);
+    if (u_light_count > 1) {
+      light += point_light(u_lights[1], u_light_colours[1]);
+      if (u_light_count > 2) {
+        light += point_light(u_lights[2], u_light_colours[2]);
+        if (u_light_count > 3) light += point_light(u_lights[3], u_light_colours[3]);
+      }
+    }
   }
   float fog = clamp(1.0 - exp(-u_fog_density * length(v_world - u_eye)), 0.0, 1.0);
   frag_colour = vec4(mix(albedo.rgb * light, u_fog_colour, fog), albedo.a);

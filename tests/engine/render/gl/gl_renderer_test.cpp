@@ -628,6 +628,27 @@ TEST_F(GlRendererTest, EffectsGlowAndBlend) {
   expect_matches(draw(s), "effects");
 }
 
+TEST_F(GlRendererTest, EveryPointLightInViewLightsItsSpot) {
+  // Four short lights before a grey wall, each brightening its own spot, and one behind the eye
+  // that reaches nothing in view listed first: the renderer takes up to four lights, the ones
+  // that reach into the view, so all four spots are lit.
+  SceneView s = camera_at({0.0f, 1.0f, 5.0f}, {0.0f, 1.0f, 0.0f});
+  s.items.push_back(box({0.0f, 1.0f, -0.1f}, {12.0f, 6.0f, 0.2f}, {0.3f, 0.3f, 0.3f, 1.0f}));
+  const RenderQuality quality{.shadow_size = 0};
+  const PixelImage dark = draw(s, quality);
+  s.lights.push_back({.position = {0.0f, 1.0f, 8.0f}, .radius = 1.0f, .colour = {3.0f, 3.0f, 3.0f}});
+  const float xs[] = {-3.0f, -1.0f, 1.0f, 3.0f};
+  for (float x : xs) s.lights.push_back({.position = {x, 1.0f, 0.4f}, .radius = 1.2f, .colour = {3.0f, 2.4f, 1.2f}});
+  const PixelImage lit = draw(s, quality);
+  for (float x : xs) {
+    const glm::ivec2 spot = pixel_of(s, {x, 1.0f, 0.0f});
+    EXPECT_GT(lit.at(spot.x, spot.y).r, dark.at(spot.x, spot.y).r + 40) << "the light at x " << x << " lit nothing";
+    // Between two lights, beyond both reaches, the wall stays as it was.
+    const glm::ivec2 between = pixel_of(s, {x + 1.0f, 2.5f, 0.0f});
+    EXPECT_NEAR(lit.at(between.x, between.y).r, dark.at(between.x, between.y).r, 4) << x;
+  }
+}
+
 TEST_F(GlRendererTest, RenderScaleDrawsTheWorldSmallerAndStretchesIt) {
   SceneView s = camera_at({0.0f, 1.6f, 4.0f}, {0.0f, 1.2f, -2.0f});
   s.items.push_back(box({0.0f, 1.5f, -3.0f}, {6.0f, 3.0f, 0.3f}, glm::vec4(1.0f), "checker"));
