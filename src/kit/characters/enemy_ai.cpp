@@ -69,13 +69,6 @@ void EnemyAi::hear(glm::vec3 point, float range) {
   heard_ = true;
 }
 
-void EnemyAi::start() {
-  // The level's navigation mesh is built now, with the level's other start steps and before its
-  // first frame is drawn, rather than at the first walk mid-fight: its voxel fields, megabytes
-  // for moments, then come and go before the level's textures, shadow maps and buffers exist.
-  Navigation::of(world()).mesh();
-}
-
 void EnemyAi::update() {
   eng::Object& self = object();
   auto* motor = self.get_component<CharacterMotor>();

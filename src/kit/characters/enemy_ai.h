@@ -61,7 +61,6 @@ class EnemyAi : public eng::Component {
   std::string_view class_name() const override { return "EnemyAi"; }
   void on_enable() override;
   void on_disable() override;
-  void start() override;
   void update() override;
 
   EnemyState state() const { return state_; }
