@@ -5,12 +5,14 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -43,13 +45,20 @@ std::string format(const char* pattern, auto... values) {
   return line;
 }
 
-// Kibibytes of a "VmRSS:"-style line of /proc/self/status, or -1.
-long status_kib(const std::string& field) {
+// Kibibytes of "VmRSS:"-style lines of /proc/self/status, -1 for each one missing. One read of the
+// file, so that the figures are of one moment and resident is the sum of its parts while other
+// threads allocate.
+template <std::size_t N>
+std::array<long, N> status_kib(const std::array<std::string_view, N>& fields) {
+  std::array<long, N> kib;
+  kib.fill(-1);
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
+    for (std::size_t i = 0; i < N; ++i) {
+      if (line.rfind(fields[i], 0) == 0) kib[i] = std::atol(line.c_str() + fields[i].size());
+    }
   }
-  return -1;
+  return kib;
 }
 
 // CPU seconds of the whole process (every thread), user and system.
@@ -145,10 +154,8 @@ void add_perf_commands(Console& console, PerfHooks hooks) {
       "memory: resident memory now and at its peak; of it now, the anonymous pages (heap and the driver's "
       "buffers) and the pages of mapped files (code of the game and its libraries); the heap in use",
       [](const Args&) {
-        const long now = status_kib("VmRSS:");
-        const long peak = status_kib("VmHWM:");
-        const long anonymous = status_kib("RssAnon:");
-        const long files = status_kib("RssFile:");
+        const auto [now, peak, anonymous, files] =
+            status_kib(std::array<std::string_view, 4>{"VmRSS:", "VmHWM:", "RssAnon:", "RssFile:"});
         if (now < 0 || peak < 0 || anonymous < 0 || files < 0)
           return Reply::error("memory: /proc/self/status cannot be read");
         const double heap_mib = static_cast<double>(heap_bytes_in_use()) / (1024.0 * 1024.0);
