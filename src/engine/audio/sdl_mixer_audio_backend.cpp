@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +26,91 @@ constexpr int kMaxChannels = 256;
 // SDL_mixer's channels are process-wide, so two outputs would fight over them.
 bool g_output_open = false;
 
+// SDL_mixer is loaded when the first output opens rather than with the game: the decoders it
+// brings along (MIDI, tracker, MP3, FLAC, Ogg, Opus and their own libraries, some forty in all)
+// are needed by nothing else, and the dynamic linker's work for them came before main and so
+// before the first frame. The game's sounds are WAV files, read by SDL_mixer itself.
+#if defined(_WIN32)
+constexpr const char* kMixerLibrary = "SDL2_mixer.dll";
+#elif defined(__APPLE__)
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.0.dylib";
+#elif defined(__ANDROID__)
+constexpr const char* kMixerLibrary = "libSDL2_mixer.so";
+#else
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+#endif
+
+struct MixerLibrary {
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_LoadWAV) LoadWAV = nullptr;
+  decltype(&Mix_MasterVolume) MasterVolume = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+  decltype(&Mix_SetPanning) SetPanning = nullptr;
+  decltype(&Mix_SetPostMix) SetPostMix = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+};
+
+MixerLibrary g_mixer;
+
+const MixerLibrary& mixer() { return g_mixer; }
+
+// Loads the library and every function the backend calls, once for the process (it stays
+// loaded); false, with why, when the library or one of them is missing.
+bool load_mixer(std::string& why) {
+  static std::string failure;
+  static bool loaded = false;
+  if (loaded) return true;
+  if (!failure.empty()) {
+    why = failure;
+    return false;
+  }
+  void* library = SDL_LoadObject(kMixerLibrary);
+  if (!library) {
+    why = failure = std::string("cannot load ") + kMixerLibrary + ": " + SDL_GetError();
+    return false;
+  }
+  MixerLibrary found;
+  bool complete = true;
+  const auto take = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
+    if (!function && complete) {
+      complete = false;
+      failure = std::string(kMixerLibrary) + " has no " + name;
+    }
+  };
+  take(found.AllocateChannels, "Mix_AllocateChannels");
+  take(found.CloseAudio, "Mix_CloseAudio");
+  take(found.FreeChunk, "Mix_FreeChunk");
+  take(found.HaltChannel, "Mix_HaltChannel");
+  take(found.LoadWAV, "Mix_LoadWAV");
+  take(found.MasterVolume, "Mix_MasterVolume");
+  take(found.OpenAudio, "Mix_OpenAudio");
+  take(found.Pause, "Mix_Pause");
+  take(found.PlayChannel, "Mix_PlayChannel");
+  take(found.Playing, "Mix_Playing");
+  take(found.QuerySpec, "Mix_QuerySpec");
+  take(found.Resume, "Mix_Resume");
+  take(found.SetPanning, "Mix_SetPanning");
+  take(found.SetPostMix, "Mix_SetPostMix");
+  take(found.Volume, "Mix_Volume");
+  if (!complete) {
+    SDL_UnloadObject(library);
+    why = failure;
+    return false;
+  }
+  g_mixer = found;
+  loaded = true;
+  return true;
+}
+
 float clamp_volume(float volume) {
   if (!(volume > 0.0f)) return 0.0f;  // also catches NaN
   return volume < 1.0f ? volume : 1.0f;
@@ -37,8 +124,8 @@ float clamp_pan(float pan) {
 // SDL_mixer's panning effect; a centred voice has none, so it costs nothing.
 void apply_pan(int channel, float pan) {
   const StereoGains gains = pan_gains(pan);
-  Mix_SetPanning(channel, static_cast<Uint8>(std::lround(gains.left * 255.0f)),
-                 static_cast<Uint8>(std::lround(gains.right * 255.0f)));
+  mixer().SetPanning(channel, static_cast<Uint8>(std::lround(gains.left * 255.0f)),
+                     static_cast<Uint8>(std::lround(gains.right * 255.0f)));
 }
 
 int to_mix_volume(float volume) { return static_cast<int>(std::lround(clamp_volume(volume) * MIX_MAX_VOLUME)); }
@@ -56,7 +143,7 @@ void limit_mix(void*, Uint8* stream, int bytes) {
   }
 }
 
-std::string mix_error() { return Mix_GetError(); }
+std::string mix_error() { return SDL_GetError(); }
 
 // Each voice plays on one SDL_mixer channel. A channel is handed to a new voice only from play()
 // on this thread, so channel_owner_ always names the voice whose sound a channel holds; a handle
@@ -64,16 +151,16 @@ std::string mix_error() { return Mix_GetError(); }
 class SdlMixerAudioBackend final : public AudioBackend {
  public:
   explicit SdlMixerAudioBackend(Log& log) : log_(log), channel_owner_(kInitialChannels, 0) {
-    Mix_AllocateChannels(kInitialChannels);
-    Mix_MasterVolume(MIX_MAX_VOLUME);
+    mixer().AllocateChannels(kInitialChannels);
+    mixer().MasterVolume(MIX_MAX_VOLUME);
     g_output_open = true;
   }
 
   ~SdlMixerAudioBackend() override {
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    mixer().SetPostMix(nullptr, nullptr);
+    mixer().HaltChannel(-1);
     voices_.clear();
-    Mix_CloseAudio();
+    mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_output_open = false;
   }
@@ -87,7 +174,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
       log_.error("audio: cannot load '" + path + "': " + wav.error);
       return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mixer().LoadWAV(path.c_str());
     if (!chunk) {
       log_.error("audio: cannot load '" + path + "': " + mix_error());
       return nullptr;
@@ -99,7 +186,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     clip->sample_rate = wav.info->sample_rate;
     clip->channels = wav.info->channels;
     // Freeing a chunk also halts any channel still playing it; voices hold the clip to avoid that.
-    clip->native = std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
+    clip->native = std::shared_ptr<void>(chunk, [](void* p) { mixer().FreeChunk(static_cast<Mix_Chunk*>(p)); });
     return clip;
   }
 
@@ -115,10 +202,10 @@ class SdlMixerAudioBackend final : public AudioBackend {
     volume = clamp_volume(volume);
     pan = clamp_pan(pan);
     // The volume and pan are set while the channel is idle, so not one buffer plays at the old ones.
-    Mix_Volume(channel, to_channel_volume(volume));
+    mixer().Volume(channel, to_channel_volume(volume));
     apply_pan(channel, pan);
     auto* chunk = static_cast<Mix_Chunk*>(clip->native.get());
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    if (mixer().PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
       log_.error("audio: cannot play '" + clip->name + "': " + mix_error());
       return 0;
     }
@@ -133,7 +220,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     const int channel = it->second.channel;
-    Mix_HaltChannel(channel);
+    mixer().HaltChannel(channel);
     channel_owner_[channel] = 0;
     voices_.erase(it);
   }
@@ -142,7 +229,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     it->second.volume = clamp_volume(volume);
-    Mix_Volume(it->second.channel, to_channel_volume(it->second.volume));
+    mixer().Volume(it->second.channel, to_channel_volume(it->second.volume));
   }
 
   void set_pan(VoiceId voice, float pan) override {
@@ -163,27 +250,27 @@ class SdlMixerAudioBackend final : public AudioBackend {
 
   bool is_playing(VoiceId voice) const override {
     auto it = voices_.find(voice);
-    return it != voices_.end() && Mix_Playing(it->second.channel) != 0;
+    return it != voices_.end() && mixer().Playing(it->second.channel) != 0;
   }
 
   void set_master_volume(float volume) override {
     master_volume_ = clamp_volume(volume);
-    Mix_MasterVolume(to_mix_volume(master_volume_));
+    mixer().MasterVolume(to_mix_volume(master_volume_));
   }
   float master_volume() const override { return master_volume_; }
 
   // The device mixes on its own; here voices whose sound has ended let go of their clips.
   void pause_output(bool paused) override {
     if (paused) {
-      Mix_Pause(-1);
+      mixer().Pause(-1);
     } else {
-      Mix_Resume(-1);
+      mixer().Resume(-1);
     }
   }
 
   void advance(double) override {
     for (auto it = voices_.begin(); it != voices_.end();) {
-      if (Mix_Playing(it->second.channel) == 0) {
+      if (mixer().Playing(it->second.channel) == 0) {
         channel_owner_[it->second.channel] = 0;
         it = voices_.erase(it);
       } else {
@@ -205,9 +292,9 @@ class SdlMixerAudioBackend final : public AudioBackend {
   int free_channel() {
     const int count = static_cast<int>(channel_owner_.size());
     for (int channel = 0; channel < count; ++channel)
-      if (Mix_Playing(channel) == 0) return channel;
+      if (mixer().Playing(channel) == 0) return channel;
     if (count >= kMaxChannels) return -1;
-    const int grown = Mix_AllocateChannels(count * 2 < kMaxChannels ? count * 2 : kMaxChannels);
+    const int grown = mixer().AllocateChannels(count * 2 < kMaxChannels ? count * 2 : kMaxChannels);
     channel_owner_.resize(static_cast<std::size_t>(grown), 0);
     return grown > count ? count : -1;
   }
@@ -234,11 +321,15 @@ std::unique_ptr<AudioBackend> make_sdl_mixer_audio_backend(Log& log) {
     log.error("audio: an SDL_mixer output is already open");
     return nullptr;
   }
+  if (std::string why; !load_mixer(why)) {
+    log.error("audio: " + why);
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.error(std::string("audio: cannot start SDL audio: ") + SDL_GetError());
     return nullptr;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
+  if (mixer().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
     log.error("audio: cannot open the audio device: " + mix_error());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -247,7 +338,8 @@ std::unique_ptr<AudioBackend> make_sdl_mixer_audio_backend(Log& log) {
   Uint16 format = 0;
   int channels = 0;
   // The limiter reads the mix as 16-bit samples; any other format plays without it.
-  if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) Mix_SetPostMix(limit_mix, nullptr);
+  if (mixer().QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS)
+    mixer().SetPostMix(limit_mix, nullptr);
   const char* driver = SDL_GetCurrentAudioDriver();
   log.info(std::string("audio: output open on driver ") + (driver ? driver : "unknown"));
   return std::make_unique<SdlMixerAudioBackend>(log);
