@@ -56,7 +56,8 @@ echo "== exec to the first menu frame (ms), $(nproc) cores, $(uptime | sed 's/.*
 for exe in "$@"; do
   for mode in window headless; do
     for save in fresh existing; do
-      grep -F "$exe $mode $save " "$work/all" | awk '{print $4}' | sort -n |
+      # The exact executable, mode and save: one path may end another's.
+      awk -v e="$exe" -v m="$mode" -v s="$save" '$1 == e && $2 == m && $3 == s { print $4 }' "$work/all" | sort -n |
         awk -v what="$exe $mode $save" '{v[NR] = $1} END { if (NR) print what, "median", v[int((NR + 1) / 2)], "min", v[1], "runs", NR }'
     done
   done
