@@ -13,6 +13,9 @@
 #     the main thread's time per frame split into logic, physics, UI and drawing (drawing is what
 #     the main thread spends handing the frame over, not the GPU's own work); logic + physics per
 #     frame without drawing; the scene load;
+#   - the same fight in the window on Medium, drawn every frame with the GL on the render thread:
+#     the main thread's logic, physics, UI, recording of the frame and wait for the render thread,
+#     its CPU a frame, the render thread's time a frame, and the main thread's heap allocations;
 #   - logic + physics per frame in survival with 12, 50 and 200 live enemies;
 #   - heap allocations of the main thread per steady fight frame (the counting build);
 #   - the save's write time on the frame path: median, p99 and max (store_bench).
@@ -99,6 +102,8 @@ god on"
 
 # ---- start-up, menu memory and idle CPU in a window under Xvfb ------------------------------
 window_first=null; window_before_main=null; window_steps=""; menu_rss=null; idle_cpu=null; menu_memory_out=""
+window_logic=null; window_physics=null; window_ui=null; window_recording=null; window_handover=null
+window_main_cpu=null; window_render=null; window_allocs=null; window_pid=""
 if command -v Xvfb >/dev/null; then
   Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
@@ -117,13 +122,55 @@ if command -v Xvfb >/dev/null; then
     menu_rss=$(field "$work/window.out" '^memory:' 'peak [0-9.]+')
     menu_memory_out="$work/window.out"
     idle_cpu=$(field "$work/window.out" '^cpu ' '^cpu [0-9.]+')
+    # The fight as a player has it: drawn every frame in the window, the GL on the render thread.
+    # The cap goes first (a setting changed later would apply the stored quality again).
+    window_game() {  # window_game BINARY NAME TAIL: output in $work/NAME.out
+      printf 'setting fps_cap off\n%s\nquality Medium\nframes %s\n%s\nquit\n' "$start_fight" "$warm_frames" "$3" \
+        >"$work/$2.txt"
+      DISPLAY=":$(cat "$work/display")" "$1" --script "$work/$2.txt" --save-dir "$work/save-$2" --seed 3 \
+        >"$work/$2.out" 2>"$work/$2.err" || {
+        echo "$2: the run failed: $(tail -2 "$work/$2.err")" >&2
+        return 1
+      }
+    }
+    # One run gives both: the counting build when there is one (its count is one add per
+    # allocation), the plain game otherwise (then without the allocations). A quick run plays it
+    # beside the headless runs below, whose figures are rough then anyway.
+    window_bin="$exe"; window_tail="timings $draw_frames"
+    if [[ -x "$counting" ]]; then window_bin="$counting"; window_tail="$window_tail
+allocs $alloc_frames"; fi
+    if [[ $quick -eq 1 ]]; then
+      window_game "$window_bin" window-fight "$window_tail" &
+      window_pid=$!
+    else
+      window_game "$window_bin" window-fight "$window_tail" || failed=1
+    fi
   fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
 else
   echo "Xvfb is missing (scripts/install-deps.sh --test installs it): no window figures" >&2
 fi
+# Reads the window fight's figures once its run has ended, and closes the virtual display.
+finish_window() {
+  if [[ -n "$window_pid" ]]; then wait "$window_pid" || failed=1; window_pid=""; fi
+  if [[ -s "$work/window-fight.out" ]]; then
+    local timings="$work/window-fight-timings.txt"
+    grep -E '^timings [0-9]+ frames: ' "$work/window-fight.out" | tail -1 >"$timings" || true
+    window_logic=$(field "$timings" . 'logic [0-9.]+')
+    window_physics=$(field "$timings" . 'physics [0-9.]+')
+    window_ui=$(field "$timings" . 'ui [0-9.]+')
+    window_recording=$(field "$timings" . 'drawing [0-9.]+')
+    window_handover=$(field "$timings" . 'handing over [0-9.]+')
+    window_main_cpu=$(field "$timings" . "cpu [0-9.]+")
+    window_render=$(field "$work/window-fight.out" '^render thread [0-9]+ frames' 'render thread [0-9.]+ ms a frame')
+    if [[ -x "$counting" ]]; then window_allocs=$(field "$work/window-fight.out" '^allocs' '\([0-9.]+ a frame\)'); fi
+  fi
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}
+[[ $quick -eq 1 ]] || finish_window
 
 # ---- headless start-up: exec to the first frame drawn off-screen ------------------------------
 start=$(now)
@@ -240,6 +287,8 @@ if [[ -x "$store_bench" ]]; then
   store_median=${store_median:-null}; store_p99=${store_p99:-null}; store_max=${store_max:-null}
 fi
 
+finish_window
+
 # ---- report -----------------------------------------------------------------------------------------
 cores=$(nproc)
 load=$(awk '{ print $1 }' /proc/loadavg)
@@ -269,6 +318,13 @@ or_dash() { [[ "$1" == null ]] && echo "-" || echo "$1${2:-}"; }
   printf '%-52s %s\n' "main thread a frame: logic / physics / UI / drawing" \
     "$(or_dash "$main_logic") / $(or_dash "$main_physics") / $(or_dash "$main_ui") / $(or_dash "$main_drawing") ms"
   printf '%-52s %s\n' "main thread a frame, total" "$(or_dash "$main_total" " ms")"
+  printf '%-52s %s\n' "window fight, Medium: main thread logic / physics / UI" \
+    "$(or_dash "$window_logic") / $(or_dash "$window_physics") / $(or_dash "$window_ui") ms"
+  printf '%-52s %s\n' "window fight: recording / waiting for the render thread" \
+    "$(or_dash "$window_recording") / $(or_dash "$window_handover") ms"
+  printf '%-52s %s\n' "window fight: main thread's CPU / render thread" \
+    "$(or_dash "$window_main_cpu") / $(or_dash "$window_render") ms a frame"
+  printf '%-52s %s\n' "window fight: heap allocations per steady frame" "$(or_dash "$window_allocs")"
   printf '%-52s %s\n' "logic + physics a frame, level-20 fight" "$(or_dash "$logic_physics" " ms")"
   printf '%-52s %s\n' "scene load (level 20)" "$(or_dash "$scene_load" " ms")"
   for n in 12 50 200; do
@@ -293,6 +349,9 @@ json=$(cat <<JSON
   "fight_draw_calls": {"Low": ${calls[Low]}, "Medium": ${calls[Medium]}, "High": ${calls[High]}},
   "fight_vertices": {"Low": ${verts[Low]}, "Medium": ${verts[Medium]}, "High": ${verts[High]}},
   "fight_main_thread_ms": {"logic": $main_logic, "physics": $main_physics, "ui": $main_ui, "drawing": $main_drawing, "total": $main_total},
+  "window_fight_main_thread_ms": {"logic": $window_logic, "physics": $window_physics, "ui": $window_ui, "recording": $window_recording, "waiting_for_render_thread": $window_handover, "cpu": $window_main_cpu},
+  "window_fight_render_thread_ms": $window_render,
+  "window_fight_heap_allocations_per_steady_frame": $window_allocs,
   "fight_logic_physics_ms": $logic_physics,
   "scene_load_ms": $scene_load,
   "survival_logic_physics_ms": {"12": ${survival[12]}, "50": ${survival[50]}, "200": ${survival[200]}},
@@ -303,7 +362,7 @@ JSON
 )
 echo "$json"
 [[ -n "$json_file" ]] && echo "$json" >"$json_file"
-for name in window headless fight survival allocs; do
+for name in window window-fight headless fight survival allocs; do
   if [[ -s "$work/$name.out" ]] && grep -q '^error:' "$work/$name.out"; then
     echo "$name: a console command failed:" >&2
     grep '^error:' "$work/$name.out" | head -3 >&2
