@@ -338,6 +338,30 @@ void arm(Outfit& o, const Look& look, const char* side, float sx) {
   o.part(("hand_" + s).c_str(), look.hands).box(wrist + glm::vec3(-sx * 0.035f, -0.04f, -0.03f), {0.03f, 0.06f, 0.03f});
 }
 
+// Legs: tapered thighs and shins, boots reaching forward. The low-detail boot is one taller block
+// that also covers the cuff the full body draws as a part of its own.
+void legs(Outfit& o, const Look& look, bool low_detail) {
+  for (const char* side : {"l", "r"}) {
+    const std::string s(side);
+    const glm::vec3 hip = o.at(("thigh_" + s).c_str());
+    const glm::vec3 knee = o.at(("shin_" + s).c_str());
+    const glm::vec3 ankle = o.at(("foot_" + s).c_str());
+    o.part(("thigh_" + s).c_str(), look.trousers)
+        .block(tapered_corners((hip + knee) * 0.5f, {0.13f, hip.y - knee.y + 0.04f, 0.14f}, {1.25f, 1.15f}));
+    o.part(("shin_" + s).c_str(), look.trousers)
+        .block(tapered_corners((knee + ankle) * 0.5f + glm::vec3(0, 0.02f, 0), {0.105f, knee.y - ankle.y, 0.115f},
+                               {1.2f, 1.1f}));
+    if (low_detail) {
+      o.part(("foot_" + s).c_str(), look.boots)
+          .block(tapered_corners({ankle.x, 0.065f, -0.035f}, {0.12f, 0.13f, 0.26f}, {1.0f, 0.7f}, {0, 0, 0.03f}));
+    } else {
+      o.part(("foot_" + s).c_str(), look.boots)
+          .block(tapered_corners({ankle.x, 0.055f, -0.035f}, {0.115f, 0.11f, 0.26f}, {1.0f, 0.7f}, {0, 0, 0.03f}));
+      o.part(("shin_" + s).c_str(), look.boots).box({ankle.x, ankle.y + 0.06f, 0.0f}, {0.12f, 0.08f, 0.13f});
+    }
+  }
+}
+
 eng::Model person(const Look& look, const std::string& name) {
   eng::Model model;
   model.name = name;
@@ -394,21 +418,7 @@ eng::Model person(const Look& look, const std::string& name) {
             .block(tapered_corners({0, 1.6f, 0.1f}, {0.2f, 0.28f, 0.05f}, {1.05f, 1.0f}));  // long hair
         break;
     }
-    // Legs: tapered thighs and shins, boots reaching forward.
-    for (const char* side : {"l", "r"}) {
-      const std::string s(side);
-      const glm::vec3 hip = o.at(("thigh_" + s).c_str());
-      const glm::vec3 knee = o.at(("shin_" + s).c_str());
-      const glm::vec3 ankle = o.at(("foot_" + s).c_str());
-      o.part(("thigh_" + s).c_str(), look.trousers)
-          .block(tapered_corners((hip + knee) * 0.5f, {0.13f, hip.y - knee.y + 0.04f, 0.14f}, {1.25f, 1.15f}));
-      o.part(("shin_" + s).c_str(), look.trousers)
-          .block(tapered_corners((knee + ankle) * 0.5f + glm::vec3(0, 0.02f, 0), {0.105f, knee.y - ankle.y, 0.115f},
-                                 {1.2f, 1.1f}));
-      o.part(("foot_" + s).c_str(), look.boots)
-          .block(tapered_corners({ankle.x, 0.055f, -0.035f}, {0.115f, 0.11f, 0.26f}, {1.0f, 0.7f}, {0, 0, 0.03f}));
-      o.part(("shin_" + s).c_str(), look.boots).box({ankle.x, ankle.y + 0.06f, 0.0f}, {0.12f, 0.08f, 0.13f});
-    }
+    legs(o, look, false);
   }
   o.into(model);
   model.sockets.push_back({.name = "weapon", .joint = model.skeleton.find("hand_r"), .placement = weapon_grip()});
@@ -485,19 +495,7 @@ eng::Model low_detail_person(const Look& look, const std::string& name) {
       break;
     }
   }
-  for (const char* side : {"l", "r"}) {
-    const std::string s(side);
-    const glm::vec3 hip = o.at(("thigh_" + s).c_str());
-    const glm::vec3 knee = o.at(("shin_" + s).c_str());
-    const glm::vec3 ankle = o.at(("foot_" + s).c_str());
-    o.part(("thigh_" + s).c_str(), look.trousers)
-        .block(tapered_corners((hip + knee) * 0.5f, {0.13f, hip.y - knee.y + 0.04f, 0.14f}, {1.25f, 1.15f}));
-    o.part(("shin_" + s).c_str(), look.trousers)
-        .block(tapered_corners((knee + ankle) * 0.5f + glm::vec3(0, 0.02f, 0), {0.105f, knee.y - ankle.y, 0.115f},
-                               {1.2f, 1.1f}));
-    o.part(("foot_" + s).c_str(), look.boots)
-        .block(tapered_corners({ankle.x, 0.065f, -0.035f}, {0.12f, 0.13f, 0.26f}, {1.0f, 0.7f}, {0, 0, 0.03f}));
-  }
+  legs(o, look, true);
   o.into(model);
   model.sockets.push_back({.name = "weapon", .joint = model.skeleton.find("hand_r"), .placement = weapon_grip()});
   model.sockets.push_back({.name = "eye", .joint = model.skeleton.find("head"), .placement = eye_place()});
