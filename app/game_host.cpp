@@ -524,7 +524,7 @@ int GameHost::run_window() {
     log_->error("cannot draw in the window: " + gl_why);
     return 2;
   }
-  const eng::UiPainter painter;
+  eng::UiPainter painter;
   // A frame that would look exactly like the one on screen is not drawn again: the menus are
   // summed up first (cheap) and drawn only when the sum changes. A live 3D world is always drawn.
   eng::FrameSignature signature;

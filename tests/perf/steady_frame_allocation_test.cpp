@@ -2,18 +2,25 @@
 // this test program is linked with (bench/support/counting_new.cpp). Once the fight has warmed up
 // (every list and buffer grown to its size), a frame allocates nothing, nor do the frames where
 // something happens: shots, hits, deaths with their ragdolls (whose bodies are made, switched
-// off, when the enemy starts, and whose physics entries come from a kept stock).
+// off, when the enemy starts, and whose physics entries come from a kept stock). Painted as the
+// window paints it (the 3D view and the UI collected and recorded for the render thread), a frame
+// allocates nothing either.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "allocation_count.h"
 #include "content/story/story_data.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/render/frame_recording.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/render/ui_painter.h"
 #include "engine/store/store.h"
 #include "game/core/constants.h"
 #include "game/core/game_services.h"
@@ -28,6 +35,31 @@ constexpr int kCountedFrames = 600;
 
 struct Fight {
   bool bot = false;
+  // Each frame is painted into a recording, the two recordings taking turns, as in the window.
+  bool painted = false;
+};
+
+// What the window's draw hook does with the render thread: the painter, kept from frame to frame,
+// collects the scene view and walks the UI into a recorder.
+class WindowPainting {
+ public:
+  explicit WindowPainting(eng::World& world) {
+    recorder_.set_quality({});
+    world.screen().width = 1280;
+    world.screen().height = 720;
+    world.set_draw_hook([this](eng::World& w) {
+      recorder_.record_into(recordings_[frame_++ % 2]);
+      painter_.paint_frame(w, recorder_, w.screen().width, w.screen().height);
+    });
+  }
+  int frames() const { return frame_; }
+  const eng::FrameRecording& last() const { return recordings_[(frame_ + 1) % 2]; }
+
+ private:
+  eng::UiPainter painter_;
+  eng::RenderRecorder recorder_;
+  eng::FrameRecording recordings_[2];
+  int frame_ = 0;
 };
 
 struct Counted {
@@ -52,6 +84,8 @@ Counted allocations_in_fight(const Fight& fight) {
   game::Constants::currentWeapon = 0;
   world.store().set_int("CurrentLevel", 20);
   world.load_scene_now(1);
+  std::optional<WindowPainting> painting;
+  if (fight.painted) painting.emplace(world);
   game.frames(1);
   EXPECT_TRUE(kit::set_god_mode(world, true));
   EXPECT_TRUE(kit::set_bot(world, fight.bot));
@@ -60,6 +94,18 @@ Counted allocations_in_fight(const Fight& fight) {
   const std::uint64_t before = korvalent_thread_allocation_count();
   game.frames(kCountedFrames);
   const std::uint64_t allocations = korvalent_thread_allocation_count() - before;
+  if (painting) {
+    EXPECT_EQ(painting->frames(), 1 + kWarmUpFrames + kCountedFrames) << "not every frame was painted";
+    // The last frame as the render thread would draw it: the fight's meshes and the HUD's texts.
+    EXPECT_TRUE(painting->last().finished());
+    eng::HeadlessRenderer drawn;
+    painting->last().replay(drawn);
+    EXPECT_GT(drawn.mesh_items(), 100u) << "the level's 3D view was not recorded";
+    EXPECT_TRUE(std::any_of(drawn.commands().begin(), drawn.commands().end(), [](const eng::DrawCommand& c) {
+      return c.kind == eng::DrawCommand::Kind::text;
+    })) << "the HUD's texts were not recorded";
+    world.set_draw_hook(nullptr);
+  }
   return {allocations, dead_enemies(world) - dead_before};
 }
 
@@ -76,6 +122,14 @@ TEST(SteadyFrameAllocations, TheBotsFightWithItsKillsAllocatesNothing) {
   RecordProperty("allocations", static_cast<int>(counted.allocations));
   ASSERT_GT(counted.deaths, 0) << "no enemy died in the counted frames, so deaths were not measured";
   EXPECT_EQ(counted.allocations, 0u) << "over " << kCountedFrames << " frames with " << counted.deaths << " deaths";
+}
+
+TEST(SteadyFrameAllocations, TheBotsFightPaintedAsTheWindowPaintsItAllocatesNothing) {
+  const Counted counted = allocations_in_fight({.bot = true, .painted = true});
+  RecordProperty("allocations", static_cast<int>(counted.allocations));
+  ASSERT_GT(counted.deaths, 0) << "no enemy died in the counted frames, so deaths were not measured";
+  EXPECT_EQ(counted.allocations, 0u) << "over " << kCountedFrames << " painted frames with " << counted.deaths
+                                     << " deaths";
 }
 
 TEST(SteadyFrameAllocations, ShowingAndHidingATreeOfObjectsAllocatesNothing) {

@@ -138,7 +138,9 @@ class Object {
   std::vector<Object*> children_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  static constexpr std::size_t kRememberedLookups = 4;
+  // A character's root is asked for a dozen types once it fights and is drawn (its AI, its damage,
+  // its animator, its model's sockets); a first hit on it in a fight then finds room.
+  static constexpr std::size_t kRememberedLookups = 16;
   struct Lookup {
     std::size_t slot;  // type_slot<T>() of the type asked for
     void* found;       // the component as that type, or null

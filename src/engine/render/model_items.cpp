@@ -35,8 +35,13 @@ bool chooses_low_detail(bool was_low, float pixels) {
 
 std::vector<ModelDrawItem> collect_model_items(const World& world, const DetailLens& lens) {
   std::vector<ModelDrawItem> items;
+  collect_model_items(world, lens, items);
+  return items;
+}
+
+void collect_model_items(const World& world, const DetailLens& lens, std::vector<ModelDrawItem>& items) {
   const Object* camera = world.find_with_tag("MainCamera");
-  for (const ModelDescription* description : world.find_components<ModelDescription>()) {
+  for (const ModelDescription* description : world.active_components<ModelDescription>()) {
     if (!description->model) continue;
     const Object& object = description->object();
     ModelDrawItem item;
@@ -70,7 +75,6 @@ std::vector<ModelDrawItem> collect_model_items(const World& world, const DetailL
     }
     items.push_back(std::move(item));
   }
-  return items;
 }
 
 }  // namespace eng

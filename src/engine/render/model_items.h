@@ -58,5 +58,7 @@ inline constexpr float kFullDetailPixels = 84.0f;
 bool chooses_low_detail(bool was_low, float pixels);
 
 std::vector<ModelDrawItem> collect_model_items(const World& world, const DetailLens& lens = {});
+// The same items appended to items, which keeps its storage from frame to frame.
+void collect_model_items(const World& world, const DetailLens& lens, std::vector<ModelDrawItem>& items);
 
 }  // namespace eng

@@ -56,10 +56,30 @@ glm::vec3 shape_scale(PrimitiveShape shape, glm::vec3 size) {
 
 SceneView collect_scene_view(const World& world, int width, int height, float render_scale) {
   SceneView scene;
-  const Object* camera = world.find_with_tag(kCameraTag);
-  if (!camera || width <= 0 || height <= 0) return scene;
+  collect_scene_view(world, width, height, render_scale, scene);
+  return scene;
+}
 
-  const CameraDescription fallback;
+void collect_scene_view(const World& world, int width, int height, float render_scale, SceneView& scene) {
+  // Back to a fresh view, the lists emptied but keeping their capacity.
+  scene.has_camera = false;
+  scene.view = scene.projection = scene.hand_projection = glm::mat4(1.0f);
+  scene.eye = glm::vec3(0.0f);
+  scene.items.clear();
+  scene.view_items.clear();
+  scene.models.clear();
+  scene.environment = EnvironmentLook{};
+  scene.lights.clear();
+  scene.effects.clear();
+  scene.shake = glm::vec3(0.0f);
+  scene.screen_tint = glm::vec4(0.0f);
+  scene.hit_markers.clear();
+  scene.viewport.reset();
+  const Object* camera = world.find_with_tag(kCameraTag);
+  if (!camera || width <= 0 || height <= 0) return;
+
+  // Made once: a component carries a life token, whose making allocates.
+  static const CameraDescription fallback;
   const CameraDescription* lens = camera->get_component<CameraDescription>();
   if (!lens) lens = &fallback;
   const glm::mat4 eye = world_matrix(*camera);
@@ -76,7 +96,7 @@ SceneView collect_scene_view(const World& world, int width, int height, float re
   if (const Environment* environment = world.find_component<Environment>()) scene.environment = environment->look;
   if (const EffectField* effects = world.find_component<EffectField>()) effects->gather(scene);
 
-  for (const MeshDescription* mesh : world.find_components<MeshDescription>()) {
+  for (const MeshDescription* mesh : world.active_components<MeshDescription>()) {
     const glm::vec3 scale = shape_scale(mesh->shape, mesh->size);
     if (below(mesh->object(), *camera)) {
       scene.view_items.push_back({mesh->shape, glm::scale(world_matrix(mesh->object()), scale), scale, mesh->colour,
@@ -87,9 +107,8 @@ SceneView collect_scene_view(const World& world, int width, int height, float re
     }
   }
   const float world_height = static_cast<float>(height) * std::clamp(render_scale, 0.01f, 1.0f);
-  scene.models =
-      collect_model_items(world, {.eye = scene.eye, .pixels_per_metre = scene.projection[1][1] * world_height * 0.5f});
-  return scene;
+  collect_model_items(world, {.eye = scene.eye, .pixels_per_metre = scene.projection[1][1] * world_height * 0.5f},
+                      scene.models);
 }
 
 }  // namespace eng

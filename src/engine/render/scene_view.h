@@ -111,5 +111,8 @@ glm::vec3 shape_scale(PrimitiveShape shape, glm::vec3 size);
 // Empty, without items, when there is no camera. render_scale is the share of the screen's
 // resolution the world is drawn at: a model small in those pixels draws its low detail.
 SceneView collect_scene_view(const World& world, int width, int height, float render_scale = 1.0f);
+// The same view written over scene, whose lists keep their storage: a frame after frame caller
+// (the window) allocates nothing once they have grown to the fight's size.
+void collect_scene_view(const World& world, int width, int height, float render_scale, SceneView& scene);
 
 }  // namespace eng

@@ -45,11 +45,13 @@ void UiPainter::paint_focus(const Rect& rect, Renderer& renderer, float scale) c
   renderer.fill_rect({x0 + w - line, y0 + line, line, h - 2.0f * line}, focus_frame);
 }
 
-void UiPainter::paint_frame(World& world, Renderer& renderer, int width, int height) const {
+void UiPainter::paint_frame(World& world, Renderer& renderer, int width, int height) {
   renderer.begin_frame(width, height, background);
-  const SceneView scene = collect_scene_view(world, width, height, renderer.quality().render_scale);
-  renderer.draw_meshes(scene);
-  paint_overlay(scene, renderer, width, height);
+  collect_scene_view(world, width, height, renderer.quality().render_scale, scene_);
+  renderer.draw_meshes(scene_);
+  paint_overlay(scene_, renderer, width, height);
+  // The models are let go now (their list keeps its room), so that one the world drops is not held.
+  scene_.models.clear();
   const auto ui_began = std::chrono::steady_clock::now();
   paint_ui(world, renderer, width, height);
   world.note_ui_drawing(std::chrono::duration<double>(std::chrono::steady_clock::now() - ui_began).count());
@@ -78,13 +80,14 @@ void UiPainter::paint_overlay(const SceneView& scene, Renderer& renderer, int wi
   }
 }
 
-void UiPainter::paint_ui(World& world, Renderer& renderer, int width, int height) const {
+void UiPainter::paint_ui(World& world, Renderer& renderer, int width, int height) {
   const float w = static_cast<float>(width);
   const float h = static_cast<float>(height);
   const float scale = h / kReferenceHeight;
   std::optional<Rect> clip;
   renderer.set_clip(clip);
-  for (const UiElement& e : collect_ui_elements(world, w, h)) {
+  collect_ui_elements(world, w, h, ui_);
+  for (const UiElement& e : ui_.elements) {
     if (!same_rect(e.clip, clip)) {
       clip = e.clip;
       renderer.set_clip(clip);

@@ -198,11 +198,40 @@ TEST_F(SceneViewTest, NoActiveCameraMeansNothingToDraw) {
   EXPECT_TRUE(drawn_ids(0, 0).empty()) << "a window with no area";
 }
 
+TEST_F(SceneViewTest, AViewCollectedOverTheLastFramesHoldsOnlyThisFrame) {
+  Object& eye = camera({0, 0, 5});
+  Object& in_hand = box("Gun", 9.0f, &eye);
+  box("A", 1.0f);
+  Object& b = box("B", 2.0f);
+  SceneView reused;
+  collect_scene_view(world_, 1280, 720, 1.0f, reused);
+  ASSERT_EQ(reused.items.size(), 2u);
+  ASSERT_EQ(reused.view_items.size(), 1u);
+
+  // Fewer meshes the next frame: nothing of the last one is left over.
+  b.set_active(false);
+  in_hand.set_active(false);
+  collect_scene_view(world_, 1280, 720, 1.0f, reused);
+  const SceneView fresh = collect_scene_view(world_, 1280, 720);
+  ASSERT_EQ(reused.items.size(), 1u);
+  EXPECT_EQ(reused.items[0].colour.r, 1.0f);
+  EXPECT_TRUE(reused.view_items.empty());
+  EXPECT_EQ(reused.view, fresh.view);
+  EXPECT_EQ(reused.projection, fresh.projection);
+
+  // No camera: an empty view, as a fresh one would be.
+  eye.set_active(false);
+  collect_scene_view(world_, 1280, 720, 1.0f, reused);
+  EXPECT_FALSE(reused.has_camera);
+  EXPECT_TRUE(reused.items.empty());
+  EXPECT_EQ(reused.view, glm::mat4(1.0f));
+}
+
 TEST_F(SceneViewTest, PainterDrawsTheMeshesOfFramesWithACamera) {
   box("A", 1.0f);
   box("B", 2.0f);
   HeadlessRenderer renderer;
-  const UiPainter painter;
+  UiPainter painter;
   painter.paint_frame(world_, renderer, 1280, 720);
   EXPECT_EQ(renderer.mesh_items(), 0u) << "menus: no camera";
 
