@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include "backends/desktop_platform.h"
@@ -429,6 +430,9 @@ void GameHost::start_offscreen_gl() {
     made->set_value(std::move(gl));
     made.reset();  // the game owns the GL from here; unused, it goes with the future
     released.wait();
+    // SDL keeps per-thread state (the last error, e.g. a font that could not be opened) for a
+    // thread it did not start until that thread lets it go.
+    SDL_TLSCleanup();
   });
 }
 
