@@ -99,7 +99,9 @@ walk() {
   say "pad button a down" "pad button a up" "frames 5" "pad button dpdown down" "pad button dpdown up" "frames 2" \
     "pad button dpdown down" "pad button dpdown up" "frames 2" "menufocus"
   shot 02b-settings-pad-focus
-  say "pad button b down" "pad button b up" "frames 30" "panels"
+  # The pop-up closes a moment after its CLOSE is pressed (in real time): wait for it, not frames,
+  # which an idle menu in a window runs faster than that moment.
+  say "pad button b down" "pad button b up" "wait 0.5" "panels"
   say "press playbtn" "frames 5"
   shot 03-mode-selection
   say "press MissionsSelection" "frames 5"
