@@ -41,6 +41,16 @@ void FrameRecording::begin_frame(int width, int height, glm::vec4 background) {
   call.colour = background;
 }
 
+FrameRecording::Call& FrameRecording::text_call(Kind kind, const Rect& rect, std::string_view text) {
+  const std::uint32_t at = keep_text(text);
+  Call& call = calls_.emplace_back();
+  call.kind = kind;
+  call.rect = rect;
+  call.text_at = at;
+  call.text_size = static_cast<std::uint32_t>(text.size());
+  return call;
+}
+
 void FrameRecording::draw_meshes(const SceneView& scene) {
   if (scene_count_ == scenes_.size()) scenes_.emplace_back();
   SceneView& copy = scenes_[scene_count_];
@@ -63,24 +73,14 @@ void FrameRecording::fill_rect(const Rect& rect, glm::vec4 colour, std::optional
 }
 
 void FrameRecording::draw_image(const Rect& rect, std::string_view sprite, glm::vec4 colour, std::optional<Fill> fill) {
-  const std::uint32_t at = keep_text(sprite);
-  Call& call = calls_.emplace_back();
-  call.kind = Kind::draw_image;
-  call.rect = rect;
+  Call& call = text_call(Kind::draw_image, rect, sprite);
   call.colour = colour;
   call.fill = fill;
-  call.text_at = at;
-  call.text_size = static_cast<std::uint32_t>(sprite.size());
 }
 
 void FrameRecording::draw_text(const Rect& rect, std::string_view text, const TextStyle& style) {
-  const std::uint32_t at = keep_text(text);
-  Call& call = calls_.emplace_back();
-  call.kind = Kind::draw_text;
-  call.rect = rect;
+  Call& call = text_call(Kind::draw_text, rect, text);
   call.style = style;
-  call.text_at = at;
-  call.text_size = static_cast<std::uint32_t>(text.size());
 }
 
 void FrameRecording::set_clip(std::optional<Rect> clip) {

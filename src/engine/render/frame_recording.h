@@ -77,6 +77,8 @@ class FrameRecording {
 
   std::string_view text(const Call& call) const { return {arena_.data() + call.text_at, call.text_size}; }
   std::uint32_t keep_text(std::string_view text);
+  // A new call of that kind over rect, with its text (a sprite's name or the text) kept.
+  Call& text_call(Kind kind, const Rect& rect, std::string_view text);
   // A copy of skin that lives as long as this frame's recording.
   const std::vector<glm::mat4>* keep_skin(const std::vector<glm::mat4>& skin);
 
